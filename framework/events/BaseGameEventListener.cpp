@@ -1,0 +1,37 @@
+#include "framework/events/BaseGameEventListener.h"
+
+namespace ZentroFramework::Events {
+
+RACER_DEFINE_TYPE(ZentroFramework::Events::DebuggableGameEventListener, "DebuggableGameEventListener") {
+    type.Field("_enableGizmoDebugging", &DebuggableGameEventListener::_enableGizmoDebugging);
+    type.Field("_debugColor", &DebuggableGameEventListener::_debugColor);
+}
+
+RACER_DEFINE_TYPE(ZentroFramework::Events::BaseGameEventListener<>, "BaseGameEventListener") {
+    type.Field("startDuration", &BaseGameEventListener<>::startDuration);
+    type.Field("_event", &BaseGameEventListener<>::_event);
+    type.Field("_response", &BaseGameEventListener<>::_response);
+}
+
+RACER_DEFINE_TYPE(ZentroFramework::Events::GameEventListener, "GameEventListener") {}
+
+void BaseGameEventListener<>::OnEventRaised() {
+    platform::Ref<BaseGameEventListener<>> self(this);
+    // Each raise starts its own timer; the timer outlives the listener, the response does not.
+    GetWorld().After(startDuration, [self] {
+        if (BaseGameEventListener<>* listener = self.Get(); listener) listener->_response.Invoke();
+    });
+}
+
+void BaseGameEventListener<>::OnEnable() {
+    if (!_event) return;
+    if (auto* previous = _previouslyRegisteredEvent.Get()) previous->RemoveListener(static_cast<IGameEventListener<>*>(this));
+    _event->AddListener(static_cast<IGameEventListener<>*>(this));
+    _previouslyRegisteredEvent = _event.Get();
+}
+
+void BaseGameEventListener<>::OnDisable() {
+    if (_event) _event->RemoveListener(static_cast<IGameEventListener<>*>(this));
+}
+
+}  // namespace ZentroFramework::Events

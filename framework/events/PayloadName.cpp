@@ -1,0 +1,77 @@
+#include "framework/events/PayloadName.h"
+
+#include <cstdio>
+
+namespace ZentroFramework::Events {
+
+using platform::Color;
+using platform::Quat;
+using platform::Ref;
+using platform::SceneObject;
+using platform::Vec2;
+using platform::Vec3;
+using platform::Vec4;
+
+template <> const char* PayloadName<bool>() { return "Boolean"; }
+template <> const char* PayloadName<uint8_t>() { return "Byte"; }
+template <> const char* PayloadName<int8_t>() { return "SByte"; }
+template <> const char* PayloadName<char16_t>() { return "Char"; }
+template <> const char* PayloadName<int16_t>() { return "Int16"; }
+template <> const char* PayloadName<uint16_t>() { return "UInt16"; }
+template <> const char* PayloadName<int32_t>() { return "Int32"; }
+template <> const char* PayloadName<uint32_t>() { return "UInt32"; }
+template <> const char* PayloadName<int64_t>() { return "Int64"; }
+template <> const char* PayloadName<uint64_t>() { return "UInt64"; }
+template <> const char* PayloadName<float>() { return "Single"; }
+template <> const char* PayloadName<double>() { return "Double"; }
+template <> const char* PayloadName<std::string>() { return "String"; }
+template <> const char* PayloadName<Vec2>() { return "Vector2"; }
+template <> const char* PayloadName<Vec3>() { return "Vector3"; }
+template <> const char* PayloadName<Vec4>() { return "Vector4"; }
+template <> const char* PayloadName<Quat>() { return "Quaternion"; }
+template <> const char* PayloadName<Color>() { return "Color"; }
+template <> const char* PayloadName<Ref<SceneObject>>() { return "GameObject"; }
+template <> const char* PayloadName<Ref<platform::Object>>() { return "Object"; }
+
+namespace {
+std::string Format(const char* fmt, double a) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, a);
+    return buf;
+}
+std::string Floats(std::initializer_list<float> values) {
+    std::string out = "(";
+    bool first = true;
+    for (float v : values) {
+        if (!first) out += ", ";
+        first = false;
+        out += Format("%.2f", v);
+    }
+    return out + ")";
+}
+}  // namespace
+
+template <> std::string PayloadText<bool>(const bool& v) { return v ? "True" : "False"; }
+template <> std::string PayloadText<uint8_t>(const uint8_t& v) { return std::to_string(v); }
+template <> std::string PayloadText<int8_t>(const int8_t& v) { return std::to_string(v); }
+template <> std::string PayloadText<char16_t>(const char16_t& v) { return std::string(1, static_cast<char>(v < 128 ? v : '?')); }
+template <> std::string PayloadText<int16_t>(const int16_t& v) { return std::to_string(v); }
+template <> std::string PayloadText<uint16_t>(const uint16_t& v) { return std::to_string(v); }
+template <> std::string PayloadText<int32_t>(const int32_t& v) { return std::to_string(v); }
+template <> std::string PayloadText<uint32_t>(const uint32_t& v) { return std::to_string(v); }
+template <> std::string PayloadText<int64_t>(const int64_t& v) { return std::to_string(v); }
+template <> std::string PayloadText<uint64_t>(const uint64_t& v) { return std::to_string(v); }
+template <> std::string PayloadText<float>(const float& v) { return Format("%g", v); }
+template <> std::string PayloadText<double>(const double& v) { return Format("%g", v); }
+template <> std::string PayloadText<std::string>(const std::string& v) { return v; }
+template <> std::string PayloadText<Vec2>(const Vec2& v) { return Floats({v.x, v.y}); }
+template <> std::string PayloadText<Vec3>(const Vec3& v) { return Floats({v.x, v.y, v.z}); }
+template <> std::string PayloadText<Vec4>(const Vec4& v) { return Floats({v.x, v.y, v.z, v.w}); }
+template <> std::string PayloadText<Quat>(const Quat& v) { return Floats({v.x, v.y, v.z, v.w}); }
+template <> std::string PayloadText<Color>(const Color& v) { return "RGBA" + Floats({v.r, v.g, v.b, v.a}); }
+template <> std::string PayloadText<Ref<SceneObject>>(const Ref<SceneObject>& v) { return v ? v->Name() : "null"; }
+template <> std::string PayloadText<Ref<platform::Object>>(const Ref<platform::Object>& v) {
+    return v ? v.Get()->Name() : "null";
+}
+
+}  // namespace ZentroFramework::Events

@@ -1,0 +1,46 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/World.h"
+
+namespace platform {
+
+RACER_DEFINE_TYPE(platform::Component, "Component") {}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!owner_ || !owner_->IsLive() || !owner_->ActiveInHierarchy() || destroyRan_) return;
+    if (enabled) {
+        EnsureAwake();
+        RunEnable();
+    } else {
+        RunDisable();
+    }
+}
+
+void Component::EnsureAwake() {
+    if (awoken_) return;
+    awoken_ = true;
+    if (World* w = owner_->GetWorld()) w->RegisterComponent(this);
+    Awake();
+}
+
+void Component::RunEnable() {
+    if (enableRan_ || destroyRan_) return;
+    enableRan_ = true;
+    OnEnable();
+    if (!started_ && !startQueued_ && enableRan_) {
+        if (World* w = owner_->GetWorld()) {
+            startQueued_ = true;
+            w->QueueStart(this);
+        }
+    }
+}
+
+void Component::RunDisable() {
+    if (!enableRan_) return;
+    enableRan_ = false;
+    OnDisable();
+}
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/reflect/TypeInfo.h"
+
+namespace platform {
+
+class Component;
+class Scene;
+class World;
+
+/// A node of the scene graph: name, tag, layer, active flag, a transform, ordered children and components.
+/// Owned by its parent (or by its scene when it is a root); lifecycle callbacks run only while it is in a scene.
+class SceneObject final : public Object {
+    RACER_OBJECT(SceneObject, Object)
+
+public:
+    explicit SceneObject(std::string name = "SceneObject");
+    ~SceneObject() override;
+
+    // Identity.
+    [[nodiscard]] const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    /// Layer index in [0, 31].
+    [[nodiscard]] int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+    // Activity.
+    [[nodiscard]] bool ActiveSelf() const { return activeSelf_; }
+    [[nodiscard]] bool ActiveInHierarchy() const;
+    /// Activating runs Awake/OnEnable on the components that become active; deactivating runs OnDisable.
+    void SetActive(bool active);
+
+    // Hierarchy.
+    [[nodiscard]] SceneObject* Parent() const { return parent_; }
+    [[nodiscard]] size_t ChildCount() const { return children_.size(); }
+    [[nodiscard]] SceneObject* Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
+    /// Index among the parent's children (or the scene's roots).
+    [[nodiscard]] size_t SiblingIndex() const;
+    /// Takes ownership of `child` and appends it, keeping its local pose.
+    SceneObject& AddChild(std::unique_ptr<SceneObject> child);
+    SceneObject& CreateChild(std::string name);
+    /// Moves this object under `parent` (null: to the scene's roots). With `worldPositionStays` the world pose is
+    /// kept, otherwise the local pose is. Refuses (returns false) to parent an object under itself or a descendant.
+    bool SetParent(SceneObject* parent, bool worldPositionStays = true);
+    /// Finds a descendant by a path of names separated by '/'.
+    [[nodiscard]] SceneObject* Find(std::string_view path) const;
+    [[nodiscard]] bool IsChildOf(const SceneObject& ancestor) const;
+
+    // Transform.
+    [[nodiscard]] Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    [[nodiscard]] Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    [[nodiscard]] Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    [[nodiscard]] Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::Euler(deg); }
+    [[nodiscard]] Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    [[nodiscard]] Quat Rotation() const;
+    void SetRotation(Quat world);
+    /// World euler angles in degrees, each in [0, 360).
+    [[nodiscard]] Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 deg) { SetRotation(Quat::Euler(deg)); }
+    /// Product of the scales up the chain (exact without rotated non-uniform parents).
+    [[nodiscard]] Vec3 LossyScale() const;
+    [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
+    [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const;
+    [[nodiscard]] Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+    [[nodiscard]] Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    [[nodiscard]] Vec3 Right() const { return Rotation() * Vec3::Right(); }
+    [[nodiscard]] Vec3 Up() const { return Rotation() * Vec3::Up(); }
+
+    // Components.
+    /// Attaches a component; on a live active object it wakes and enables at once.
+    Component& AddComponent(std::unique_ptr<Component> component);
+    template <class T, class... A>
+    T& AddComponent(A&&... args) {
+        return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<A>(args)...)));
+    }
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    [[nodiscard]] Component* GetComponent(const reflect::TypeInfo& type) const;
+    template <class T>
+    [[nodiscard]] T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    /// This object's component of type T, else the nearest ancestor's.
+    template <class T>
+    [[nodiscard]] T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (const auto& c : children_)
+            if (auto* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const auto& c : children_) c->GetComponentsInChildren(out, includeInactive);
+    }
+
+    // Scene membership.
+    [[nodiscard]] Scene* GetScene() const { return scene_; }
+    [[nodiscard]] World* GetWorld() const;
+    /// True while the object is part of a loaded scene and receives lifecycle callbacks.
+    [[nodiscard]] bool IsLive() const { return scene_ != nullptr; }
+
+    /// Runs `onDestroyed` when this object is destroyed; the hook behind lifetime-bound subscriptions.
+    void OnDestroyed(std::function<void()> onDestroyed) { destroyHooks_.push_back(std::move(onDestroyed)); }
+
+private:
+    friend class Scene;
+    friend class World;
+    friend class Component;
+
+    void AttachToScene(Scene* scene);
+    void Activate();
+    void Deactivate();
+    void RunDestroyCallbacks();
+    std::unique_ptr<SceneObject> DetachFromParent();
+    void RemoveComponent(Component* component);
+
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::One();
+    SceneObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::function<void()>> destroyHooks_;
+};
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+/// One-shot timers on the frame loop's clock. A timer fires on the first frame whose time reaches its due time,
+/// never inside the call that scheduled it; timers are not tied to any object and fire even if their owner is gone.
+class TimerQueue {
+public:
+    using TimerId = uint64_t;
+
+    /// Schedules `action` `delaySeconds` after `now`; negative delays count as zero.
+    TimerId Schedule(double now, double delaySeconds, std::function<void()> action);
+    /// Cancels a pending timer; unknown or fired ids are ignored.
+    void Cancel(TimerId id);
+    /// Runs the timers that were pending before this call and are due at `now`, in due order.
+    void FireDue(double now);
+    [[nodiscard]] size_t PendingCount() const;
+
+private:
+    struct Entry {
+        double due;
+        TimerId id;
+        std::function<void()> action;
+        bool cancelled = false;
+    };
+    std::vector<Entry> entries_;
+    std::vector<Entry> firing_;
+    TimerId nextId_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/AssetDatabase.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TimerQueue.h"
+
+namespace platform {
+
+class Component;
+
+/// The frame clock: what components read as "time".
+struct FrameTime {
+    float deltaTime = 0;          ///< seconds of the current frame
+    double time = 0;              ///< seconds since the run started, at the start of this frame
+    int64_t frameCount = 0;       ///< frames begun so far
+    float fixedDeltaTime = 1.0f / 50.0f;  ///< the physics step
+    double fixedTime = 0;         ///< simulated physics time
+    int fixedStepsThisFrame = 0;
+};
+
+/// An engine service that takes part in the frame loop (physics, input, tweens, animation, rendering).
+class System {
+public:
+    virtual ~System() = default;
+    /// One fixed physics step of `dt` seconds; contact callbacks are raised from here.
+    virtual void FixedStep(float /*dt*/) {}
+    /// Before the components' Update: input is sampled here.
+    virtual void BeginFrame(float /*dt*/) {}
+    /// After the components' Update and the frame's timers: tweens and animators advance here.
+    virtual void Update(float /*dt*/) {}
+    /// After LateUpdate: cameras and renderers read the final poses here.
+    virtual void LateUpdate(float /*dt*/) {}
+};
+
+struct WorldOptions {
+    uint64_t seed = 1;
+    float fixedDeltaTime = 1.0f / 50.0f;
+    /// Cap on physics steps per frame, so a long frame cannot stall the loop.
+    int maxFixedStepsPerFrame = 8;
+};
+
+/// One run of the game: the frame loop, the clock, the random generator, loaded scenes, data assets, services.
+/// Everything runs on the thread that calls Frame.
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Frame loop.
+    /// Runs one frame of `deltaTime` seconds: fixed steps, starts, input, Update, frame ticks, timers, systems,
+    /// LateUpdate, then the destruction requested during the frame.
+    void Frame(float deltaTime);
+    void RunFrames(int count, float deltaTime);
+    [[nodiscard]] const FrameTime& Time() const { return time_; }
+    void SetFixedDeltaTime(float dt) { time_.fixedDeltaTime = dt > 0 ? dt : time_.fixedDeltaTime; }
+
+    // Randomness and timers.
+    [[nodiscard]] Random& Rng() { return random_; }
+    [[nodiscard]] TimerQueue& Timers() { return timers_; }
+    /// Schedules `action` after `seconds` of frame time.
+    TimerQueue::TimerId After(double seconds, std::function<void()> action);
+
+    using FrameCallbackId = uint64_t;
+    /// Calls `callback` once per frame, after the components' Update, until removed.
+    FrameCallbackId AddFrameCallback(std::function<void()> callback);
+    void RemoveFrameCallback(FrameCallbackId id);
+
+    // Scenes and objects.
+    Scene& CreateScene(std::string name, int buildIndex = -1);
+    /// Destroys every object of the scene at once (OnDisable, OnDestroy) and forgets it.
+    void UnloadScene(Scene& scene);
+    [[nodiscard]] std::vector<Scene*> Scenes() const;
+    [[nodiscard]] Scene* FindScene(std::string_view name) const;
+    /// The scene new objects go to: the first loaded one (the main scene), made on demand.
+    [[nodiscard]] Scene& ActiveScene();
+    /// Creates an object in the active scene, or under `parent` when given.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Requests destruction of a scene object (with its subtree) or a component at the end of this frame,
+    /// or `delaySeconds` later; repeated requests are harmless.
+    void Destroy(Object* object, float delaySeconds = 0);
+
+    // Data assets.
+    [[nodiscard]] AssetDatabase& Assets() { return *assets_; }
+
+    // Services, by interface type.
+    template <class S>
+    void SetService(S* service) { services_[std::type_index(typeid(S))] = service; }
+    template <class S>
+    [[nodiscard]] S* Service() const {
+        auto it = services_.find(std::type_index(typeid(S)));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+    /// Adds a system to the loop; systems run in the order added. The world does not own it.
+    void AddSystem(System* system) { systems_.push_back(system); }
+    void RemoveSystem(System* system);
+
+    /// Registers a component that woke up; it gets Start/Update/LateUpdate/FixedUpdate from now on.
+    void RegisterComponent(Component* component);
+    void UnregisterComponent(Component* component);
+    void QueueStart(Component* component);
+
+private:
+    void RunPendingStarts();
+    void ProcessDestroyQueue();
+    void DestroyNow(Object* object);
+
+    WorldOptions options_;
+    FrameTime time_;
+    double accumulator_ = 0;
+    Random random_;
+    TimerQueue timers_;
+    std::unique_ptr<AssetDatabase> assets_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingStarts_;
+    std::vector<RefBase> pendingDestroy_;
+    struct FrameCallback {
+        FrameCallbackId id;
+        std::function<void()> callback;
+    };
+    // Boxed so that a callback keeps its address while it runs, even if it adds others.
+    std::vector<std::unique_ptr<FrameCallback>> frameCallbacks_;
+    bool frameCallbacksDirty_ = false;
+    FrameCallbackId nextFrameCallbackId_ = 1;
+    std::vector<System*> systems_;
+    std::unordered_map<std::type_index, void*> services_;
+    bool inComponentLoop_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#include "platform/input/TouchService.h"
+
+#include <algorithm>
+
+namespace platform {
+
+TouchService::ListenerId TouchService::AddFingerDownListener(FingerDownListener listener) {
+    listeners_.emplace_back(nextId_, std::move(listener));
+    return nextId_++;
+}
+
+void TouchService::RemoveFingerDownListener(ListenerId id) {
+    for (auto& l : listeners_)
+        if (l.first == id) l.first = 0;
+}
+
+size_t TouchService::FingerDownListenerCount() const {
+    return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return l.first != 0; }));
+}
+
+std::vector<const Finger*> TouchService::GetFingers(const FingerFilter& filter) const {
+    std::vector<const Finger*> out;
+    for (const auto& f : fingers_)
+        if (!(filter.ignoreStartedOverGui && f.startedOverGui)) out.push_back(&f);
+    if (filter.requiredFingerCount > 0 && static_cast<int>(out.size()) != filter.requiredFingerCount) out.clear();
+    return out;
+}
+
+Vec2 TouchService::GetScreenDelta(const FingerFilter& filter) const {
+    auto fingers = GetFingers(filter);
+    if (fingers.empty()) return {};
+    Vec2 sum;
+    for (const Finger* f : fingers) sum += f->screenPosition - f->lastScreenPosition;
+    return sum * (1.0f / static_cast<float>(fingers.size()));
+}
+
+void TouchService::PressFinger(int index, Vec2 position, bool overGui) {
+    pending_.push_back({RawEvent::Type::Down, index, position, overGui});
+}
+void TouchService::MoveFinger(int index, Vec2 position) { pending_.push_back({RawEvent::Type::Move, index, position, false}); }
+void TouchService::ReleaseFinger(int index) { pending_.push_back({RawEvent::Type::Up, index, {}, false}); }
+
+void TouchService::BeginFrame(float dt) {
+    for (auto& f : fingers_) {
+        f.lastScreenPosition = f.screenPosition;
+        f.age += dt;
+    }
+    std::vector<Finger> downs;
+    for (const auto& e : pending_) {
+        auto it = std::find_if(fingers_.begin(), fingers_.end(), [&e](const Finger& f) { return f.index == e.index; });
+        switch (e.type) {
+            case RawEvent::Type::Down:
+                if (it != fingers_.end()) break;
+                {
+                    Finger f;
+                    f.index = e.index;
+                    f.screenPosition = f.lastScreenPosition = f.startScreenPosition = e.position;
+                    f.startedOverGui = e.overGui;
+                    fingers_.push_back(f);
+                    downs.push_back(f);
+                }
+                break;
+            case RawEvent::Type::Move:
+                if (it != fingers_.end()) it->screenPosition = e.position;
+                break;
+            case RawEvent::Type::Up:
+                if (it != fingers_.end()) fingers_.erase(it);
+                break;
+        }
+    }
+    pending_.clear();
+    for (const Finger& f : downs)
+        for (size_t i = 0; i < listeners_.size(); ++i)
+            if (listeners_[i].first != 0) {
+                auto listener = listeners_[i].second;
+                listener(f);
+            }
+    std::erase_if(listeners_, [](const auto& l) { return l.first == 0; });
+}
+
+}  // namespace platform

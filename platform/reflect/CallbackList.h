@@ -1,0 +1,84 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/reflect/TypeInfo.h"
+
+namespace platform::reflect {
+
+/// One callback authored in content: call `operation` on `target`, with the invoker's arguments or a fixed one.
+struct WiredCall {
+    RefBase target;
+    std::string operation;
+    const OperationInfo* op = nullptr;  ///< resolved when the content is loaded
+    bool useFixedArgument = false;
+    Value fixedArgument;
+    bool enabled = true;  ///< the entry's on/off state; may change at run time
+};
+
+/// Untyped part of a callback list: the wired entries that content sets up.
+class CallbackListBase {
+public:
+    virtual ~CallbackListBase() = default;
+    [[nodiscard]] std::vector<WiredCall>& Wired() { return wired_; }
+    [[nodiscard]] const std::vector<WiredCall>& Wired() const { return wired_; }
+    /// Appends a wired entry; a null or mismatching operation is skipped when invoked.
+    void AddWired(const Object* target, const OperationInfo* op, bool enabled = true);
+    void AddWired(const Object* target, const OperationInfo* op, Value fixedArgument, bool enabled = true);
+    /// Switches one wired entry on or off; indexes out of range are ignored.
+    void SetWiredEnabled(size_t index, bool enabled);
+    [[nodiscard]] bool IsWiredEnabled(size_t index) const { return index < wired_.size() && wired_[index].enabled; }
+
+protected:
+    void InvokeWired(std::span<const Value> args) const;
+
+    std::vector<WiredCall> wired_;
+};
+
+/// Ordered callbacks invoked with `Args...`: first the wired entries in order, then the run-time listeners in order.
+template <class... Args>
+class CallbackList : public CallbackListBase {
+public:
+    using Callback = std::function<void(Args...)>;
+    using ListenerId = int;
+
+    /// Argument kinds, for checking wired operations against this list.
+    static std::vector<Kind> ArgKinds() { return {MakeParamSlot<Args>().kind...}; }
+
+    /// Adds a run-time listener; keep the id to remove it.
+    ListenerId AddListener(Callback callback) {
+        listeners_.emplace_back(nextId_, std::move(callback));
+        return nextId_++;
+    }
+    void RemoveListener(ListenerId id) {
+        std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+    }
+    void RemoveAllListeners() { listeners_.clear(); }
+    [[nodiscard]] size_t ListenerCount() const { return listeners_.size(); }
+
+    /// Runs every enabled wired entry whose target still exists, then every run-time listener.
+    void Invoke(Args... args) const {
+        if (!wired_.empty()) {
+            std::array<Value, sizeof...(Args)> values{ToValue(args)...};
+            InvokeWired(std::span<const Value>(values.data(), values.size()));
+        }
+        for (size_t i = 0; i < listeners_.size(); ++i) {
+            Callback copy = listeners_[i].second;  // a listener may remove itself
+            copy(args...);
+        }
+    }
+
+private:
+    std::vector<std::pair<ListenerId, Callback>> listeners_;
+    ListenerId nextId_ = 1;
+};
+
+}  // namespace platform::reflect
+
+namespace platform {
+using reflect::CallbackList;
+}

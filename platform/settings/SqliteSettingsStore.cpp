@@ -1,0 +1,433 @@
+#include "platform/settings/SqliteSettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <exception>
+#include <limits>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/log/Logger.h"
+#include "platform/settings/MemorySettingsStore.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Rows = std::map<std::string, int64_t, std::less<>>;
+
+// Another process (a second game window, a backup tool) may hold the file for a moment.
+constexpr int kBusyTimeoutMs = 2000;
+constexpr std::array<const char*, 3> kCompanionSuffixes{"-wal", "-shm", "-journal"};
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+constexpr const char* kSelectValue = "SELECT value FROM settings WHERE key = ?1";
+constexpr const char* kUpsertValue =
+    "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr const char* kDeleteValue = "DELETE FROM settings WHERE key = ?1";
+const std::vector<std::string> kExpectedColumns{"key TEXT PRIMARY KEY", "value INTEGER"};
+
+std::string QuotedPath(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string QuotedKey(std::string_view key) { return "'" + std::string(key) + "'"; }
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+    fs::path result = path;
+    result += suffix;
+    return result;
+}
+
+// Reasons from SQLite may span lines (the integrity check does), but the log gets one line per problem.
+std::string OneLine(std::string text) {
+    std::string flat;
+    for (const char c : text) {
+        const bool isSpace = static_cast<unsigned char>(c) < 0x20 || c == ' ';
+        if (!isSpace)
+            flat += c;
+        else if (!flat.empty() && flat.back() != ' ')
+            flat += ' ';
+    }
+    if (!flat.empty() && flat.back() == ' ') flat.pop_back();
+    return flat;
+}
+
+std::string ReasonOf(sqlite3* db, int code) {
+    if (db != nullptr && (sqlite3_errcode(db) & 0xff) == (code & 0xff)) return sqlite3_errmsg(db);
+    return sqlite3_errstr(code);
+}
+
+// A file that someone else holds or that could not be allocated for is not damaged, so it is never moved aside.
+bool IsTransient(int code) {
+    code &= 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM;
+}
+
+// Closes a connection that only looked at a file without checkpointing, so looking never writes to it.
+struct LookCloser {
+    void operator()(sqlite3* db) const {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close(db);
+    }
+};
+using LookConnection = std::unique_ptr<sqlite3, LookCloser>;
+
+// Resets a reused statement on every way out, so it never keeps a read transaction open.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+int BindKey(sqlite3_stmt* statement, std::string_view key) {
+    // A default-constructed view has no data pointer, which SQLite would bind as NULL instead of "".
+    const char* text = key.data() != nullptr ? key.data() : "";
+    return sqlite3_bind_text64(statement, 1, text, key.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text == nullptr ? std::string() : std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+// Runs one statement to its end, handing each row to `onRow`; returns SQLITE_OK or the failing code.
+template <typename OnRow>
+int EachRow(sqlite3* db, const char* sql, OnRow&& onRow) {
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, &sqlite3_finalize);
+    if (code != SQLITE_OK) return code;
+    while ((code = sqlite3_step(raw)) == SQLITE_ROW) onRow(raw);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+enum class FileState { Usable, NotWritable, Unusable };
+
+struct Inspection {
+    FileState state = FileState::Usable;
+    std::string reason;
+    bool rowsReadable = true;  // false when the settings table is missing or laid out differently
+    LookConnection db;
+
+    Inspection&& Fail(int code) && {
+        state = IsTransient(code) ? FileState::NotWritable : FileState::Unusable;
+        reason = ReasonOf(db.get(), code);
+        return std::move(*this);
+    }
+    Inspection&& Unusable(std::string why, bool readable) && {
+        state = FileState::Unusable;
+        reason = std::move(why);
+        rowsReadable = readable;
+        return std::move(*this);
+    }
+};
+
+// Opens an existing file and decides whether it can serve as the store as it is.
+Inspection Inspect(const fs::path& path) {
+    Inspection result;
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    result.db.reset(raw);
+    if (code != SQLITE_OK) return std::move(result).Fail(code);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+
+    int objects = 0;
+    bool hasTable = false;
+    // Reading the schema is the first access to the file's pages, so a non-database fails here.
+    code = EachRow(raw, "SELECT type = 'table' AND name = 'settings' FROM sqlite_master", [&](sqlite3_stmt* row) {
+        ++objects;
+        hasTable = hasTable || sqlite3_column_int(row, 0) != 0;
+    });
+    if (code != SQLITE_OK) return std::move(result).Fail(code);
+    if (!hasTable && objects > 0) return std::move(result).Unusable("it holds other data but no settings table", false);
+
+    if (hasTable) {
+        std::vector<std::string> columns;
+        code = EachRow(raw,
+                       "SELECT lower(name) || ' ' || upper(type) || CASE WHEN pk THEN ' PRIMARY KEY' ELSE '' END "
+                       "FROM pragma_table_info('settings') ORDER BY cid",
+                       [&](sqlite3_stmt* row) { columns.push_back(ColumnText(row, 0)); });
+        if (code != SQLITE_OK) return std::move(result).Fail(code);
+        if (columns != kExpectedColumns) {
+            std::string found;
+            for (const auto& column : columns) found += (found.empty() ? "" : ", ") + column;
+            return std::move(result).Unusable("its settings table has the columns (" + found +
+                                                  ") instead of (key TEXT PRIMARY KEY, value INTEGER)",
+                                              false);
+        }
+        std::string verdict;
+        code = EachRow(raw, "PRAGMA quick_check(1)", [&](sqlite3_stmt* row) { verdict = ColumnText(row, 0); });
+        if (code != SQLITE_OK) return std::move(result).Fail(code);
+        if (verdict != "ok") return std::move(result).Unusable("the integrity check failed: " + verdict, true);
+    }
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        result.state = FileState::NotWritable;
+        result.reason = "the file is read-only";
+    }
+    return result;
+}
+
+// Reads every row it can reach from both ends of the table, so one damaged page does not hide the rows after it.
+Rows ReadWhatCanBeRead(const fs::path& path) {
+    Rows rows;
+    sqlite3* raw = nullptr;
+    const int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const LookConnection db(raw);
+    if (code != SQLITE_OK) return rows;
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    // writable_schema lets SQLite read a file shorter than its header claims instead of refusing all of it.
+    sqlite3_exec(raw, "PRAGMA query_only = ON; PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    for (const char* sql : {"SELECT key, value FROM settings ORDER BY rowid", "SELECT key, value FROM settings ORDER BY rowid DESC"}) {
+        EachRow(raw, sql, [&](sqlite3_stmt* row) {
+            if (sqlite3_column_type(row, 1) == SQLITE_INTEGER)
+                rows.emplace(ColumnText(row, 0), sqlite3_column_int64(row, 1));
+        });
+    }
+    return rows;
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// A name that cannot even be checked counts as taken, so nothing is ever renamed over.
+bool IsTaken(const fs::path& path) {
+    const auto isPresent = [](const fs::path& candidate) {
+        std::error_code error;
+        return fs::symlink_status(candidate, error).type() != fs::file_type::not_found;
+    };
+    if (isPresent(path)) return true;
+    for (const char* suffix : kCompanionSuffixes)
+        if (isPresent(WithSuffix(path, suffix))) return true;
+    return false;
+}
+
+// Renames the file with its journal files, so the moved copy still opens as the same database.
+std::optional<fs::path> MoveAside(const fs::path& path, std::string& reason) {
+    const std::string name = path.filename().string() + ".corrupt-" + UtcStamp();
+    fs::path target = path.parent_path() / name;
+    for (int attempt = 2; IsTaken(target); ++attempt) {
+        if (attempt > 1000) {
+            reason = "no free name beside it";
+            return std::nullopt;
+        }
+        target = path.parent_path() / (name + "-" + std::to_string(attempt));
+    }
+    std::error_code error;
+    fs::rename(path, target, error);
+    if (error) {
+        reason = error.message();
+        return std::nullopt;
+    }
+    std::vector<const char*> moved;
+    for (const char* suffix : kCompanionSuffixes) {
+        const fs::path companion = WithSuffix(path, suffix);
+        if (fs::symlink_status(companion, error).type() == fs::file_type::not_found) continue;
+        fs::rename(companion, WithSuffix(target, suffix), error);
+        if (!error) {
+            moved.push_back(suffix);
+            continue;
+        }
+        // A journal left behind would be replayed into the fresh file, so everything goes back instead.
+        reason = "could not move " + QuotedPath(companion) + ": " + error.message();
+        for (const char* back : moved) fs::rename(WithSuffix(target, back), WithSuffix(path, back), error);
+        fs::rename(target, path, error);
+        return std::nullopt;
+    }
+    return target;
+}
+
+}  // namespace
+
+void SqliteSettingsStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
+void SqliteSettingsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+SqliteSettingsStore::SqliteSettingsStore(sqlite3* db, std::filesystem::path path) : db_(db), path_(std::move(path)) {}
+
+SqliteSettingsStore::~SqliteSettingsStore() = default;
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Adopt(sqlite3* db, const std::filesystem::path& path,
+                                                                std::string& reason) {
+    std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(db, path));
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    std::string mode;
+    int code = EachRow(db, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* row) { mode = ColumnText(row, 0); });
+    if (code == SQLITE_OK && mode != "wal") {
+        reason = "write-ahead logging is unavailable (journal mode '" + mode + "')";
+        return nullptr;
+    }
+    // FULL, not NORMAL: in WAL mode NORMAL may lose the last commits on power loss; writes are rare, one fsync each is cheap.
+    if (code == SQLITE_OK) code = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+    const std::pair<const char*, Statement*> statements[] = {
+        {kSelectValue, &store->select_}, {kUpsertValue, &store->upsert_}, {kDeleteValue, &store->remove_}};
+    for (const auto& [sql, slot] : statements) {
+        if (code != SQLITE_OK) break;
+        sqlite3_stmt* prepared = nullptr;
+        code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+        slot->reset(prepared);
+    }
+    if (code != SQLITE_OK) {
+        reason = ReasonOf(db, code);
+        return nullptr;
+    }
+    return store;
+}
+
+bool SqliteSettingsStore::Import(const std::map<std::string, int64_t, std::less<>>& rows, std::string& reason) {
+    if (rows.empty()) return true;
+    sqlite3* db = db_.get();
+    int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (auto row = rows.begin(); code == SQLITE_OK && row != rows.end(); ++row) {
+        StatementUse use(upsert_.get());
+        code = BindKey(upsert_.get(), row->first);
+        if (code == SQLITE_OK) code = sqlite3_bind_int64(upsert_.get(), 2, row->second);
+        if (code == SQLITE_OK) code = sqlite3_step(upsert_.get()) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    }
+    if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) return true;
+    reason = ReasonOf(db, code);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+SqliteSettingsStore::OpenResult SqliteSettingsStore::Open(const std::filesystem::path& path) {
+    const std::string subject = "Settings file " + QuotedPath(path);
+    Rows readable;
+    std::filesystem::path movedTo;
+    std::string problem;
+    try {
+        const auto createFresh = [&path](std::string& reason) -> std::unique_ptr<SqliteSettingsStore> {
+            sqlite3* raw = nullptr;
+            const int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            if (code == SQLITE_OK) return Adopt(raw, path, reason);
+            reason = ReasonOf(raw, code);
+            sqlite3_close(raw);
+            return nullptr;
+        };
+
+        std::error_code error;
+        if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
+        const bool exists = !error && fs::exists(path, error);
+        std::string reason;
+        if (error) {
+            problem = subject + " cannot be reached (" + error.message() + ")";
+        } else if (!exists) {
+            if (auto store = createFresh(reason)) return {std::move(store), OpenOutcome::Opened, {}, {}};
+            problem = subject + " could not be created (" + reason + ")";
+        } else {
+            Inspection inspection = Inspect(path);
+            if (inspection.state == FileState::Usable) {
+                if (auto store = Adopt(inspection.db.release(), path, inspection.reason))
+                    return {std::move(store), OpenOutcome::Opened, {}, {}};
+                inspection.state = FileState::NotWritable;
+            }
+            inspection.db.reset();
+            if (inspection.rowsReadable) readable = ReadWhatCanBeRead(path);
+            if (inspection.state == FileState::NotWritable) {
+                problem = subject + " cannot be written (" + inspection.reason + ")";
+            } else if (auto target = MoveAside(path, reason); !target) {
+                problem = subject + " is unusable (" + inspection.reason + ") and could not be moved aside (" + reason +
+                          "), so it was left as it is";
+            } else {
+                movedTo = *target;
+                auto store = createFresh(reason);
+                if (store && store->Import(readable, reason)) {
+                    std::string line = OneLine(subject + " is unusable (" + inspection.reason + "); moved it to " +
+                                       QuotedPath(movedTo) + " and started a fresh store" +
+                                       (readable.empty() ? std::string()
+                                                         : " with the " + std::to_string(readable.size()) +
+                                                               " values that could still be read") +
+                                       ".");
+                    Logger::Instance().Error(line);
+                    return {std::move(store), OpenOutcome::Recovered, std::move(line), std::move(movedTo)};
+                }
+                problem = subject + " is unusable (" + inspection.reason + "); moved it to " + QuotedPath(movedTo) +
+                          " but could not start a fresh store there (" + reason + ")";
+            }
+        }
+    } catch (const std::exception& failure) {
+        problem = subject + " could not be opened (" + failure.what() + ")";
+    }
+    auto fallback = std::make_unique<MemorySettingsStore>();
+    for (const auto& [key, value] : readable)
+        if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
+            fallback->SetInt(key, static_cast<int32_t>(value));
+    std::string line = OneLine(problem + "; using an in-memory store" +
+                               (readable.empty() ? std::string()
+                                                 : " with the " + std::to_string(readable.size()) + " values read from it") +
+                               ", so changes this run will not be saved.");
+    Logger::Instance().Error(line);
+    return {std::move(fallback), OpenOutcome::InMemory, std::move(line), std::move(movedTo)};
+}
+
+std::optional<int32_t> SqliteSettingsStore::Read(std::string_view key, bool warnIfUnusable) const {
+    sqlite3_stmt* statement = select_.get();
+    const StatementUse use(statement);
+    int code = BindKey(statement, key);
+    if (code == SQLITE_OK) code = sqlite3_step(statement);
+    if (code == SQLITE_DONE) return std::nullopt;
+    if (code != SQLITE_ROW) {
+        Logger::Instance().Error("Could not read setting " + QuotedKey(key) + " from " + QuotedPath(path_) + " (" +
+                                 ReasonOf(db_.get(), code) + "); reading the default instead.");
+        return std::nullopt;
+    }
+    if (sqlite3_column_type(statement, 0) != SQLITE_INTEGER) {
+        if (warnIfUnusable)
+            Logger::Instance().Warning("Setting " + QuotedKey(key) + " in " + QuotedPath(path_) +
+                                       " is not an integer; reading the default instead.");
+        return std::nullopt;
+    }
+    const int64_t value = sqlite3_column_int64(statement, 0);
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+        if (warnIfUnusable)
+            Logger::Instance().Warning("Setting " + QuotedKey(key) + " in " + QuotedPath(path_) + " holds " +
+                                       std::to_string(value) + ", outside the 32-bit range; reading the default instead.");
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(value);
+}
+
+int32_t SqliteSettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    return Read(key, true).value_or(defaultValue);
+}
+
+bool SqliteSettingsStore::HasKey(std::string_view key) const { return Read(key, false).has_value(); }
+
+void SqliteSettingsStore::SetInt(std::string_view key, int32_t value) {
+    sqlite3_stmt* statement = upsert_.get();
+    const StatementUse use(statement);
+    int code = BindKey(statement, key);
+    if (code == SQLITE_OK) code = sqlite3_bind_int64(statement, 2, value);
+    if (code == SQLITE_OK) code = sqlite3_step(statement);
+    if (code != SQLITE_DONE)
+        Logger::Instance().Error("Could not save setting " + QuotedKey(key) + " = " + std::to_string(value) + " to " +
+                                 QuotedPath(path_) + " (" + ReasonOf(db_.get(), code) + "); it keeps its previous value.");
+}
+
+void SqliteSettingsStore::DeleteKey(std::string_view key) {
+    sqlite3_stmt* statement = remove_.get();
+    const StatementUse use(statement);
+    int code = BindKey(statement, key);
+    if (code == SQLITE_OK) code = sqlite3_step(statement);
+    if (code != SQLITE_DONE)
+        Logger::Instance().Error("Could not delete setting " + QuotedKey(key) + " from " + QuotedPath(path_) + " (" +
+                                 ReasonOf(db_.get(), code) + "); it keeps its value.");
+}
+
+}  // namespace platform

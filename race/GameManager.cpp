@@ -1,0 +1,44 @@
+#include "race/GameManager.h"
+
+namespace ZentroGame {
+
+RACER_DEFINE_TYPE(ZentroGame::GameManager, "GameManager") {
+    type.Field("onGameStarted", &GameManager::onGameStarted);
+    type.Field("onGameWon", &GameManager::onGameWon);
+    type.Field("onGameLost", &GameManager::onGameLost);
+    type.Field("onGameEnded", &GameManager::onGameEnded);
+    type.Operation("StartGame", &GameManager::StartGame);
+    type.Operation("WinGame", &GameManager::WinGame);
+    type.Operation("LoseGame", &GameManager::LoseGame);
+    type.Operation("SetIsGameStarted", &GameManager::SetIsGameStarted);
+    type.Operation("SetIsGameEnded", &GameManager::SetIsGameEnded);
+}
+
+void GameManager::StartGame() {
+    isGameStarted_ = true;
+    isGameEnded_ = false;
+    if (onGameStarted) onGameStarted->Raise();
+}
+
+void GameManager::WinGame() {
+    isGameStarted_ = false;
+    isGameEnded_ = true;
+    if (onGameWon) onGameWon->Raise();
+    if (onGameEnded) onGameEnded->Raise();
+}
+
+void GameManager::LoseGame() {
+    isGameStarted_ = false;
+    isGameEnded_ = true;
+    if (onGameLost) onGameLost->Raise();
+    if (onGameEnded) onGameEnded->Raise();
+}
+
+void GameManager::SetEvents(GameEventBase* started, GameEventBase* won, GameEventBase* lost, GameEventBase* ended) {
+    onGameStarted = started;
+    onGameWon = won;
+    onGameLost = lost;
+    onGameEnded = ended;
+}
+
+}  // namespace ZentroGame

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/input/TouchService.h"
+#include "race/GameManager.h"
+
+/// The start screen's input: every finger-down while it is enabled starts the race.
+class MainMenuInput final : public platform::Component {
+    RACER_OBJECT(MainMenuInput, platform::Component)
+
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Starts the race; the finger's data is not used.
+    void OnFingerDown(const platform::Finger& finger);
+
+    void SetGameManager(ZentroGame::GameManager* manager) { gameManager = manager; }
+
+private:
+    platform::Ref<ZentroGame::GameManager> gameManager;
+    platform::TouchService::ListenerId listenerId_ = 0;
+    platform::TouchService* touch_ = nullptr;
+};

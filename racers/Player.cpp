@@ -1,0 +1,3 @@
+#include "racers/Player.h"
+
+RACER_DEFINE_TYPE(Player, "Player") {}
