@@ -7,7 +7,9 @@ int32_t MemorySettingsStore::GetInt(std::string_view key, int32_t defaultValue) 
     return found == values_.end() ? defaultValue : found->second;
 }
 
-void MemorySettingsStore::SetInt(std::string_view key, int32_t value) { values_.insert_or_assign(std::string(key), value); }
+void MemorySettingsStore::SetInt(std::string_view key, int32_t value) {
+    values_.insert_or_assign(std::string(key), value);
+}
 
 void MemorySettingsStore::DeleteKey(std::string_view key) {
     if (const auto found = values_.find(key); found != values_.end()) values_.erase(found);

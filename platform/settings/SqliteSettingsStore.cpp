@@ -97,7 +97,8 @@ int BindKey(sqlite3_stmt* statement, std::string_view key) {
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text == nullptr ? std::string() : std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+    return text == nullptr ? std::string()
+                           : std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
 }
 
 // Runs one statement to its end, handing each row to `onRow`; returns SQLITE_OK or the failing code.
@@ -161,9 +162,9 @@ Inspection Inspect(const fs::path& path) {
         if (columns != kExpectedColumns) {
             std::string found;
             for (const auto& column : columns) found += (found.empty() ? "" : ", ") + column;
-            return std::move(result).Unusable("its settings table has the columns (" + found +
-                                                  ") instead of (key TEXT PRIMARY KEY, value INTEGER)",
-                                              false);
+            return std::move(result).Unusable(
+                "its settings table has the columns (" + found + ") instead of (key TEXT PRIMARY KEY, value INTEGER)",
+                false);
         }
         std::string verdict;
         code = EachRow(raw, "PRAGMA quick_check(1)", [&](sqlite3_stmt* row) { verdict = ColumnText(row, 0); });
@@ -187,7 +188,8 @@ Rows ReadWhatCanBeRead(const fs::path& path) {
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     // writable_schema lets SQLite read a file shorter than its header claims instead of refusing all of it.
     sqlite3_exec(raw, "PRAGMA query_only = ON; PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
-    for (const char* sql : {"SELECT key, value FROM settings ORDER BY rowid", "SELECT key, value FROM settings ORDER BY rowid DESC"}) {
+    for (const char* sql :
+         {"SELECT key, value FROM settings ORDER BY rowid", "SELECT key, value FROM settings ORDER BY rowid DESC"}) {
         EachRow(raw, sql, [&](sqlite3_stmt* row) {
             if (sqlite3_column_type(row, 1) == SQLITE_INTEGER)
                 rows.emplace(ColumnText(row, 0), sqlite3_column_int64(row, 1));
@@ -271,7 +273,7 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Adopt(sqlite3* db, con
         reason = "write-ahead logging is unavailable (journal mode '" + mode + "')";
         return nullptr;
     }
-    // FULL, not NORMAL: in WAL mode NORMAL may lose the last commits on power loss; writes are rare, one fsync each is cheap.
+    // FULL: with WAL, NORMAL may lose the last commits on power loss; writes are rare, so one fsync each is cheap.
     if (code == SQLITE_OK) code = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) code = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
     const std::pair<const char*, Statement*> statements[] = {
@@ -339,25 +341,25 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::Open(const std::filesystem:
             }
             inspection.db.reset();
             if (inspection.rowsReadable) readable = ReadWhatCanBeRead(path);
+            const std::string unusable = subject + " is unusable (" + inspection.reason + ")";
             if (inspection.state == FileState::NotWritable) {
                 problem = subject + " cannot be written (" + inspection.reason + ")";
             } else if (auto target = MoveAside(path, reason); !target) {
-                problem = subject + " is unusable (" + inspection.reason + ") and could not be moved aside (" + reason +
-                          "), so it was left as it is";
+                problem = unusable + " and could not be moved aside (" + reason + "), so it was left as it is";
             } else {
                 movedTo = *target;
                 auto store = createFresh(reason);
                 if (store && store->Import(readable, reason)) {
-                    std::string line = OneLine(subject + " is unusable (" + inspection.reason + "); moved it to " +
-                                       QuotedPath(movedTo) + " and started a fresh store" +
-                                       (readable.empty() ? std::string()
-                                                         : " with the " + std::to_string(readable.size()) +
-                                                               " values that could still be read") +
-                                       ".");
+                    std::string line =
+                        OneLine(unusable + "; moved it to " + QuotedPath(movedTo) + " and started a fresh store" +
+                                (readable.empty() ? std::string()
+                                                  : " with the " + std::to_string(readable.size()) +
+                                                        " values that could still be read") +
+                                ".");
                     Logger::Instance().Error(line);
                     return {std::move(store), OpenOutcome::Recovered, std::move(line), std::move(movedTo)};
                 }
-                problem = subject + " is unusable (" + inspection.reason + "); moved it to " + QuotedPath(movedTo) +
+                problem = unusable + "; moved it to " + QuotedPath(movedTo) +
                           " but could not start a fresh store there (" + reason + ")";
             }
         }
@@ -368,10 +370,10 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::Open(const std::filesystem:
     for (const auto& [key, value] : readable)
         if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
             fallback->SetInt(key, static_cast<int32_t>(value));
-    std::string line = OneLine(problem + "; using an in-memory store" +
-                               (readable.empty() ? std::string()
-                                                 : " with the " + std::to_string(readable.size()) + " values read from it") +
-                               ", so changes this run will not be saved.");
+    std::string line = OneLine(
+        problem + "; using an in-memory store" +
+        (readable.empty() ? std::string() : " with the " + std::to_string(readable.size()) + " values read from it") +
+        ", so changes this run will not be saved.");
     Logger::Instance().Error(line);
     return {std::move(fallback), OpenOutcome::InMemory, std::move(line), std::move(movedTo)};
 }
@@ -397,7 +399,8 @@ std::optional<int32_t> SqliteSettingsStore::Read(std::string_view key, bool warn
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
         if (warnIfUnusable)
             Logger::Instance().Warning("Setting " + QuotedKey(key) + " in " + QuotedPath(path_) + " holds " +
-                                       std::to_string(value) + ", outside the 32-bit range; reading the default instead.");
+                                       std::to_string(value) +
+                                       ", outside the 32-bit range; reading the default instead.");
         return std::nullopt;
     }
     return static_cast<int32_t>(value);
@@ -417,7 +420,8 @@ void SqliteSettingsStore::SetInt(std::string_view key, int32_t value) {
     if (code == SQLITE_OK) code = sqlite3_step(statement);
     if (code != SQLITE_DONE)
         Logger::Instance().Error("Could not save setting " + QuotedKey(key) + " = " + std::to_string(value) + " to " +
-                                 QuotedPath(path_) + " (" + ReasonOf(db_.get(), code) + "); it keeps its previous value.");
+                                 QuotedPath(path_) + " (" + ReasonOf(db_.get(), code) +
+                                 "); it keeps its previous value.");
 }
 
 void SqliteSettingsStore::DeleteKey(std::string_view key) {

@@ -14,6 +14,7 @@ struct sqlite3_stmt;
 namespace platform {
 
 /// Settings kept in one SQLite file (table `settings`), each write its own durable transaction; made by Open.
+/// Use it from one thread: its prepared statements are shared by every call.
 class SqliteSettingsStore final : public SettingsStore {
 public:
     /// How Open ended; a working store comes back in every case.
@@ -27,8 +28,8 @@ public:
     struct OpenResult {
         std::unique_ptr<SettingsStore> store;  ///< Never null.
         OpenOutcome outcome = OpenOutcome::Opened;
-        std::string error;                  ///< The error line that was logged; empty when Opened.
-        std::filesystem::path movedTo;      ///< Where an unusable file now lies; empty when none was moved.
+        std::string error;              ///< The error line that was logged; empty when Opened.
+        std::filesystem::path movedTo;  ///< Where an unusable file now lies; empty when none was moved.
     };
 
     /// Opens or creates the store at `path` (and its folders); never throws and logs at most one error line.

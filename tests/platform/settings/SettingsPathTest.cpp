@@ -46,10 +46,16 @@ struct DefaultCase {
 
 TEST_F(SettingsPathTest, DefaultLivesInTheUsersDataFolder) {
     const DefaultCase cases[] = {
-        {"XDG_DATA_HOME wins over HOME", {{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/ann"}}, "/data/racer/settings.db"},
+        {"XDG_DATA_HOME wins over HOME",
+         {{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/ann"}},
+         "/data/racer/settings.db"},
         {"HOME when XDG_DATA_HOME is unset", {{"HOME", "/home/ann"}}, "/home/ann/.local/share/racer/settings.db"},
-        {"HOME when XDG_DATA_HOME is empty", {{"XDG_DATA_HOME", ""}, {"HOME", "/home/ann"}}, "/home/ann/.local/share/racer/settings.db"},
-        {"HOME when XDG_DATA_HOME is relative", {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/ann"}}, "/home/ann/.local/share/racer/settings.db"},
+        {"HOME when XDG_DATA_HOME is empty",
+         {{"XDG_DATA_HOME", ""}, {"HOME", "/home/ann"}},
+         "/home/ann/.local/share/racer/settings.db"},
+        {"HOME when XDG_DATA_HOME is relative",
+         {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/ann"}},
+         "/home/ann/.local/share/racer/settings.db"},
         {"the working folder without either", {}, "./racer-settings.db"},
         {"the working folder when HOME is empty", {{"HOME", ""}}, "./racer-settings.db"},
     };

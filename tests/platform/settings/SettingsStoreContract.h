@@ -41,17 +41,29 @@ inline const std::vector<Case>& Cases() {
         {"an absent key reads the default", {}, {{"level", 7, 7, false}, {"level", -3, -3, false}}},
         {"a written value reads back", {Set("level", 12)}, {{"level", 0, 12, true}}},
         {"zero is a stored value, not an absent one", {Set("sound-enabled", 0)}, {{"sound-enabled", 1, 0, true}}},
-        {"the 32-bit extremes survive", {Set("low", kMin), Set("high", kMax)}, {{"low", 0, kMin, true}, {"high", 0, kMax, true}}},
+        {"the 32-bit extremes survive",
+         {Set("low", kMin), Set("high", kMax)},
+         {{"low", 0, kMin, true}, {"high", 0, kMax, true}}},
         {"the last write wins", {Set("currency", 5), Set("currency", -40)}, {{"currency", 0, -40, true}}},
-        {"a deleted key reads the default", {Set("tutorial_jump", 1), Delete("tutorial_jump")}, {{"tutorial_jump", 9, 9, false}}},
+        {"a deleted key reads the default",
+         {Set("tutorial_jump", 1), Delete("tutorial_jump")},
+         {{"tutorial_jump", 9, 9, false}}},
         {"deleting an absent key touches nothing else",
          {Set("chapter", 2), Delete("level")},
          {{"chapter", 0, 2, true}, {"level", 4, 4, false}}},
-        {"a deleted key can be written again", {Set("level", 1), Delete("level"), Set("level", 3)}, {{"level", 0, 3, true}}},
+        {"a deleted key can be written again",
+         {Set("level", 1), Delete("level"), Set("level", 3)},
+         {{"level", 0, 3, true}}},
         {"keys match exactly",
          {Set("tutorial_", 1), Set("Level", 2)},
-         {{"tutorial_", 0, 1, true}, {"tutorial_a", 0, 0, false}, {"Level", 0, 2, true}, {"level", 0, 0, false}, {"Level ", 0, 0, false}}},
-        {"empty and non-ASCII keys are ordinary keys", {Set("", 4), Set("gr\u00f6\u00dfe", 6)}, {{"", 0, 4, true}, {"gr\u00f6\u00dfe", 0, 6, true}}},
+         {{"tutorial_", 0, 1, true},
+          {"tutorial_a", 0, 0, false},
+          {"Level", 0, 2, true},
+          {"level", 0, 0, false},
+          {"Level ", 0, 0, false}}},
+        {"empty and non-ASCII keys are ordinary keys",
+         {Set("", 4), Set("gr\u00f6\u00dfe", 6)},
+         {{"", 0, 4, true}, {"gr\u00f6\u00dfe", 0, 6, true}}},
     };
     return cases;
 }
@@ -76,7 +88,8 @@ TYPED_TEST_P(SettingsStoreContract, FollowsEveryCaseOfTheTable) {
                 store->SetInt(step.key, step.value);
         }
         for (const Expectation& expected : testCase.expectations) {
-            EXPECT_EQ(store->GetInt(expected.key, expected.defaultValue), expected.value) << "key '" << expected.key << "'";
+            EXPECT_EQ(store->GetInt(expected.key, expected.defaultValue), expected.value)
+                << "key '" << expected.key << "'";
             EXPECT_EQ(store->HasKey(expected.key), expected.has) << "key '" << expected.key << "'";
         }
     }

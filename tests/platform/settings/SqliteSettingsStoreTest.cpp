@@ -27,9 +27,8 @@ public:
         static int made = 0;
         std::random_device entropy;
         do {
-            path_ = fs::temp_directory_path() /
-                    ("racer-settings-" + std::to_string(::getpid()) + "-" + std::to_string(++made) + "-" +
-                     std::to_string(entropy()));
+            path_ = fs::temp_directory_path() / ("racer-settings-" + std::to_string(::getpid()) + "-" +
+                                                 std::to_string(++made) + "-" + std::to_string(entropy()));
         } while (!fs::create_directory(path_));
     }
     ~TempFolder() {
@@ -167,6 +166,7 @@ TEST(SqliteSettingsStore, AnotherProcessReadsAndWritesTheSameFile) {
 struct DamagedFile {
     const char* name;
     void (*make)(const fs::path& path);
+    bool keepsValues;  // whether some of the rows written through FillThroughStore can still be read
 };
 
 const DamagedFile kDamagedFiles[] = {
@@ -176,17 +176,25 @@ const DamagedFile kDamagedFiles[] = {
          std::string bytes(8192, '\0');
          for (char& byte : bytes) byte = static_cast<char>(random());
          WriteBytes(path, bytes);
-     }},
-    {"a text file", [](const fs::path& path) { WriteBytes(path, "level=3\nchapter=1\n"); }},
+     },
+     false},
+    {"a text file", [](const fs::path& path) { WriteBytes(path, "level=3\nchapter=1\n"); }, false},
     {"a truncated database",
      [](const fs::path& path) {
          FillThroughStore(path, 300);
          fs::resize_file(path, fs::file_size(path) / 2);
-     }},
+     },
+     true},
     {"a database of other tables",
-     [](const fs::path& path) { RunSql(path, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1)"); }},
+     [](const fs::path& path) {
+         RunSql(path, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1)");
+     },
+     false},
     {"a settings table with other columns",
-     [](const fs::path& path) { RunSql(path, "CREATE TABLE settings (name TEXT, amount REAL); INSERT INTO settings VALUES ('level', 2.5)"); }},
+     [](const fs::path& path) {
+         RunSql(path, "CREATE TABLE settings (name TEXT, amount REAL); INSERT INTO settings VALUES ('level', 2.5)");
+     },
+     false},
 };
 
 void PrintTo(const DamagedFile& file, std::ostream* out) { *out << file.name; }
@@ -214,10 +222,13 @@ TEST_P(DamagedSettingsFile, IsMovedAsideWithOneErrorAndAFreshStoreServes) {
     EXPECT_EQ(ReadBytes(opened.movedTo), original);
 
     // Values recovered from a damaged database must be the ones that were written.
+    int recovered = 0;
     for (int index = 0; index < 300; ++index) {
         if (!opened.store->HasKey(KeyOf(index))) continue;
+        ++recovered;
         EXPECT_EQ(opened.store->GetInt(KeyOf(index)), index * 10);
     }
+    EXPECT_EQ(recovered > 0, GetParam().keepsValues) << recovered << " values recovered";
     opened.store->SetInt("level", 6);
     opened.store.reset();
 
@@ -295,14 +306,16 @@ const UsableFile kUsableFiles[] = {
     {"an empty file", [](const fs::path& path) { WriteBytes(path, ""); }, -1},
     {"a database with a table more",
      [](const fs::path& path) {
-         RunSql(path, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-                      "CREATE TABLE notes (text TEXT); INSERT INTO settings VALUES ('level', 5)");
+         RunSql(path,
+                "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                "CREATE TABLE notes (text TEXT); INSERT INTO settings VALUES ('level', 5)");
      },
      5},
     {"a database in rollback journal mode",
      [](const fs::path& path) {
-         RunSql(path, "PRAGMA journal_mode = DELETE; CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER);"
-                      "INSERT INTO settings VALUES ('level', 8)");
+         RunSql(path,
+                "PRAGMA journal_mode = DELETE; CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER);"
+                "INSERT INTO settings VALUES ('level', 8)");
      },
      8},
 };
@@ -334,8 +347,9 @@ TEST(SqliteSettingsStore, HandEditedValuesOutsideInt32ReadAsTheDefaultWithAWarni
     TempFolder folder;
     const fs::path path = folder.Path() / "settings.db";
     SqliteSettingsStore::Open(path).store->SetInt("level", 2);
-    RunSql(path, "INSERT INTO settings VALUES ('too-big', 2147483648), ('too-small', -2147483649),"
-                 "('words', 'three'), ('fraction', 1.5)");
+    RunSql(path,
+           "INSERT INTO settings VALUES ('too-big', 2147483648), ('too-small', -2147483649),"
+           "('words', 'three'), ('fraction', 1.5)");
 
     LogCapture log;
     SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(path);
