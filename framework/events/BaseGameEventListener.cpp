@@ -34,4 +34,9 @@ void BaseGameEventListener<>::OnDisable() {
     if (_event) _event->RemoveListener(static_cast<IGameEventListener<>*>(this));
 }
 
+void BaseGameEventListener<>::OnDestroy() {
+    // Disabled listeners are already off the list; this covers a listener freed while registered.
+    if (auto* previous = _previouslyRegisteredEvent.Get()) previous->RemoveListener(static_cast<IGameEventListener<>*>(this));
+}
+
 }  // namespace ZentroFramework::Events

@@ -30,6 +30,8 @@ public:
     void OnEventRaised() override;
     void OnEnable() override;
     void OnDisable() override;
+    /// Takes a listener freed while still registered (its event switched while enabled) off that event.
+    void OnDestroy() override;
 
     /// For code that builds listeners without content.
     void SetEvent(GameEventBase<>* gameEvent) { _event = gameEvent; }

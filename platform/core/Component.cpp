@@ -4,7 +4,7 @@
 
 namespace platform {
 
-RACER_DEFINE_TYPE(platform::Component, "Component") {}
+RACER_DEFINE_TYPE(platform::Component, "Component") { type.Operation("SetEnabled", &Component::SetEnabled); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -48,3 +48,15 @@ private:
 enum class LoadSceneMode : int32_t { Single = 0, Additive = 1 };
 
 }  // namespace platform
+
+namespace platform::reflect {
+template <>
+struct EnumNames<LoadSceneMode> {
+    static std::vector<std::string> Get() { return {"Single", "Additive"}; }
+};
+/// Scenes travel through callback lists by address.
+template <>
+struct OpaqueTypeName<Scene> {
+    static constexpr const char* value = "Scene";
+};
+}  // namespace platform::reflect

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-RACER_DEFINE_TYPE(platform::SceneObject, "SceneObject") {}
+RACER_DEFINE_TYPE(platform::SceneObject, "SceneObject") { type.Operation("SetActive", &SceneObject::SetActive); }
 
 SceneObject::SceneObject(std::string name) { SetName(std::move(name)); }
 
@@ -39,13 +39,15 @@ void SceneObject::Activate() {
         Component* c = components_[i].get();
         if (c->destroyRan_) continue;
         c->EnsureAwake();
-        // Awake may have switched the object off again.
+        // Awake or OnEnable may have switched the object off again; its deactivation already ran.
         if (!ActiveInHierarchy()) return;
         if (c->enabled_) c->RunEnable();
+        if (!ActiveInHierarchy()) return;
     }
     for (size_t i = 0; i < children_.size(); ++i) {
         SceneObject* child = children_[i].get();
         if (child->activeSelf_) child->Activate();
+        if (!ActiveInHierarchy()) return;
     }
 }
 

@@ -11,8 +11,12 @@ World::World(WorldOptions options) : options_(options), random_(options.seed), a
 }
 
 World::~World() {
-    for (auto& scene : scenes_) scene->DestroyAll();
-    scenes_.clear();
+    // One scene at a time, taken out first: destruction callbacks may create or unload scenes.
+    while (!scenes_.empty()) {
+        std::unique_ptr<Scene> scene = std::move(scenes_.front());
+        scenes_.erase(scenes_.begin());
+        scene->DestroyAll();
+    }
     assets_.reset();
 }
 
@@ -109,6 +113,12 @@ void World::RunPendingStarts() {
 }
 
 void World::Frame(float deltaTime) {
+    struct FrameFlag {
+        bool& flag;
+        bool previous;
+        ~FrameFlag() { flag = previous; }
+    } frameFlag{inFrame_, inFrame_};
+    inFrame_ = true;
     if (deltaTime < 0) deltaTime = 0;
     time_.deltaTime = deltaTime;
     time_.time += deltaTime;

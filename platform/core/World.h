@@ -63,6 +63,8 @@ public:
     void Frame(float deltaTime);
     void RunFrames(int count, float deltaTime);
     [[nodiscard]] const FrameTime& Time() const { return time_; }
+    /// True while Frame runs: code called from components, timers or systems must defer structural changes.
+    [[nodiscard]] bool InFrame() const { return inFrame_; }
     void SetFixedDeltaTime(float dt) { time_.fixedDeltaTime = dt > 0 ? dt : time_.fixedDeltaTime; }
 
     // Randomness and timers.
@@ -94,6 +96,7 @@ public:
     [[nodiscard]] AssetDatabase& Assets() { return *assets_; }
 
     // Services, by interface type.
+    /// Registers a service the world does not own; it must outlive the world, whose teardown still runs OnDisable.
     template <class S>
     void SetService(S* service) { services_[std::type_index(typeid(S))] = service; }
     template <class S>
@@ -101,7 +104,7 @@ public:
         auto it = services_.find(std::type_index(typeid(S)));
         return it == services_.end() ? nullptr : static_cast<S*>(it->second);
     }
-    /// Adds a system to the loop; systems run in the order added. The world does not own it.
+    /// Adds a system to the loop; systems run in the order added. Not owned: it must outlive the world.
     void AddSystem(System* system) { systems_.push_back(system); }
     void RemoveSystem(System* system);
 
@@ -136,6 +139,7 @@ private:
     std::vector<System*> systems_;
     std::unordered_map<std::type_index, void*> services_;
     bool inComponentLoop_ = false;
+    bool inFrame_ = false;
 };
 
 }  // namespace platform

@@ -21,7 +21,7 @@ size_t TouchService::FingerDownListenerCount() const {
 std::vector<const Finger*> TouchService::GetFingers(const FingerFilter& filter) const {
     std::vector<const Finger*> out;
     for (const auto& f : fingers_)
-        if (!(filter.ignoreStartedOverGui && f.startedOverGui)) out.push_back(&f);
+        if (filter.Passes(f)) out.push_back(&f);
     if (filter.requiredFingerCount > 0 && static_cast<int>(out.size()) != filter.requiredFingerCount) out.clear();
     return out;
 }
@@ -34,13 +34,34 @@ Vec2 TouchService::GetScreenDelta(const FingerFilter& filter) const {
     return sum * (1.0f / static_cast<float>(fingers.size()));
 }
 
-void TouchService::PressFinger(int index, Vec2 position, bool overGui) {
-    pending_.push_back({RawEvent::Type::Down, index, position, overGui});
+void TouchService::PressFinger(int index, Vec2 position, bool overGui, int mouseButtons) {
+    pending_.push_back({RawEvent::Type::Down, index, position, overGui, mouseButtons});
 }
-void TouchService::MoveFinger(int index, Vec2 position) { pending_.push_back({RawEvent::Type::Move, index, position, false}); }
-void TouchService::ReleaseFinger(int index) { pending_.push_back({RawEvent::Type::Up, index, {}, false}); }
+void TouchService::MoveFinger(int index, Vec2 position) { pending_.push_back({RawEvent::Type::Move, index, position, false, 0}); }
+void TouchService::ReleaseFinger(int index) { pending_.push_back({RawEvent::Type::Up, index, {}, false, 0}); }
+
+void TouchService::SetFingerSelection(int index, const Object* selected) {
+    for (auto& f : fingers_)
+        if (f.index == index) f.selectedObject.Reset(selected);
+}
+
+TouchService::SourceId TouchService::AddInputSource(std::function<void()> poll) {
+    sources_.emplace_back(nextSourceId_, std::move(poll));
+    return nextSourceId_++;
+}
+
+void TouchService::RemoveInputSource(SourceId id) {
+    for (auto& s : sources_)
+        if (s.first == id) s.first = 0;
+}
 
 void TouchService::BeginFrame(float dt) {
+    for (size_t i = 0; i < sources_.size(); ++i)
+        if (sources_[i].first != 0) {
+            auto poll = sources_[i].second;  // a source may remove itself
+            poll();
+        }
+    std::erase_if(sources_, [](const auto& s) { return s.first == 0; });
     for (auto& f : fingers_) {
         f.lastScreenPosition = f.screenPosition;
         f.age += dt;
@@ -56,6 +77,7 @@ void TouchService::BeginFrame(float dt) {
                     f.index = e.index;
                     f.screenPosition = f.lastScreenPosition = f.startScreenPosition = e.position;
                     f.startedOverGui = e.overGui;
+                    f.mouseButtons = e.mouseButtons;
                     fingers_.push_back(f);
                     downs.push_back(f);
                 }

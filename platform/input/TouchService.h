@@ -14,6 +14,7 @@ class TouchService : public System {
 public:
     using ListenerId = uint64_t;
     using FingerDownListener = std::function<void(const Finger&)>;
+    using SourceId = uint64_t;
 
     // Listening.
     ListenerId AddFingerDownListener(FingerDownListener listener);
@@ -27,9 +28,17 @@ public:
     [[nodiscard]] std::vector<const Finger*> GetFingers(const FingerFilter& filter = {}) const;
 
     // Raw input from a source; applied at the next frame start, in order.
-    void PressFinger(int index, Vec2 position, bool overGui = false);
+    /// `mouseButtons` is the held-button mask when the finger is the mouse, 0 for a touch.
+    void PressFinger(int index, Vec2 position, bool overGui = false, int mouseButtons = 0);
     void MoveFinger(int index, Vec2 position);
     void ReleaseFinger(int index);
+    /// Records which object a finger selected (for filters with a required selectable); unknown fingers are ignored.
+    void SetFingerSelection(int index, const Object* selected);
+
+    /// Calls `poll` at the start of every BeginFrame, before raw input is applied, so a scripted source's
+    /// input lands in the same frame whatever the order of systems.
+    SourceId AddInputSource(std::function<void()> poll);
+    void RemoveInputSource(SourceId id);
 
     /// Samples raw input into this frame's fingers and sends finger-down notifications.
     void BeginFrame(float dt) override;
@@ -40,11 +49,14 @@ private:
         int index;
         Vec2 position;
         bool overGui;
+        int mouseButtons;
     };
     std::vector<RawEvent> pending_;
     std::vector<Finger> fingers_;
     std::vector<std::pair<ListenerId, FingerDownListener>> listeners_;
     ListenerId nextId_ = 1;
+    std::vector<std::pair<SourceId, std::function<void()>>> sources_;
+    SourceId nextSourceId_ = 1;
 };
 
 }  // namespace platform

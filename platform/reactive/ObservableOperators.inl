@@ -95,6 +95,8 @@ Observable<T> Observable<T>::TakeUntil(const Observable<U>& trigger) const {
                 state->triggerSubscription.Dispose();
                 if (state->observer.onCompleted) state->observer.onCompleted();
             });
+        // The trigger may have fired while the source was being subscribed.
+        if (state->done) state->upstream.Dispose();
         return Subscription([state] {
             state->done = true;
             state->upstream.Dispose();

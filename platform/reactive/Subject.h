@@ -27,13 +27,22 @@ public:
         if (s.depth == 0 && s.dirty) Compact(s);
     }
 
+    /// Ends every current subscription after telling it; safe from inside a push, which then stops.
     void OnCompleted() const {
         std::shared_ptr<State> keep = state_;
         State& s = *keep;
-        auto entries = std::move(s.entries);
-        s.entries.clear();
-        for (auto& e : entries)
-            if (e->active && e->observer.onCompleted) e->observer.onCompleted();
+        // Entries stay in place until the outermost push or completion ends: one of them may be running.
+        size_t count = s.entries.size();
+        ++s.depth;
+        for (size_t i = 0; i < count; ++i) {
+            Entry* e = s.entries[i].get();
+            if (!e->active) continue;
+            e->active = false;
+            s.dirty = true;
+            if (e->observer.onCompleted) e->observer.onCompleted();
+        }
+        --s.depth;
+        if (s.depth == 0 && s.dirty) Compact(s);
     }
 
     Subscription Subscribe(Observer<T> observer) const { return SubscribeTo(state_, std::move(observer)); }

@@ -14,6 +14,7 @@ void CallbackListBase::AddWired(const Object* target, const OperationInfo* op, b
 void CallbackListBase::AddWired(const Object* target, const OperationInfo* op, Value fixedArgument, bool enabled) {
     AddWired(target, op, enabled);
     wired_.back().useFixedArgument = true;
+    if (auto* object = std::get_if<Object*>(&fixedArgument)) wired_.back().fixedObject.Reset(*object);
     wired_.back().fixedArgument = std::move(fixedArgument);
 }
 
@@ -31,6 +32,11 @@ void CallbackListBase::InvokeWired(std::span<const Value> args) const {
         const OperationInfo* op = call.op;
         if (op->params.empty()) {
             op->invoke(*target, {});
+        } else if (call.useFixedArgument && std::holds_alternative<Object*>(call.fixedArgument)) {
+            // The raw pointer may be stale; the weak reference tells whether the object still exists.
+            Object* current = call.fixedObject.GetObject();
+            Value argument = current ? Value(current) : Value();
+            op->invoke(*target, std::span<const Value>(&argument, 1));
         } else if (call.useFixedArgument) {
             op->invoke(*target, std::span<const Value>(&call.fixedArgument, 1));
         } else if (op->params.size() <= args.size()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <span>
@@ -17,6 +18,7 @@ struct WiredCall {
     const OperationInfo* op = nullptr;  ///< resolved when the content is loaded
     bool useFixedArgument = false;
     Value fixedArgument;
+    RefBase fixedObject;  ///< when the fixed argument is an object: held weakly, passed as null once it is freed
     bool enabled = true;  ///< the entry's on/off state; may change at run time
 };
 
@@ -48,17 +50,30 @@ public:
 
     /// Argument kinds, for checking wired operations against this list.
     static std::vector<Kind> ArgKinds() { return {MakeParamSlot<Args>().kind...}; }
+    /// Argument slots (kinds with their referenced or record types), for the same checks in full.
+    static std::vector<SlotInfo> ArgSlots() { return {MakeParamSlot<Args>()...}; }
 
     /// Adds a run-time listener; keep the id to remove it.
     ListenerId AddListener(Callback callback) {
+        if (invoking_ == 0) std::erase_if(listeners_, [](const auto& l) { return l.first == kRemoved; });
         listeners_.emplace_back(nextId_, std::move(callback));
         return nextId_++;
     }
+    /// Removes a listener; while the list runs, the entry is only switched off so the walk stays in step.
     void RemoveListener(ListenerId id) {
-        std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+        for (auto& l : listeners_)
+            if (l.first == id) l.first = kRemoved;
+        if (invoking_ == 0) std::erase_if(listeners_, [](const auto& l) { return l.first == kRemoved; });
     }
-    void RemoveAllListeners() { listeners_.clear(); }
-    [[nodiscard]] size_t ListenerCount() const { return listeners_.size(); }
+    /// Removes every run-time listener; wired entries stay.
+    void RemoveAllListeners() {
+        for (auto& l : listeners_) l.first = kRemoved;
+        if (invoking_ == 0) listeners_.clear();
+    }
+    /// Run-time listeners still registered.
+    [[nodiscard]] size_t ListenerCount() const {
+        return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return l.first != kRemoved; }));
+    }
 
     /// Runs every enabled wired entry whose target still exists, then every run-time listener.
     void Invoke(Args... args) const {
@@ -66,15 +81,20 @@ public:
             std::array<Value, sizeof...(Args)> values{ToValue(args)...};
             InvokeWired(std::span<const Value>(values.data(), values.size()));
         }
+        ++invoking_;
         for (size_t i = 0; i < listeners_.size(); ++i) {
-            Callback copy = listeners_[i].second;  // a listener may remove itself
+            if (listeners_[i].first == kRemoved) continue;
+            Callback copy = listeners_[i].second;  // the list may grow while it runs
             copy(args...);
         }
+        --invoking_;
     }
 
 private:
+    static constexpr ListenerId kRemoved = 0;
     std::vector<std::pair<ListenerId, Callback>> listeners_;
     ListenerId nextId_ = 1;
+    mutable int invoking_ = 0;  // nesting depth of Invoke; removals wait until it is zero
 };
 
 }  // namespace platform::reflect

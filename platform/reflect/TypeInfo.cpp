@@ -20,6 +20,7 @@ const char* KindName(Kind kind) {
         case Kind::List: return "list";
         case Kind::Struct: return "struct";
         case Kind::Void: return "nothing";
+        case Kind::Opaque: return "record";
     }
     return "?";
 }

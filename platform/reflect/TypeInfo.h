@@ -29,6 +29,7 @@ enum class Kind {
     List,          ///< `std::vector<element>`
     Struct,        ///< a plain struct registered with RACER_STRUCT
     Void,
+    Opaque,        ///< a non-object argument passed by address; named by `OpaqueTypeName`
 };
 
 const char* KindName(Kind kind);
@@ -43,6 +44,8 @@ struct SlotInfo {
     TypeGetter refType = nullptr;     ///< Ref: the referenced type; Struct: the struct's type
     std::vector<std::string> enumNames;  ///< Enum: value i is named enumNames[i]
     std::vector<Kind> callbackArgs;   ///< CallbackList: the argument kinds it is invoked with
+    std::vector<SlotInfo> callbackParams;  ///< CallbackList: the full argument slots it is invoked with
+    const char* opaqueName = nullptr;     ///< Opaque: the `OpaqueTypeName` of the argument type
     std::shared_ptr<SlotInfo> element;  ///< List: the element slot
     // List access; `list` is the address of the std::vector.
     std::function<size_t(const void* list)> listSize;
@@ -298,6 +301,7 @@ SlotInfo MakeSlot() {
     } else if constexpr (IsCallbackList<T>) {
         s.kind = Kind::CallbackList;
         s.callbackArgs = T::ArgKinds();
+        s.callbackParams = T::ArgSlots();
     } else if constexpr (IsVector<T>::value) {
         using E = typename IsVector<T>::Element;
         s.kind = Kind::List;
@@ -308,6 +312,9 @@ SlotInfo MakeSlot() {
     } else if constexpr (HasStaticType<T>) {
         s.kind = Kind::Struct;
         s.refType = StaticTypeGetter<T>();
+    } else if constexpr (requires { OpaqueTypeName<T>::value; }) {
+        s.kind = Kind::Opaque;
+        s.opaqueName = OpaqueTypeName<T>::value;
     } else {
         static_assert(sizeof(T) == 0, "unsupported field type");
     }

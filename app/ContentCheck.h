@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+namespace app {
+
+/// The content directory the build ships (RACER_CONTENT_DIR), used when a command is given none.
+[[nodiscard]] std::string DefaultContentDir();
+
+/// Start-up gate for `play` and `sim`: validates the content directory and, when anything is wrong, prints every
+/// problem as "FILE: /json/pointer: message" to standard error and returns false; the command then exits 1.
+[[nodiscard]] bool EnsureValidContent(const std::string& contentDir = DefaultContentDir());
+
+}  // namespace app

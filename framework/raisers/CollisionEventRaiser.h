@@ -1,0 +1,91 @@
+#pragma once
+#include <string>
+
+#include "framework/raisers/EventRaiser.h"
+#include "platform/core/Math.h"
+#include "platform/physics/Collision.h"
+#include "platform/reflect/CallbackList.h"
+
+namespace ZentroFramework::EventRaisers {
+
+/// Turns collisions with a body (or collider) whose object carries `tag` into `onHappened`, `startDuration`
+/// seconds later, passing the collision record. The tag is read from the record's scene object: the other
+/// rigid body's object, or the other collider's own object without a body. Same switch, log-at-contact and
+/// timer rules as the trigger raisers (a freed raiser's timer runs only its authored entries).
+class CollisionEventRaiser : public EventRaiser {
+    RACER_OBJECT(CollisionEventRaiser, EventRaiser)
+
+public:
+    using Event = platform::CallbackList<const platform::Collision&>;
+
+    /// The filter-log-delay-invoke sequence for one collision.
+    void RaiseIfTagMatches(const platform::Collision& collision);
+    void EnableEvent() { isEnable = true; }
+    void DisableEvent() { isEnable = false; }
+    /// Green when switched on, red otherwise (the authoring tool's volume colour).
+    [[nodiscard]] platform::Color GetColor() const;
+
+    [[nodiscard]] bool IsEnable() const { return isEnable; }
+    [[nodiscard]] float StartDuration() const { return startDuration; }
+    void SetStartDuration(float seconds) { startDuration = seconds; }
+    [[nodiscard]] const std::string& Tag() const { return tag; }
+    void SetTag(std::string t) { tag = std::move(t); }
+    [[nodiscard]] Event& OnHappened() { return onHappened; }
+
+protected:
+    /// Full name of the concrete class, dotted, for the log line.
+    [[nodiscard]] virtual const char* RaiserName() const { return "ZentroFramework.EventRaisers.CollisionEventRaiser"; }
+
+private:
+    bool isEnable = true;
+    float startDuration = 0;
+    Event onHappened;
+    std::string tag = "Untagged";
+};
+
+namespace CollisionEventRaisers {
+
+using EventRaisers::CollisionEventRaiser;
+
+/// Raises when another body starts touching this object's collider.
+class CollisionEnter : public CollisionEventRaiser {
+    RACER_OBJECT(CollisionEnter, CollisionEventRaiser)
+
+public:
+    void OnCollisionEnter(const platform::Collision& collision) override { RaiseIfTagMatches(collision); }
+
+protected:
+    [[nodiscard]] const char* RaiserName() const override {
+        return "ZentroFramework.EventRaisers.CollisionEventRaisers.CollisionEnter";
+    }
+};
+
+/// Raises at every physics step while the contact lasts.
+class CollisionStay : public CollisionEventRaiser {
+    RACER_OBJECT(CollisionStay, CollisionEventRaiser)
+
+public:
+    void OnCollisionStay(const platform::Collision& collision) override { RaiseIfTagMatches(collision); }
+
+protected:
+    [[nodiscard]] const char* RaiserName() const override {
+        return "ZentroFramework.EventRaisers.CollisionEventRaisers.CollisionStay";
+    }
+};
+
+/// Raises when the contact ends.
+class CollisionExit : public CollisionEventRaiser {
+    RACER_OBJECT(CollisionExit, CollisionEventRaiser)
+
+public:
+    void OnCollisionExit(const platform::Collision& collision) override { RaiseIfTagMatches(collision); }
+
+protected:
+    [[nodiscard]] const char* RaiserName() const override {
+        return "ZentroFramework.EventRaisers.CollisionEventRaisers.CollisionExit";
+    }
+};
+
+}  // namespace CollisionEventRaisers
+
+}  // namespace ZentroFramework::EventRaisers

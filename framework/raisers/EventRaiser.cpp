@@ -1,0 +1,3 @@
+#include "framework/raisers/EventRaiser.h"
+
+RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::EventRaiser, "EventRaiser") {}

@@ -1,0 +1,9 @@
+#include "framework/raisers/OnDisableRaiser.h"
+
+RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::OnDisableRaiser, "OnDisableRaiser") { type.Field("onHappened", &OnDisableRaiser::onHappened); }
+
+namespace ZentroFramework::EventRaisers {
+
+void OnDisableRaiser::OnDisable() { onHappened.Invoke(); }
+
+}  // namespace ZentroFramework::EventRaisers

@@ -1,0 +1,9 @@
+#include "framework/raisers/OnEnableRaiser.h"
+
+RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::OnEnableRaiser, "OnEnableRaiser") { type.Field("onHappened", &OnEnableRaiser::onHappened); }
+
+namespace ZentroFramework::EventRaisers {
+
+void OnEnableRaiser::OnEnable() { onHappened.Invoke(); }
+
+}  // namespace ZentroFramework::EventRaisers

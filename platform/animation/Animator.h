@@ -1,0 +1,71 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/animation/AnimatorController.h"
+#include "platform/core/Component.h"
+
+namespace platform {
+
+/// Plays an AnimatorController on its scene object. Advanced by the AnimationSystem in System::Update, after the
+/// components' Update: triggers set during a frame are consumed by that frame's update. Renderers read the
+/// current state and normalized time. Without an AnimationSystem the states only change by Play.
+class Animator : public Component {
+    RACER_OBJECT(Animator, Component)
+
+public:
+    [[nodiscard]] AnimatorController* Controller() const { return controller_.Get(); }
+    /// Sets the controller and resets every layer to its default state.
+    void SetController(AnimatorController* controller);
+
+    /// Sets a trigger; it stays set until a matching transition consumes it. Unknown triggers are ignored.
+    void SetTrigger(const std::string& trigger);
+    /// Clears a set trigger.
+    void ResetTrigger(const std::string& trigger);
+    [[nodiscard]] bool IsTriggerSet(std::string_view trigger) const;
+    /// Switches at once to `stateName` on the first layer that has it; a state already playing continues.
+    /// Unknown states are ignored with a warning.
+    void Play(const std::string& stateName);
+
+    /// The state playing on `layer` (empty without a controller or for an unknown layer).
+    [[nodiscard]] const std::string& CurrentStateName(int layer = 0) const;
+    /// Seconds the current state has played on `layer`, times its speed, divided by its length; 1 is one play.
+    [[nodiscard]] float NormalizedTime(int layer = 0) const;
+    /// The state being faded out on `layer` and the fade's progress in [0, 1] (1: no fade).
+    [[nodiscard]] const std::string& PreviousStateName(int layer = 0) const;
+    [[nodiscard]] float TransitionProgress(int layer = 0) const;
+    [[nodiscard]] bool IsInTransition(int layer = 0) const { return TransitionProgress(layer) < 1.0f; }
+    [[nodiscard]] float Speed() const { return speed_; }
+    void SetSpeed(float speed) { speed_ = speed; }
+
+    /// Advances every layer by `dt` seconds and runs the transitions that fire; called by the AnimationSystem.
+    void Advance(float dt);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct LayerState {
+        int state = -1;
+        float time = 0;  // seconds into the state, before the state's speed
+        int previous = -1;
+        float fadeTime = 0;
+        float fadeDuration = 0;
+    };
+    void ResetLayers() const;
+    void EnsureLayers() const;
+    [[nodiscard]] const AnimatorState* StateAt(int layer, bool previous) const;
+    void EnterState(size_t layer, int state, float fadeDuration);
+    bool TryTransitions(size_t layer);
+
+    Ref<AnimatorController> controller_;
+    float speed_ = 1.0f;
+    // Rebuilt lazily when the controller changes, also from const readers.
+    mutable std::vector<LayerState> layers_;
+    mutable const AnimatorController* layersBuiltFor_ = nullptr;
+    std::vector<std::string> setTriggers_;
+};
+
+}  // namespace platform

@@ -1,0 +1,495 @@
+#include "platform/content/FieldReader.h"
+
+#include <limits>
+
+#include "platform/content/ContentDocument.h"
+#include "platform/content/ContentPaths.h"
+#include "platform/content/ContentValues.h"
+#include "platform/content/JsonPointer.h"
+#include "platform/core/Component.h"
+#include "platform/reflect/CallbackList.h"
+
+namespace platform::content {
+
+using nlohmann::json;
+using reflect::Kind;
+using reflect::SlotInfo;
+using reflect::TypeInfo;
+using reflect::Value;
+
+namespace {
+
+struct IntRange {
+    int64_t min;
+    uint64_t max;
+};
+
+IntRange RangeOf(const SlotInfo& slot) {
+    const int bits = slot.intBytes * 8;
+    if (slot.intSigned) {
+        if (bits >= 64) return {std::numeric_limits<int64_t>::min(), static_cast<uint64_t>(std::numeric_limits<int64_t>::max())};
+        return {-(int64_t{1} << (bits - 1)), (uint64_t{1} << (bits - 1)) - 1};
+    }
+    if (bits >= 64) return {0, std::numeric_limits<uint64_t>::max()};
+    return {0, (uint64_t{1} << bits) - 1};
+}
+
+std::string IntTypeName(const SlotInfo& slot) {
+    return std::to_string(slot.intBytes * 8) + "-bit " + (slot.intSigned ? "signed" : "unsigned") + " integer";
+}
+
+template <class T>
+void Store(void* address, int64_t s, uint64_t u, bool negative) {
+    *static_cast<T*>(address) = negative ? static_cast<T>(s) : static_cast<T>(u);
+}
+
+void StoreInt(const SlotInfo& slot, void* address, int64_t s, uint64_t u, bool negative) {
+    switch (slot.intBytes) {
+        case 1: slot.intSigned ? Store<int8_t>(address, s, u, negative) : Store<uint8_t>(address, s, u, negative); break;
+        case 2: slot.intSigned ? Store<int16_t>(address, s, u, negative) : Store<uint16_t>(address, s, u, negative); break;
+        case 4: slot.intSigned ? Store<int32_t>(address, s, u, negative) : Store<uint32_t>(address, s, u, negative); break;
+        default: slot.intSigned ? Store<int64_t>(address, s, u, negative) : Store<uint64_t>(address, s, u, negative); break;
+    }
+}
+
+std::string TypeLabel(const Object& object) { return object.GetType().name; }
+
+}  // namespace
+
+std::string DescribeSlot(const SlotInfo& slot) {
+    switch (slot.kind) {
+        case Kind::Int: return IntTypeName(slot);
+        case Kind::Ref: return std::string("reference to ") + (slot.refType ? slot.refType().name : std::string("Object"));
+        case Kind::Opaque: return slot.opaqueName ? slot.opaqueName : "record";
+        case Kind::Struct: return slot.refType ? slot.refType().name : std::string("struct");
+        default: return reflect::KindName(slot.kind);
+    }
+}
+
+bool ArgumentFits(const SlotInfo& param, const SlotInfo& passed) {
+    switch (param.kind) {
+        case Kind::Ref:
+            return passed.kind == Kind::Ref && passed.refType && param.refType && passed.refType().IsA(param.refType());
+        case Kind::Float: return passed.kind == Kind::Float || passed.kind == Kind::Int || passed.kind == Kind::Enum;
+        case Kind::Int:
+        case Kind::Enum: return passed.kind == Kind::Int || passed.kind == Kind::Enum;
+        case Kind::Opaque:
+            return passed.kind == Kind::Opaque && param.opaqueName && passed.opaqueName &&
+                   std::string_view(param.opaqueName) == passed.opaqueName;
+        default: return param.kind == passed.kind;
+    }
+}
+
+void FieldReader::ReadObjectFields(Object& object, const json& fields, const std::string& pointer) {
+    ReadFields(static_cast<void*>(&object), object.GetType(), fields, pointer);
+}
+
+void FieldReader::ReadStructFields(void* instance, const TypeInfo& type, const json& fields, const std::string& pointer) {
+    ReadFields(instance, type, fields, pointer);
+}
+
+void FieldReader::ReadFields(void* instance, const TypeInfo& type, const json& fields, const std::string& pointer) {
+    if (!fields.is_object()) {
+        Error(pointer, "expected an object of field values, got " + DescribeJson(fields));
+        return;
+    }
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const std::string fieldPointer = PointerAppend(pointer, it.key());
+        const reflect::FieldInfo* field = type.FindField(it.key());
+        if (!field) {
+            std::string known;
+            for (const auto* f : type.AllFields()) known += (known.empty() ? "" : ", ") + f->name;
+            Error(fieldPointer, "unknown field \"" + it.key() + "\" on " + type.name +
+                                    (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
+            continue;
+        }
+        ReadSlot(field->slot, field->address(instance), *it, fieldPointer);
+    }
+}
+
+bool FieldReader::ReadInteger(const SlotInfo& slot, const json& value, const std::string& pointer, int64_t& asSigned,
+                              uint64_t& asUnsigned) {
+    const IntRange range = RangeOf(slot);
+    if (value.is_number_unsigned()) {
+        asUnsigned = value.get<uint64_t>();
+        if (asUnsigned > range.max) {
+            Error(pointer, value.dump() + " is out of range for a " + IntTypeName(slot) + " (" + std::to_string(range.min) +
+                               ".." + std::to_string(range.max) + ")");
+            return false;
+        }
+        asSigned = static_cast<int64_t>(asUnsigned);
+        return true;
+    }
+    if (value.is_number_integer()) {
+        asSigned = value.get<int64_t>();
+        if (asSigned < range.min) {
+            Error(pointer, value.dump() + " is out of range for a " + IntTypeName(slot) + " (" + std::to_string(range.min) +
+                               ".." + std::to_string(range.max) + ")");
+            return false;
+        }
+        asUnsigned = static_cast<uint64_t>(asSigned);
+        return true;
+    }
+    Error(pointer, "expected an integer, got " + (value.is_number() ? value.dump() : DescribeJson(value)));
+    return false;
+}
+
+bool FieldReader::ReadEnum(const SlotInfo& slot, const json& value, const std::string& pointer, int32_t& out) {
+    std::string names;
+    for (const auto& n : slot.enumNames) names += (names.empty() ? "" : ", ") + n;
+    if (!value.is_string()) {
+        Error(pointer, "expected the name of a value (" + names + "), got " + DescribeJson(value));
+        return false;
+    }
+    const std::string name = value.get<std::string>();
+    for (size_t i = 0; i < slot.enumNames.size(); ++i)
+        if (slot.enumNames[i] == name) {
+            out = static_cast<int32_t>(i);
+            return true;
+        }
+    Error(pointer, "unknown value \"" + name + "\" (expected one of: " + names + ")");
+    return false;
+}
+
+void FieldReader::ReadSlot(const SlotInfo& slot, void* address, const json& value, const std::string& pointer) {
+    std::string why;
+    switch (slot.kind) {
+        case Kind::Bool:
+            if (!value.is_boolean()) why = "expected true or false, got " + DescribeJson(value);
+            else *static_cast<bool*>(address) = value.get<bool>();
+            break;
+        case Kind::Int: {
+            int64_t s = 0;
+            uint64_t u = 0;
+            if (ReadInteger(slot, value, pointer, s, u)) StoreInt(slot, address, s, u, value.is_number_integer() && s < 0);
+            return;
+        }
+        case Kind::Float: {
+            float f = 0;
+            why = ReadFloat(value, f);
+            if (why.empty()) *static_cast<float*>(address) = f;
+            break;
+        }
+        case Kind::Double:
+            if (!value.is_number()) why = "expected a number, got " + DescribeJson(value);
+            else *static_cast<double*>(address) = value.get<double>();
+            break;
+        case Kind::String:
+            if (!value.is_string()) why = "expected a string, got " + DescribeJson(value);
+            else *static_cast<std::string*>(address) = value.get<std::string>();
+            break;
+        case Kind::Vec2: {
+            Vec2 v;
+            why = ReadVec2(value, v);
+            if (why.empty()) *static_cast<Vec2*>(address) = v;
+            break;
+        }
+        case Kind::Vec3: {
+            Vec3 v;
+            why = ReadVec3(value, v);
+            if (why.empty()) *static_cast<Vec3*>(address) = v;
+            break;
+        }
+        case Kind::Vec4: {
+            Vec4 v;
+            why = ReadVec4(value, v);
+            if (why.empty()) *static_cast<Vec4*>(address) = v;
+            break;
+        }
+        case Kind::Quat: {
+            Quat q;
+            why = ReadRotation(value, q);
+            if (why.empty()) *static_cast<Quat*>(address) = q;
+            break;
+        }
+        case Kind::Color: {
+            Color c;
+            why = ReadColor(value, c);
+            if (why.empty()) *static_cast<Color*>(address) = c;
+            break;
+        }
+        case Kind::Enum: {
+            int32_t e = 0;
+            if (ReadEnum(slot, value, pointer, e)) *static_cast<int32_t*>(address) = e;
+            return;
+        }
+        case Kind::Ref: {
+            Object* target = nullptr;
+            const TypeInfo* wanted = slot.refType ? &slot.refType() : nullptr;
+            if (ReadReference(value, wanted, false, pointer, target)) static_cast<RefBase*>(address)->Reset(target);
+            return;
+        }
+        case Kind::CallbackList: ReadCallbackList(slot, address, value, pointer); return;
+        case Kind::List: {
+            if (!value.is_array()) {
+                why = "expected an array, got " + DescribeJson(value);
+                break;
+            }
+            if (!slot.element || !slot.listResize || !slot.listAt) {
+                why = "this list cannot be set from content";
+                break;
+            }
+            slot.listResize(address, value.size());
+            for (size_t i = 0; i < value.size(); ++i)
+                ReadSlot(*slot.element, slot.listAt(address, i), value[i], PointerAppend(pointer, i));
+            return;
+        }
+        case Kind::Struct:
+            if (!slot.refType) {
+                why = "this struct cannot be set from content";
+                break;
+            }
+            ReadFields(address, slot.refType(), value, pointer);
+            return;
+        case Kind::Void:
+        case Kind::Opaque: why = std::string("fields of kind ") + reflect::KindName(slot.kind) + " cannot be set from content"; break;
+    }
+    if (!why.empty()) Error(pointer, why);
+}
+
+bool FieldReader::ReadReference(const json& value, const TypeInfo* wanted, bool callbackTarget, const std::string& pointer,
+                                Object*& out) {
+    out = nullptr;
+    if (value.is_null()) {
+        if (callbackTarget) {
+            Error(pointer, "a callback needs a target");
+            return false;
+        }
+        return true;
+    }
+    const char* shapes = callbackTarget ? "{\"component\": id}, {\"object\": id} or {\"asset\": path}"
+                                        : "{\"asset\": path}, {\"object\": id}, {\"component\": id}, {\"template\": path} or null";
+    if (!value.is_object() || value.size() != 1) {
+        Error(pointer, std::string("expected a reference: ") + shapes + ", got " + DescribeJson(value));
+        return false;
+    }
+    const std::string key = value.begin().key();
+    const json& arg = value.begin().value();
+    const std::string keyPointer = PointerAppend(pointer, key);
+    if (key != "asset" && key != "object" && key != "component" && key != "template") {
+        Error(keyPointer, "unknown reference kind \"" + key + "\" (expected " + shapes + ")");
+        return false;
+    }
+    if (!arg.is_string()) {
+        Error(keyPointer, "expected a string, got " + DescribeJson(arg));
+        return false;
+    }
+    const std::string name = arg.get<std::string>();
+    Object* candidate = nullptr;
+    std::string label;
+    if (key == "asset") {
+        if (std::string why = CheckContentPath(name); !why.empty()) {
+            Error(keyPointer, "invalid asset path \"" + name + "\": " + why);
+            return false;
+        }
+        candidate = scope_.Asset(name, keyPointer);
+        if (!candidate) return false;
+        label = "asset \"" + name + "\"";
+    } else if (key == "template") {
+        if (callbackTarget) {
+            Error(keyPointer, "a template cannot be a callback target");
+            return false;
+        }
+        if (name.compare(0, kTemplatePrefix.size(), kTemplatePrefix) != 0 || !CheckContentPath(name).empty()) {
+            Error(keyPointer, "invalid template path \"" + name + "\" (expected \"templates/<path>\")");
+            return false;
+        }
+        const TemplatePrototype* proto = scope_.Template(name, keyPointer);
+        if (!proto || !proto->root) return false;
+        candidate = proto->root.get();
+        label = "template \"" + name + "\"";
+    } else {
+        if (!scope_.HasLocals()) {
+            Error(keyPointer, "data assets belong to no scene: {\"" + key + "\": ...} is only possible in scenes and templates");
+            return false;
+        }
+        candidate = scope_.Local(name);
+        if (!candidate) {
+            Error(keyPointer, "no " + key + " with id \"" + name + "\" in this file");
+            return false;
+        }
+        const bool isObject = dynamic_cast<SceneObject*>(candidate) != nullptr;
+        if (key == "object" && !isObject) {
+            Error(keyPointer, "\"" + name + "\" is a " + TypeLabel(*candidate) + " component; write {\"component\": \"" + name + "\"}");
+            return false;
+        }
+        if (key == "component" && isObject) {
+            Error(keyPointer, "\"" + name + "\" is a scene object; write {\"object\": \"" + name + "\"}");
+            return false;
+        }
+        label = key + " \"" + name + "\"";
+    }
+    if (!wanted || candidate->GetType().IsA(*wanted)) {
+        out = candidate;
+        return true;
+    }
+    if (auto* so = dynamic_cast<SceneObject*>(candidate); so && wanted->IsA(Component::StaticType())) {
+        if (Component* c = so->GetComponent(*wanted)) {
+            out = c;
+            return true;
+        }
+        Error(keyPointer, label + " has no " + wanted->name + " component");
+        return false;
+    }
+    Error(keyPointer, "expected a reference to " + wanted->name + ", but " + label + " is a " + TypeLabel(*candidate));
+    return false;
+}
+
+bool FieldReader::ReadArgument(const SlotInfo& param, const json& value, const std::string& pointer, Value& out) {
+    std::string why;
+    switch (param.kind) {
+        case Kind::Bool:
+            if (!value.is_boolean()) why = "expected true or false, got " + DescribeJson(value);
+            else out = value.get<bool>();
+            break;
+        case Kind::Int: {
+            SlotInfo narrowed = param;
+            // Arguments travel as 32-bit ints.
+            if (narrowed.intBytes > 4) narrowed.intBytes = 4;
+            int64_t s = 0;
+            uint64_t u = 0;
+            if (!ReadInteger(narrowed, value, pointer, s, u)) return false;
+            out = static_cast<int>(value.is_number_integer() && s < 0 ? s : static_cast<int64_t>(u));
+            return true;
+        }
+        case Kind::Enum: {
+            int32_t e = 0;
+            if (!ReadEnum(param, value, pointer, e)) return false;
+            out = static_cast<int>(e);
+            return true;
+        }
+        case Kind::Float: {
+            float f = 0;
+            why = ReadFloat(value, f);
+            if (why.empty()) out = f;
+            break;
+        }
+        case Kind::Double:
+            if (!value.is_number()) why = "expected a number, got " + DescribeJson(value);
+            else out = value.get<double>();
+            break;
+        case Kind::String:
+            if (!value.is_string()) why = "expected a string, got " + DescribeJson(value);
+            else out = value.get<std::string>();
+            break;
+        case Kind::Vec2: {
+            Vec2 v;
+            why = ReadVec2(value, v);
+            if (why.empty()) out = v;
+            break;
+        }
+        case Kind::Vec3: {
+            Vec3 v;
+            why = ReadVec3(value, v);
+            if (why.empty()) out = v;
+            break;
+        }
+        case Kind::Quat: {
+            Quat q;
+            why = ReadRotation(value, q);
+            if (why.empty()) out = q;
+            break;
+        }
+        case Kind::Color: {
+            Color c;
+            why = ReadColor(value, c);
+            if (why.empty()) out = c;
+            break;
+        }
+        case Kind::Ref: {
+            Object* target = nullptr;
+            if (!ReadReference(value, param.refType ? &param.refType() : nullptr, false, pointer, target)) return false;
+            out = target ? Value(target) : Value();
+            return true;
+        }
+        default:
+            why = "an argument of kind " + DescribeSlot(param) + " cannot be written in content";
+            break;
+    }
+    if (!why.empty()) {
+        Error(pointer, "argument: " + why);
+        return false;
+    }
+    return true;
+}
+
+void FieldReader::ReadCallbackList(const SlotInfo& slot, void* address, const json& value, const std::string& pointer) {
+    if (!value.is_array()) {
+        Error(pointer, "expected an array of callbacks, got " + DescribeJson(value));
+        return;
+    }
+    // The member is a CallbackList<...>, whose only base is CallbackListBase.
+    auto* list = static_cast<reflect::CallbackListBase*>(address);
+    list->Wired().clear();
+    for (size_t i = 0; i < value.size(); ++i) {
+        const json& entry = value[i];
+        const std::string entryPointer = PointerAppend(pointer, i);
+        if (!entry.is_object()) {
+            Error(entryPointer, "expected a callback {\"target\": ..., \"operation\": ...}, got " + DescribeJson(entry));
+            continue;
+        }
+        if (!CheckKeys(entry, {"target", "operation", "argument", "enabled"}, file_, entryPointer, errors_)) continue;
+        auto targetIt = entry.find("target");
+        auto opIt = entry.find("operation");
+        if (targetIt == entry.end()) {
+            Error(entryPointer, "missing \"target\"");
+            continue;
+        }
+        if (opIt == entry.end() || !opIt->is_string()) {
+            Error(PointerAppend(entryPointer, "operation"), "missing \"operation\" (a string)");
+            continue;
+        }
+        bool enabled = true;
+        if (auto en = entry.find("enabled"); en != entry.end()) {
+            if (!en->is_boolean()) {
+                Error(PointerAppend(entryPointer, "enabled"), "expected true or false, got " + DescribeJson(*en));
+                continue;
+            }
+            enabled = en->get<bool>();
+        }
+        Object* target = nullptr;
+        if (!ReadReference(*targetIt, nullptr, true, PointerAppend(entryPointer, "target"), target) || !target) continue;
+        const std::string opName = opIt->get<std::string>();
+        const std::string opPointer = PointerAppend(entryPointer, "operation");
+        const reflect::OperationInfo* op = target->GetType().FindOperation(opName);
+        if (!op) {
+            std::string known;
+            for (const TypeInfo* t = &target->GetType(); t; t = t->base)
+                for (const auto& o : t->operations) known += (known.empty() ? "" : ", ") + o.name;
+            Error(opPointer, "unknown operation \"" + opName + "\" on " + target->GetType().name +
+                                 (known.empty() ? " (it has none)" : " (operations: " + known + ")"));
+            continue;
+        }
+        if (auto arg = entry.find("argument"); arg != entry.end()) {
+            const std::string argPointer = PointerAppend(entryPointer, "argument");
+            if (op->params.size() != 1) {
+                Error(argPointer, "operation \"" + opName + "\" takes " + std::to_string(op->params.size()) +
+                                      " arguments; a fixed argument needs an operation of one");
+                continue;
+            }
+            Value fixed;
+            if (!ReadArgument(op->params[0], *arg, argPointer, fixed)) continue;
+            list->AddWired(target, op, std::move(fixed), enabled);
+            continue;
+        }
+        if (op->params.size() > slot.callbackParams.size()) {
+            std::string needs;
+            for (const auto& p : op->params) needs += (needs.empty() ? "" : ", ") + DescribeSlot(p);
+            Error(opPointer, "operation \"" + opName + "\" needs (" + needs + ") but this list passes " +
+                                 (slot.callbackParams.empty() ? std::string("no arguments; give a fixed \"argument\"")
+                                                              : std::to_string(slot.callbackParams.size()) + " argument(s)"));
+            continue;
+        }
+        bool fits = true;
+        for (size_t p = 0; p < op->params.size(); ++p)
+            if (!ArgumentFits(op->params[p], slot.callbackParams[p])) {
+                Error(opPointer, "operation \"" + opName + "\" takes " + DescribeSlot(op->params[p]) + " as argument " +
+                                     std::to_string(p + 1) + ", but this list passes " + DescribeSlot(slot.callbackParams[p]));
+                fits = false;
+                break;
+            }
+        if (fits) list->AddWired(target, op, enabled);
+    }
+}
+
+}  // namespace platform::content

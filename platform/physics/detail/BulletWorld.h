@@ -1,0 +1,138 @@
+#pragma once
+// Internal to platform/physics: the Bullet objects behind PhysicsWorld and the records of its components.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/OverlapTests.h"
+
+namespace platform::detail {
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+/// btCollisionObject::getUserIndex values of our objects.
+enum ObjectKind : int { kUnknownObject = 0, kColliderObject = 1, kBodyObject = 2 };
+
+struct BodyProxy;
+
+/// What the physics world built for one registered collider.
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    uint64_t id = 0;
+    bool dirty = true;
+    bool isWheel = false;
+    bool isController = false;
+    // As built.
+    BodyProxy* body = nullptr;  ///< the rigid body it moves with, if any
+    bool trigger = false;
+    int layer = 0;
+    Vec3 scale = Vec3::One();
+    float volumeSize = 0;  ///< cubic metres, for the centre of mass
+    std::unique_ptr<btCollisionShape> shape;
+    Volume volume;  ///< the scaled shape for queries; centre and rotation are filled in per query
+    /// Own object for static solids, triggers and character controllers; null for a body's solid part.
+    std::unique_ptr<btCollisionObject> object;
+    bool asChild = false;  ///< a solid part of `body`'s compound
+    int childIndex = -1;
+    btTransform lastPose = btTransform::getIdentity();  ///< own object: world pose; part: pose in the body's frame
+};
+
+/// What the physics world built for one registered rigid body.
+struct BodyProxy {
+    Rigidbody* body = nullptr;
+    uint64_t id = 0;
+    bool dirty = true;
+    std::map<uint64_t, ColliderProxy*> parts;  ///< solid colliders of the compound, by id
+    std::vector<ColliderProxy*> children;      ///< compound child index -> collider
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rb;
+    bool kinematic = false;  ///< mode as built
+    bool mixedLayers = false;
+    int layerBits = 0;
+    Vec3 comOffset;  ///< centre of mass in the object's frame, world units (scaled, not rotated)
+    Vec3 writtenPosition;
+    Quat writtenRotation;
+    Vec3 velocityBeforeStep;  ///< what contacts report as the impact velocity
+};
+
+struct ContactPair {
+    Ref<Collider> a, b;           ///< a has the lower instance id
+    Ref<Rigidbody> bodyA, bodyB;  ///< attached bodies at the time of the contact
+    bool trigger = false;
+    std::vector<ContactPoint> contacts;  ///< seen from a
+    Vec3 impulse;                        ///< on a
+    Vec3 relativeVelocity;               ///< b's velocity minus a's, before the step
+};
+
+}  // namespace platform::detail
+
+namespace platform {
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    // Registration.
+    void Adopt();
+    void Flush();
+    detail::BodyProxy* FindBody(const Collider& collider) const;
+    void MarkCollidersBelow(SceneObject& root);
+
+    // Building.
+    void TearDownBody(detail::BodyProxy& b);
+    void BuildBody(detail::BodyProxy& b);
+    void RemoveOwnObject(detail::ColliderProxy& c);
+    void RebuildCollider(detail::ColliderProxy& c);
+    void ReAddAll();
+    btTransform ColliderWorldPose(const detail::ColliderProxy& c) const;
+    btTransform BodyTransform(const detail::BodyProxy& b, Vec3 position, Quat rotation) const;
+    void WakeIfAsleep(detail::BodyProxy& b);
+
+    // Stepping.
+    void SyncBeforeStep(float dt);
+    void WriteBackAfterStep();
+    void CastWheels();
+    void RaiseContacts();
+    void DeliverPair(const detail::ContactPair& pair, int phase);
+
+    // Filtering.
+    [[nodiscard]] bool ObjectsMayMeet(const btCollisionObject* o0, const btCollisionObject* o1) const;
+    [[nodiscard]] bool CollidersMayMeet(const detail::ColliderProxy& c0, const detail::ColliderProxy& c1) const;
+    [[nodiscard]] detail::ColliderProxy* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    void FilterMixedLayerContacts();
+
+    // Queries.
+    std::vector<Collider*> Overlap(const detail::Volume& query, int layerMask, bool hitTriggers);
+    bool CastRay(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, bool hitTriggers,
+                 const detail::BodyProxy* ignoreBody, const detail::ColliderProxy* ignoreCollider, RaycastHit& hit);
+    bool HitsTriggers(QueryTriggerInteraction q) const;
+
+    PhysicsWorld& owner;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+
+    std::map<uint64_t, std::unique_ptr<detail::ColliderProxy>> colliders;
+    std::map<uint64_t, std::unique_ptr<detail::BodyProxy>> bodies;
+    std::map<std::pair<uint64_t, uint64_t>, detail::ContactPair> contacts;  ///< touching at the last step
+    bool anyDirty = false;
+    bool adoptPending = true;
+    bool anyMixedLayers = false;
+    uint64_t matrixRevision = 0;
+    float lastDt = 1.0f / 50.0f;
+};
+
+}  // namespace platform

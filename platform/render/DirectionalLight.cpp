@@ -1,0 +1,7 @@
+#include "platform/render/DirectionalLight.h"
+
+RACER_DEFINE_TYPE(platform::DirectionalLight, "DirectionalLight") {
+    type.Field("color", &platform::DirectionalLight::color);
+    type.Field("intensity", &platform::DirectionalLight::intensity);
+    type.Field("ambientColor", &platform::DirectionalLight::ambientColor);
+}

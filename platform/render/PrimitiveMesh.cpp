@@ -1,0 +1,120 @@
+#include "platform/render/PrimitiveMesh.h"
+
+#include <cmath>
+
+namespace platform {
+namespace {
+
+constexpr int kSlices = 24;
+constexpr int kStacks = 12;
+
+uint32_t AddVertex(Mesh& mesh, Vec3 p, Vec3 n, Vec2 uv) {
+    mesh.vertices.push_back({p, n.Normalized(), uv});
+    return static_cast<uint32_t>(mesh.vertices.size() - 1);
+}
+
+void AddQuad(Mesh& mesh, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
+}
+
+void BuildBox(Mesh& mesh) {
+    const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (Vec3 n : normals) {
+        // Two axes spanning the face.
+        Vec3 u = std::fabs(n.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+        Vec3 v = Cross(n, u);
+        Vec3 c = n * 0.5f;
+        uint32_t i0 = AddVertex(mesh, c - u * 0.5f - v * 0.5f, n, {0, 0});
+        uint32_t i1 = AddVertex(mesh, c + u * 0.5f - v * 0.5f, n, {1, 0});
+        uint32_t i2 = AddVertex(mesh, c + u * 0.5f + v * 0.5f, n, {1, 1});
+        uint32_t i3 = AddVertex(mesh, c - u * 0.5f + v * 0.5f, n, {0, 1});
+        AddQuad(mesh, i0, i1, i2, i3);
+    }
+}
+
+void BuildPlane(Mesh& mesh) {
+    Vec3 n = Vec3::Up();
+    uint32_t i0 = AddVertex(mesh, {-0.5f, 0, -0.5f}, n, {0, 0});
+    uint32_t i1 = AddVertex(mesh, {0.5f, 0, -0.5f}, n, {1, 0});
+    uint32_t i2 = AddVertex(mesh, {0.5f, 0, 0.5f}, n, {1, 1});
+    uint32_t i3 = AddVertex(mesh, {-0.5f, 0, 0.5f}, n, {0, 1});
+    AddQuad(mesh, i0, i1, i2, i3);
+}
+
+/// A ring of vertices at height y with radius r; normals are (horizontal * radial, normalY), normalised.
+uint32_t AddRing(Mesh& mesh, float y, float radius, float horizontal, float normalY, float v) {
+    uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
+    for (int i = 0; i <= kSlices; ++i) {
+        float a = 2.0f * kPi * static_cast<float>(i) / kSlices;
+        float cx = std::cos(a), cz = std::sin(a);
+        AddVertex(mesh, {cx * radius, y, cz * radius}, {cx * horizontal, normalY, cz * horizontal},
+                  {static_cast<float>(i) / kSlices, v});
+    }
+    return first;
+}
+
+void JoinRings(Mesh& mesh, uint32_t lower, uint32_t upper) {
+    for (uint32_t i = 0; i < kSlices; ++i) AddQuad(mesh, lower + i, lower + i + 1, upper + i + 1, upper + i);
+}
+
+void AddCap(Mesh& mesh, float y, float normalY) {
+    uint32_t centre = AddVertex(mesh, {0, y, 0}, {0, normalY, 0}, {0.5f, 0.5f});
+    uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
+    for (int i = 0; i <= kSlices; ++i) {
+        float a = 2.0f * kPi * static_cast<float>(i) / kSlices;
+        AddVertex(mesh, {std::cos(a) * 0.5f, y, std::sin(a) * 0.5f}, {0, normalY, 0},
+                  {0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f});
+    }
+    for (uint32_t i = 0; i < kSlices; ++i) mesh.indices.insert(mesh.indices.end(), {centre, first + i, first + i + 1});
+}
+
+void BuildCylinder(Mesh& mesh) {
+    uint32_t bottom = AddRing(mesh, -0.5f, 0.5f, 1, 0, 0);
+    uint32_t top = AddRing(mesh, 0.5f, 0.5f, 1, 0, 1);
+    JoinRings(mesh, bottom, top);
+    AddCap(mesh, 0.5f, 1);
+    AddCap(mesh, -0.5f, -1);
+}
+
+/// Sphere of radius 0.5 in x/z; `capY` scales the hemispheres' y radius and `halfStraight` separates them.
+/// Normals are pre-distorted so that they come out round once y is scaled by 1 / capY.
+void BuildRoundShape(Mesh& mesh, float capY, float halfStraight) {
+    uint32_t previous = 0;
+    for (int s = 0; s <= kStacks; ++s) {
+        float lat = -0.5f * kPi + kPi * static_cast<float>(s) / kStacks;
+        float offset = s * 2 <= kStacks ? -halfStraight : halfStraight;
+        float v = static_cast<float>(s) / kStacks;
+        uint32_t ring = AddRing(mesh, offset + std::sin(lat) * 0.5f * capY, std::cos(lat) * 0.5f, std::cos(lat),
+                                std::sin(lat) / capY, v);
+        if (s > 0) JoinRings(mesh, previous, ring);
+        if (s * 2 == kStacks && halfStraight > 0) {
+            uint32_t upper = AddRing(mesh, halfStraight, 0.5f, 1, 0, v);
+            JoinRings(mesh, ring, upper);
+            ring = upper;
+        }
+        previous = ring;
+    }
+}
+
+}  // namespace
+
+Mesh BuildPrimitiveMesh(PrimitiveShape shape, float capsuleHeightOverDiameter) {
+    Mesh mesh;
+    switch (shape) {
+        case PrimitiveShape::Box: BuildBox(mesh); break;
+        case PrimitiveShape::Plane: BuildPlane(mesh); break;
+        case PrimitiveShape::Cylinder: BuildCylinder(mesh); break;
+        case PrimitiveShape::Sphere: BuildRoundShape(mesh, 1.0f, 0.0f); break;
+        case PrimitiveShape::Capsule: {
+            float ratio = std::max(1.0f, std::isfinite(capsuleHeightOverDiameter) ? capsuleHeightOverDiameter : 1.0f);
+            // In unit space the caps keep a diameter-sized radius once y is scaled by the height.
+            float capY = 1.0f / ratio;
+            BuildRoundShape(mesh, capY, 0.5f - 0.5f * capY);
+            break;
+        }
+    }
+    OrientTrianglesToNormals(mesh);
+    return mesh;
+}
+
+}  // namespace platform

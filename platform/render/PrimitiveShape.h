@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/reflect/TypeInfo.h"
+
+namespace platform {
+
+/// The procedural shapes a MeshRenderer draws. Sizes are full extents: a Box of size (x, y, z); a Cylinder and a
+/// Capsule of diameter x (and z) and total height y, standing along y; a Sphere of diameters (x, y, z); a Plane of
+/// x by z lying in the XZ plane, facing +y.
+enum class PrimitiveShape : int32_t { Box, Cylinder, Sphere, Capsule, Plane };
+
+}  // namespace platform
+
+template <>
+struct platform::reflect::EnumNames<platform::PrimitiveShape> {
+    static std::vector<std::string> Get() { return {"Box", "Cylinder", "Sphere", "Capsule", "Plane"}; }
+};

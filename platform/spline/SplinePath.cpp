@@ -1,0 +1,314 @@
+#include "platform/spline/SplinePath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+RACER_DEFINE_TYPE(platform::SplinePath, "SplinePath") {
+    type.Field("points", &SplinePath::points_);
+    type.Field("type", &SplinePath::type_);
+    type.Field("samplesPerSegment", &SplinePath::samplesPerSegment_);
+}
+
+namespace {
+
+constexpr float kTiny = 1e-12f;
+
+Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float s) {
+    float s2 = s * s, s3 = s2 * s;
+    return (p1 * 2.0f + (p2 - p0) * s + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * s2 +
+            (p1 * 3.0f - p0 - p2 * 3.0f + p3) * s3) *
+           0.5f;
+}
+Vec3 CatmullRomDerivative(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float s) {
+    return ((p2 - p0) + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * (2.0f * s) + (p1 * 3.0f - p0 - p2 * 3.0f + p3) * (3.0f * s * s)) *
+           0.5f;
+}
+Vec3 Bezier(Vec3 b0, Vec3 b1, Vec3 b2, Vec3 b3, float s) {
+    float u = 1.0f - s;
+    return b0 * (u * u * u) + b1 * (3.0f * u * u * s) + b2 * (3.0f * u * s * s) + b3 * (s * s * s);
+}
+Vec3 BezierDerivative(Vec3 b0, Vec3 b1, Vec3 b2, Vec3 b3, float s) {
+    float u = 1.0f - s;
+    return (b1 - b0) * (3.0f * u * u) + (b2 - b1) * (6.0f * u * s) + (b3 - b2) * (3.0f * s * s);
+}
+float MixF(float a, float b, float t) { return a + (b - a) * t; }
+Color MixColor(Color a, Color b, float t) { return {MixF(a.r, b.r, t), MixF(a.g, b.g, t), MixF(a.b, b.b, t), MixF(a.a, b.a, t)}; }
+
+}  // namespace
+
+std::vector<SplinePoint> SplinePath::GetPoints(Space space) const {
+    if (space == Space::Local || !HasOwner()) return points_;
+    std::vector<SplinePoint> out = points_;
+    const SceneObject& o = Owner();
+    Quat r = o.Rotation();
+    for (auto& p : out) {
+        p.position = o.TransformPoint(p.position);
+        p.tangent = o.TransformPoint(p.tangent);
+        p.tangent2 = o.TransformPoint(p.tangent2);
+        p.normal = (r * p.normal).Normalized();
+    }
+    return out;
+}
+
+void SplinePath::SetPoints(const std::vector<SplinePoint>& points, Space space) {
+    points_ = points;
+    if (space == Space::World && HasOwner()) {
+        const SceneObject& o = Owner();
+        Quat inv = o.Rotation().Inverse();
+        for (auto& p : points_) {
+            p.position = o.InverseTransformPoint(p.position);
+            p.tangent = o.InverseTransformPoint(p.tangent);
+            p.tangent2 = o.InverseTransformPoint(p.tangent2);
+            p.normal = (inv * p.normal).Normalized();
+        }
+    }
+    ++revision_;
+}
+
+SplinePoint SplinePath::GetPoint(size_t index, Space space) const {
+    if (index >= points_.size()) return {};
+    if (space == Space::Local || !HasOwner()) return points_[index];
+    SplinePoint p = points_[index];
+    const SceneObject& o = Owner();
+    p.position = o.TransformPoint(p.position);
+    p.tangent = o.TransformPoint(p.tangent);
+    p.tangent2 = o.TransformPoint(p.tangent2);
+    p.normal = (o.Rotation() * p.normal).Normalized();
+    return p;
+}
+
+void SplinePath::SetPoint(size_t index, const SplinePoint& point, Space space) {
+    if (index >= points_.size()) return;
+    SplinePoint p = point;
+    if (space == Space::World && HasOwner()) {
+        const SceneObject& o = Owner();
+        p.position = o.InverseTransformPoint(p.position);
+        p.tangent = o.InverseTransformPoint(p.tangent);
+        p.tangent2 = o.InverseTransformPoint(p.tangent2);
+        p.normal = (o.Rotation().Inverse() * p.normal).Normalized();
+    }
+    points_[index] = p;
+    ++revision_;
+}
+
+void SplinePath::SetSplineType(Type type) {
+    type_ = type;
+    ++revision_;
+}
+
+Vec3 SplinePath::ToWorldPoint(Vec3 local) const { return HasOwner() ? Owner().TransformPoint(local) : local; }
+
+Vec3 SplinePath::ToWorldDirection(Vec3 local) const {
+    if (!HasOwner()) return local;
+    return Owner().Rotation() * Scale(local, Owner().LossyScale());
+}
+
+SplinePath::LocalSample SplinePath::EvaluateLocal(double percent) const {
+    const size_t n = points_.size();
+    if (n == 0) return {Vec3::Zero(), Vec3::Forward()};
+    if (n == 1) return {points_[0].position, Vec3::Forward()};
+    percent = std::clamp(percent, 0.0, 1.0);
+    const size_t segments = n - 1;
+    double u = percent * static_cast<double>(segments);
+    size_t i = std::min(static_cast<size_t>(u), segments - 1);
+    auto s = static_cast<float>(u - static_cast<double>(i));
+    const Vec3 p1 = points_[i].position;
+    const Vec3 p2 = points_[i + 1].position;
+    LocalSample out;
+    switch (type_) {
+        case Type::Linear:
+            out = {p1 + (p2 - p1) * s, p2 - p1};
+            break;
+        case Type::Bezier:
+            out = {Bezier(p1, points_[i].tangent2, points_[i + 1].tangent, p2, s),
+                   BezierDerivative(p1, points_[i].tangent2, points_[i + 1].tangent, p2, s)};
+            break;
+        case Type::CatmullRom: {
+            // Mirrored phantom points at the ends keep the end tangents along the end segments.
+            Vec3 p0 = i > 0 ? points_[i - 1].position : p1 * 2.0f - p2;
+            Vec3 p3 = i + 2 < n ? points_[i + 2].position : p2 * 2.0f - p1;
+            out = {CatmullRom(p0, p1, p2, p3, s), CatmullRomDerivative(p0, p1, p2, p3, s)};
+            break;
+        }
+    }
+    // Handles lying on their points (or repeated points) leave no derivative; fall back to the chord.
+    if (out.derivative.SqrMagnitude() < kTiny) out.derivative = p2 - p1;
+    if (out.derivative.SqrMagnitude() < kTiny) out.derivative = Vec3::Forward();
+    return out;
+}
+
+SplineSample SplinePath::Evaluate(double percent) const {
+    percent = std::clamp(percent, 0.0, 1.0);
+    SplineSample out;
+    out.percent = percent;
+    LocalSample local = EvaluateLocal(percent);
+    out.position = ToWorldPoint(local.position);
+    Vec3 forward = ToWorldDirection(local.derivative).Normalized();
+    if (forward.SqrMagnitude() < 0.5f) forward = Vec3::Forward();
+    out.forward = forward;
+
+    Vec3 normal = Vec3::Up();
+    const size_t n = points_.size();
+    if (n >= 1) {
+        size_t i = 0;
+        float s = 0;
+        if (n >= 2) {
+            double u = percent * static_cast<double>(n - 1);
+            i = std::min(static_cast<size_t>(u), n - 2);
+            s = static_cast<float>(u - static_cast<double>(i));
+        }
+        const SplinePoint& a = points_[i];
+        const SplinePoint& b = points_[std::min(i + 1, n - 1)];
+        normal = a.normal + (b.normal - a.normal) * s;
+        out.size = MixF(a.size, b.size, s);
+        out.color = MixColor(a.color, b.color, s);
+        if (HasOwner()) normal = Owner().Rotation() * normal;
+    }
+    Vec3 up = (normal - forward * Dot(normal, forward)).Normalized();
+    if (up.SqrMagnitude() < 0.5f) up = (Vec3::Up() - forward * Dot(Vec3::Up(), forward)).Normalized();
+    if (up.SqrMagnitude() < 0.5f) up = Cross(forward, Vec3::Right()).Normalized();
+    out.up = up;
+    out.right = Cross(up, forward).Normalized();
+    return out;
+}
+
+Vec3 SplinePath::EvaluatePosition(double percent) const { return ToWorldPoint(EvaluateLocal(percent).position); }
+
+Vec3 SplinePath::EvaluateTangent(double percent) const { return Evaluate(percent).forward; }
+
+void SplinePath::EnsureTable() const {
+    Vec3 pos = HasOwner() ? Owner().Position() : Vec3{};
+    Quat rot = HasOwner() ? Owner().Rotation() : Quat{};
+    Vec3 scale = HasOwner() ? Owner().LossyScale() : Vec3::One();
+    if (tableRevision_ == revision_ && pos == tableOwnerPosition_ && rot == tableOwnerRotation_ && scale == tableOwnerScale_)
+        return;
+    tableRevision_ = revision_;
+    tableOwnerPosition_ = pos;
+    tableOwnerRotation_ = rot;
+    tableOwnerScale_ = scale;
+    tablePercent_.clear();
+    tableDistance_.clear();
+    tablePosition_.clear();
+    const size_t n = points_.size();
+    const size_t segments = n >= 2 ? n - 1 : 0;
+    const size_t perSegment = static_cast<size_t>(std::max(1, samplesPerSegment_));
+    const size_t count = segments * perSegment + 1;
+    tablePercent_.reserve(count);
+    tableDistance_.reserve(count);
+    tablePosition_.reserve(count);
+    float distance = 0;
+    for (size_t k = 0; k < count; ++k) {
+        double percent = count > 1 ? static_cast<double>(k) / static_cast<double>(count - 1) : 0.0;
+        Vec3 p = EvaluatePosition(percent);
+        if (k > 0) distance += Distance(p, tablePosition_.back());
+        tablePercent_.push_back(percent);
+        tableDistance_.push_back(distance);
+        tablePosition_.push_back(p);
+    }
+}
+
+float SplinePath::Length() const {
+    EnsureTable();
+    return tableDistance_.empty() ? 0.0f : tableDistance_.back();
+}
+
+float SplinePath::DistanceAt(double percent) const {
+    EnsureTable();
+    if (tableDistance_.size() < 2) return 0.0f;
+    percent = std::clamp(percent, 0.0, 1.0);
+    double u = percent * static_cast<double>(tableDistance_.size() - 1);
+    size_t k = std::min(static_cast<size_t>(u), tableDistance_.size() - 2);
+    auto f = static_cast<float>(u - static_cast<double>(k));
+    return MixF(tableDistance_[k], tableDistance_[k + 1], f);
+}
+
+double SplinePath::PercentAtDistance(float distance) const {
+    EnsureTable();
+    if (tableDistance_.size() < 2 || distance <= 0) return 0.0;
+    if (distance >= tableDistance_.back()) return 1.0;
+    auto it = std::upper_bound(tableDistance_.begin(), tableDistance_.end(), distance);
+    size_t k = static_cast<size_t>(it - tableDistance_.begin()) - 1;
+    float span = tableDistance_[k + 1] - tableDistance_[k];
+    double f = span > 0 ? (distance - tableDistance_[k]) / span : 0.0;
+    return tablePercent_[k] + (tablePercent_[k + 1] - tablePercent_[k]) * f;
+}
+
+double SplinePath::Project(Vec3 worldPosition) const {
+    EnsureTable();
+    if (tablePosition_.size() < 2) return 0.0;
+    // Nearest point of the sampled polyline, then a golden-section search on the curve around it.
+    size_t best = 0;
+    float bestDistance = INFINITY;
+    double bestPercent = 0;
+    for (size_t k = 0; k + 1 < tablePosition_.size(); ++k) {
+        Vec3 a = tablePosition_[k];
+        Vec3 ab = tablePosition_[k + 1] - a;
+        float len2 = ab.SqrMagnitude();
+        float f = len2 > kTiny ? Clamp01(Dot(worldPosition - a, ab) / len2) : 0.0f;
+        float d = (a + ab * f - worldPosition).SqrMagnitude();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = k;
+            bestPercent = tablePercent_[k] + (tablePercent_[k + 1] - tablePercent_[k]) * f;
+        }
+    }
+    double lo = tablePercent_[best > 0 ? best - 1 : 0];
+    double hi = tablePercent_[std::min(best + 2, tablePercent_.size() - 1)];
+    double refined = RefineProjection(worldPosition, lo, hi);
+    float refinedDistance = (EvaluatePosition(refined) - worldPosition).SqrMagnitude();
+    float coarseDistance = (EvaluatePosition(bestPercent) - worldPosition).SqrMagnitude();
+    double result = PolishProjection(worldPosition, refinedDistance <= coarseDistance ? refined : bestPercent, lo, hi);
+    // Snap rounding noise at the ends, so callers can tell that the nearest point is an end.
+    if (result < 1e-9) return 0.0;
+    if (result > 1.0 - 1e-9) return 1.0;
+    return result;
+}
+
+double SplinePath::PolishProjection(Vec3 worldPosition, double percent, double lo, double hi) const {
+    // Distance is flat at its minimum, so float noise hides the exact foot point; the foot is where the offset is
+    // perpendicular to the tangent, which a few Gauss-Newton steps on (p - x)·p' find to position precision.
+    const double segments = static_cast<double>(points_.size() > 1 ? points_.size() - 1 : 1);
+    for (int iteration = 0; iteration < 6; ++iteration) {
+        LocalSample local = EvaluateLocal(percent);
+        Vec3 offset = ToWorldPoint(local.position) - worldPosition;
+        Vec3 d = ToWorldDirection(local.derivative);
+        double slope = static_cast<double>(Dot(d, d)) * segments;
+        if (slope <= 1e-12) break;
+        double next = std::clamp(percent - static_cast<double>(Dot(offset, d)) / slope, lo, hi);
+        if (std::fabs(next - percent) < 1e-12) break;
+        percent = next;
+    }
+    return percent;
+}
+
+double SplinePath::RefineProjection(Vec3 worldPosition, double lo, double hi) const {
+    constexpr double kInvPhi = 0.6180339887498949;
+    auto cost = [&](double p) { return static_cast<double>((EvaluatePosition(p) - worldPosition).SqrMagnitude()); };
+    double a = lo, b = hi;
+    double c = b - (b - a) * kInvPhi, d = a + (b - a) * kInvPhi;
+    double fc = cost(c), fd = cost(d);
+    for (int iteration = 0; iteration < 40 && b - a > 1e-9; ++iteration) {
+        if (fc < fd) {
+            b = d;
+            d = c;
+            fd = fc;
+            c = b - (b - a) * kInvPhi;
+            fc = cost(c);
+        } else {
+            a = c;
+            c = d;
+            fc = fd;
+            d = a + (b - a) * kInvPhi;
+            fd = cost(d);
+        }
+    }
+    double best = (a + b) * 0.5;
+    // The ends are candidates too: the search interval excludes them by construction.
+    if (cost(lo) < cost(best)) best = lo;
+    if (cost(hi) < cost(best)) best = hi;
+    return best;
+}
+
+}  // namespace platform

@@ -1,0 +1,7 @@
+#include "platform/ui/Graphic.h"
+
+RACER_DEFINE_TYPE(platform::Graphic, "Graphic") {
+    type.Field("color", &platform::Graphic::color);
+    type.Field("raycastTarget", &platform::Graphic::raycastTarget);
+    type.Operation("SetColor", &platform::Graphic::SetColor);
+}

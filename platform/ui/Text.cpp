@@ -1,0 +1,9 @@
+#include "platform/ui/Text.h"
+
+// "Text" is the game's own label component; the engine's element is "UIText".
+RACER_DEFINE_TYPE(platform::Text, "UIText") {
+    type.Field("text", &platform::Text::text);
+    type.Field("fontSize", &platform::Text::fontSize);
+    type.Field("alignment", &platform::Text::alignment);
+    type.Operation("SetText", &platform::Text::SetText);
+}

@@ -1,0 +1,138 @@
+#include "platform/window/GlfwWindow.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <cstdlib>
+
+#include "platform/input/TouchService.h"
+#include "platform/ui/Screen.h"
+#include "platform/window/GlApi.h"
+
+namespace platform {
+namespace {
+
+std::string& LastGlfwError() {
+    static std::string error;
+    return error;
+}
+
+void OnGlfwError(int code, const char* description) {
+    LastGlfwError() = "GLFW error " + std::to_string(code) + ": " + (description ? description : "");
+}
+
+GlfwWindow* Self(GLFWwindow* w) { return static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w)); }
+
+}  // namespace
+
+GlfwWindow::~GlfwWindow() {
+    if (window_) glfwDestroyWindow(window_);
+    if (initialised_) glfwTerminate();
+}
+
+bool GlfwWindow::DisplayNamed() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::string GlfwWindow::Open(const Options& options) {
+    glfwSetErrorCallback(OnGlfwError);
+    if (!glfwInit()) return "cannot initialise GLFW" + (LastGlfwError().empty() ? "" : " (" + LastGlfwError() + ")");
+    initialised_ = true;
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_SAMPLES, 0);
+    window_ = glfwCreateWindow(std::max(1, options.width), std::max(1, options.height), options.title.c_str(), nullptr, nullptr);
+    if (!window_) return "cannot open an OpenGL 3.3 core window" + (LastGlfwError().empty() ? "" : " (" + LastGlfwError() + ")");
+    glfwMakeContextCurrent(window_);
+    glfwSwapInterval(options.vsync ? 1 : 0);
+    glfwSetWindowUserPointer(window_, this);
+    glfwSetMouseButtonCallback(window_, OnMouseButton);
+    glfwSetCursorPosCallback(window_, OnCursor);
+    glfwSetFramebufferSizeCallback(window_, OnFramebufferSize);
+    glfwSetKeyCallback(window_, OnKeyEvent);
+    glfwGetFramebufferSize(window_, &fbWidth_, &fbHeight_);
+    return {};
+}
+
+bool GlfwWindow::ShouldClose() const { return !window_ || glfwWindowShouldClose(window_); }
+
+void GlfwWindow::RequestClose() {
+    if (window_) glfwSetWindowShouldClose(window_, GLFW_TRUE);
+}
+
+void GlfwWindow::PollEvents() { glfwPollEvents(); }
+
+void GlfwWindow::SwapBuffers() {
+    if (window_) glfwSwapBuffers(window_);
+}
+
+std::string GlfwWindow::RendererName() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "unknown";
+}
+
+void GlfwWindow::ConnectInput(TouchService* touch, std::function<bool(Vec2)> overGui) {
+    if (touch_ && mouseDown_) touch_->ReleaseFinger(0);
+    mouseDown_ = false;
+    touch_ = touch;
+    overGui_ = std::move(overGui);
+}
+
+void GlfwWindow::ConnectScreen(Screen* screen) {
+    screen_ = screen;
+    if (screen_ && fbWidth_ > 0 && fbHeight_ > 0) screen_->SetSize(fbWidth_, fbHeight_);
+}
+
+Vec2 GlfwWindow::ToFramebufferPixels(double x, double y) const {
+    int ww = 1, wh = 1;
+    glfwGetWindowSize(window_, &ww, &wh);
+    // Cursor positions are in window units from the top-left; fingers are framebuffer pixels from the bottom-left.
+    double sx = ww > 0 ? static_cast<double>(fbWidth_) / ww : 1.0;
+    double sy = wh > 0 ? static_cast<double>(fbHeight_) / wh : 1.0;
+    return {static_cast<float>(x * sx), static_cast<float>(fbHeight_ - y * sy)};
+}
+
+void GlfwWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {
+    GlfwWindow* self = Self(w);
+    if (!self || !self->touch_ || button != GLFW_MOUSE_BUTTON_LEFT) return;
+    double x = 0, y = 0;
+    glfwGetCursorPos(w, &x, &y);
+    Vec2 p = self->ToFramebufferPixels(x, y);
+    if (action == GLFW_PRESS && !self->mouseDown_) {
+        self->mouseDown_ = true;
+        bool gui = self->overGui_ && self->overGui_(p);
+        self->touch_->PressFinger(0, p, gui, 1);
+    } else if (action == GLFW_RELEASE && self->mouseDown_) {
+        self->mouseDown_ = false;
+        self->touch_->MoveFinger(0, p);
+        self->touch_->ReleaseFinger(0);
+    }
+}
+
+void GlfwWindow::OnCursor(GLFWwindow* w, double x, double y) {
+    GlfwWindow* self = Self(w);
+    if (self && self->touch_ && self->mouseDown_) self->touch_->MoveFinger(0, self->ToFramebufferPixels(x, y));
+}
+
+void GlfwWindow::OnFramebufferSize(GLFWwindow* w, int width, int height) {
+    GlfwWindow* self = Self(w);
+    if (!self) return;
+    self->fbWidth_ = width;
+    self->fbHeight_ = height;
+    // A minimised window reports 0 x 0; the screen keeps its last real size.
+    if (self->screen_ && width > 0 && height > 0) self->screen_->SetSize(width, height);
+}
+
+void GlfwWindow::OnKeyEvent(GLFWwindow* w, int key, int, int action, int) {
+    GlfwWindow* self = Self(w);
+    if (!self || action != GLFW_PRESS) return;
+    if (key == GLFW_KEY_ESCAPE) self->RequestClose();
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/core/Math.h"
+
+struct GLFWwindow;
+
+namespace platform {
+
+class Screen;
+class TouchService;
+
+/// The game's window: GLFW with an OpenGL 3.3 core context, resizable, portrait 720 x 1280 by default.
+/// The left mouse button acts as finger 0 (GLFW has no touch input on desktop systems); Esc closes the window.
+/// One window per process.
+class GlfwWindow {
+public:
+    struct Options {
+        int width = 720;
+        int height = 1280;
+        std::string title = "Racer";
+        bool vsync = true;  ///< swap at the display's rate; off for measurements
+    };
+
+    GlfwWindow() = default;
+    ~GlfwWindow();
+    GlfwWindow(const GlfwWindow&) = delete;
+    GlfwWindow& operator=(const GlfwWindow&) = delete;
+
+    /// True when the environment names a display (X11 or Wayland) to open a window on.
+    [[nodiscard]] static bool DisplayNamed();
+    /// Initialises GLFW, opens the window and makes its context current; empty on success, else the reason.
+    [[nodiscard]] std::string Open(const Options& options);
+
+    [[nodiscard]] bool ShouldClose() const;
+    void RequestClose();
+    void PollEvents();
+    void SwapBuffers();
+    [[nodiscard]] int FramebufferWidth() const { return fbWidth_; }
+    [[nodiscard]] int FramebufferHeight() const { return fbHeight_; }
+    /// The GL_RENDERER string of the context.
+    [[nodiscard]] std::string RendererName() const;
+
+    /// Mouse presses go to `touch` as finger 0; `overGui` tells whether a press point lies on the interface.
+    /// Both must outlive the window or be disconnected with nulls.
+    void ConnectInput(TouchService* touch, std::function<bool(Vec2)> overGui);
+    /// Keeps `screen`'s size equal to the framebuffer's.
+    void ConnectScreen(Screen* screen);
+
+private:
+    static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
+    static void OnCursor(GLFWwindow* w, double x, double y);
+    static void OnFramebufferSize(GLFWwindow* w, int width, int height);
+    static void OnKeyEvent(GLFWwindow* w, int key, int scancode, int action, int mods);
+    [[nodiscard]] Vec2 ToFramebufferPixels(double x, double y) const;
+
+    GLFWwindow* window_ = nullptr;
+    bool initialised_ = false;
+    int fbWidth_ = 0;
+    int fbHeight_ = 0;
+    TouchService* touch_ = nullptr;
+    std::function<bool(Vec2)> overGui_;
+    Screen* screen_ = nullptr;
+    bool mouseDown_ = false;
+};
+
+}  // namespace platform

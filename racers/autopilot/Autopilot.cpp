@@ -1,0 +1,190 @@
+#include "racers/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/FindComponents.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "race/GameConfigs.h"
+#include "racers/Player.h"
+#include "racers/PlayerMovement.h"
+#include "vehicle/CarBody.h"
+
+namespace {
+
+/// Half extents along world x and z of a collider's volume (rotation ignored; the track's items stand straight).
+bool HalfExtentsOf(const platform::Collider& collider, platform::Vec2& out) {
+    const platform::ColliderShape shape = collider.Shape();
+    const platform::Vec3 scale = collider.Owner().LossyScale();
+    const float sx = std::fabs(scale.x), sz = std::fabs(scale.z);
+    switch (shape.kind) {
+        case platform::ColliderShape::Kind::Box: out = {shape.halfExtents.x * sx, shape.halfExtents.z * sz}; return true;
+        case platform::ColliderShape::Kind::Sphere: out = {shape.radius * sx, shape.radius * sz}; return true;
+        case platform::ColliderShape::Kind::Capsule: {
+            const float half = std::max(shape.radius, shape.height * 0.5f);
+            out = {(shape.axis == 0 ? half : shape.radius) * sx, (shape.axis == 2 ? half : shape.radius) * sz};
+            return true;
+        }
+        case platform::ColliderShape::Kind::None: break;
+    }
+    return false;
+}
+
+/// How far the enabled volumes of `colliders` reach from `origin` along world x and z; `fallback` without any.
+platform::Vec2 ReachOf(const std::vector<platform::Collider*>& colliders, platform::Vec3 origin, platform::Vec2 fallback) {
+    platform::Vec2 reach{-1, -1};
+    for (const platform::Collider* collider : colliders) {
+        platform::Vec2 half;
+        if (!collider->Enabled() || !HalfExtentsOf(*collider, half)) continue;
+        const platform::Vec3 centre = collider->WorldCenter();
+        reach.x = std::max(reach.x, std::fabs(centre.x - origin.x) + half.x);
+        reach.y = std::max(reach.y, std::fabs(centre.z - origin.z) + half.y);
+    }
+    return reach.x > 0 ? reach : fallback;
+}
+
+void CollectTagged(const platform::SceneObject& object, const platform::SceneObject& racer, std::vector<TrackItem>& out,
+                   float zMin, float zMax) {
+    if (!object.ActiveSelf() || &object == &racer) return;  // the racer's own parts are no pickups
+    TrackItemKind kind;
+    if (TrackItemKindFromTag(object.Tag(), kind)) {
+        const platform::Vec3 p = object.Position();
+        if (p.z >= zMin && p.z <= zMax) {
+            std::vector<platform::Collider*> colliders;
+            for (const auto& component : object.Components())
+                if (auto* c = dynamic_cast<platform::Collider*>(component.get())) colliders.push_back(c);
+            const platform::Vec2 reach = ReachOf(colliders, p, {0.5f, 0.5f});
+            out.push_back({kind, p, reach.x, reach.y, object.InstanceId()});
+        }
+    }
+    for (const auto& child : object.Children()) CollectTagged(*child, racer, out, zMin, zMax);
+}
+
+}  // namespace
+
+std::unique_ptr<Autopilot> Autopilot::Install(platform::World& world, float skill, uint64_t seed) {
+    Settings settings;
+    settings.skill = skill;
+    settings.seed = seed;
+    return Install(world, settings);
+}
+
+std::unique_ptr<Autopilot> Autopilot::Install(platform::World& world, const Settings& settings) {
+    auto* touch = world.Service<platform::TouchService>();
+    if (!touch) return nullptr;
+    return std::make_unique<Autopilot>(world, *touch, settings);
+}
+
+Autopilot::Autopilot(platform::World& world, platform::TouchService& touch, const Settings& settings)
+    : world_(world), touch_(touch), settings_(settings), random_(settings.seed) {
+    settings_.skill = platform::Clamp01(settings_.skill);
+    AutopilotPlanner::Settings plan;
+    plan.lateralSpeed = settings_.maxDragPerFrame * 60.0f;
+    planner_ = AutopilotPlanner(plan);
+    source_ = touch_.AddInputSource([this] { Poll(); });
+}
+
+Autopilot::~Autopilot() {
+    touch_.RemoveInputSource(source_);
+    if (pressed_) touch_.ReleaseFinger(settings_.finger);
+}
+
+void Autopilot::Stop() {
+    if (pressed_) touch_.ReleaseFinger(settings_.finger);
+    pressed_ = false;
+    stopped_ = true;
+    lastDrag_ = {};
+}
+
+Player* Autopilot::FindPlayer() {
+    if (Player* p = player_.Get()) return p;
+    player_ = platform::FindComponent<Player>(world_);
+    return player_.Get();
+}
+
+RacerView Autopilot::ViewOf(const Player& player) const {
+    RacerView view;
+    const platform::SceneObject& racer = player.Owner();
+    const platform::Vec3 p = racer.Position();
+    view.x = p.x;
+    view.z = p.z;
+    if (const platform::Rigidbody* body = player.Body()) view.forwardSpeed = body->Velocity().z;
+    // Every volume moving with the racer's body meets pickups: the trigger volume, and the car's collider.
+    std::vector<platform::Collider*> own;
+    racer.GetComponentsInChildren(own);
+    std::erase_if(own, [&player](const platform::Collider* c) { return c->AttachedRigidbody() != player.Body(); });
+    const platform::Vec2 reach = ReachOf(own, p, {0.5f, 0.5f});
+    view.halfWidth = reach.x;
+    view.halfDepth = reach.y;
+    if (const PlayerMovement* movement = player.Movement())
+        if (const auto* configs = movement->Configs()) view.lateralLimit = configs->PlayerHorizontalClampedXValue();
+    const CarBody* body = player.CurrentCarBody();
+    view.hasCarBody = body != nullptr;
+    view.hasTires = player.IsHaveTires();
+    view.hasParamotor = player.IsHaveParamotor();
+    view.hasSaw = player.IsHaveSaw();
+    return view;
+}
+
+void Autopilot::CollectItems(const Player& player, float horizon, std::vector<TrackItem>& out) {
+    out.clear();
+    const platform::SceneObject& racer = player.Owner();
+    const float z = racer.Position().z;
+    for (platform::Scene* scene : world_.Scenes())
+        for (const auto& root : scene->RootObjects()) CollectTagged(*root, racer, out, z - 10.0f, z + horizon + 10.0f);
+}
+
+const Autopilot::Perception& Autopilot::Perceive(const TrackItem& item) {
+    auto it = perceptions_.find(item.id);
+    if (it != perceptions_.end()) return it->second;
+    // Decided once per item, in the order items are first seen, so a seed replays the same mistakes.
+    const float error = 1.0f - settings_.skill;
+    Perception p;
+    const float missChance = (item.kind == TrackItemKind::Obstacle ? 0.5f : 0.3f) * error * error;
+    p.noticed = random_.Value() >= missChance;
+    p.noticeFraction = 1.0f - 0.6f * error * random_.Value();
+    p.misjudgeX = random_.Range(-1.5f, 1.5f) * error;
+    return perceptions_.emplace(item.id, p).first->second;
+}
+
+void Autopilot::Poll() {
+    lastDrag_ = {};
+    if (stopped_) return;
+    if (!pressed_) {
+        // The press also starts the race from the start screen; steering begins with the next frame.
+        fingerPosition_ = settings_.pressPosition;
+        touch_.PressFinger(settings_.finger, fingerPosition_);
+        pressed_ = true;
+        return;
+    }
+    Player* player = FindPlayer();
+    if (!player) return;
+    const RacerView view = ViewOf(*player);
+    const float horizon = planner_.Horizon(view);
+    CollectItems(*player, horizon, items_);
+
+    const float error = 1.0f - settings_.skill;
+    std::vector<TrackItem> seen;
+    seen.reserve(items_.size());
+    for (const TrackItem& item : items_) {
+        const Perception& p = Perceive(item);
+        if (!p.noticed || item.position.z - view.z > horizon * p.noticeFraction) continue;
+        TrackItem judged = item;
+        judged.position.x += p.misjudgeX;
+        seen.push_back(judged);
+    }
+    if (--framesToNewNoise_ <= 0) {
+        aimNoise_ = random_.Range(-1.5f, 1.5f) * error;
+        framesToNewNoise_ = 30;
+    }
+    targetX_ = std::clamp(planner_.ChooseTargetX(view, seen) + aimNoise_, -view.lateralLimit, view.lateralLimit);
+
+    float drag = std::clamp(targetX_ - view.x, -settings_.maxDragPerFrame, settings_.maxDragPerFrame);
+    if (error > 0) drag += random_.Range(-0.3f, 0.3f) * error;
+    if (std::fabs(drag) < 1e-3f) return;
+    fingerPosition_.x += drag;
+    touch_.MoveFinger(settings_.finger, fingerPosition_);
+    lastDrag_ = {drag, 0};
+}

@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/input/TouchService.h"
+#include "racers/autopilot/AutopilotPlanner.h"
+
+namespace platform {
+class World;
+}
+class Player;
+
+/// Plays the player's racer through the touch service as a finger would: presses once (which starts the race
+/// from the start screen), then drags sideways each frame toward the next useful pickup and away from obstacles.
+/// `skill` 1 plays well; lower values notice things late or not at all, misjudge where they are and drag noisily.
+/// It feeds the service at the start of every frame, so its drags reach that frame's movement.
+class Autopilot {
+public:
+    struct Settings {
+        float skill = 1.0f;  ///< clamped to [0, 1]
+        uint64_t seed = 1;   ///< its own randomness; the world's generator is left alone
+        /// Largest sideways drag per frame, in pixels (one pixel moves the racer about one unit).
+        float maxDragPerFrame = 1.5f;
+        /// Where the finger goes down, in pixels from the bottom-left corner.
+        platform::Vec2 pressPosition{360, 640};
+        /// Finger index of its touch, far above the indices of real fingers.
+        int finger = 90;
+    };
+
+    /// Creates an autopilot for `world`'s touch service (which must exist); keep it alive while the world runs
+    /// frames and destroy it before the world. Null when the world has no touch service.
+    [[nodiscard]] static std::unique_ptr<Autopilot> Install(platform::World& world, float skill, uint64_t seed);
+    [[nodiscard]] static std::unique_ptr<Autopilot> Install(platform::World& world, const Settings& settings);
+
+    Autopilot(platform::World& world, platform::TouchService& touch, const Settings& settings);
+    ~Autopilot();
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
+
+    /// The lateral position it steered toward in the last frame.
+    [[nodiscard]] float TargetX() const { return targetX_; }
+    /// The drag it gave in the last frame, in pixels.
+    [[nodiscard]] platform::Vec2 LastDrag() const { return lastDrag_; }
+    [[nodiscard]] const Settings& GetSettings() const { return settings_; }
+    /// Lets go of the finger and stops dragging for good.
+    void Stop();
+
+private:
+    struct Perception {
+        bool noticed = true;
+        float noticeFraction = 1;  ///< of the horizon: items are seen only once this near
+        float misjudgeX = 0;
+    };
+    void Poll();
+    Player* FindPlayer();
+    [[nodiscard]] RacerView ViewOf(const Player& player) const;
+    void CollectItems(const Player& player, float horizon, std::vector<TrackItem>& out);
+    const Perception& Perceive(const TrackItem& item);
+
+    platform::World& world_;
+    platform::TouchService& touch_;
+    Settings settings_;
+    AutopilotPlanner planner_;
+    platform::Random random_;
+    platform::TouchService::SourceId source_ = 0;
+    platform::Ref<Player> player_;
+    bool pressed_ = false;
+    bool stopped_ = false;
+    platform::Vec2 fingerPosition_;
+    float targetX_ = 0;
+    platform::Vec2 lastDrag_;
+    float aimNoise_ = 0;
+    int framesToNewNoise_ = 0;
+    std::unordered_map<uint64_t, Perception> perceptions_;
+    std::vector<TrackItem> items_;
+};

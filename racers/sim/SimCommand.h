@@ -1,0 +1,10 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+/// `racer sim`: parses the arguments after the command name, runs the races and prints their lines to `out` and
+/// problems to `err`. Returns 0 when the races ran, 1 when the content or race set-up failed, 2 on bad options or
+/// unreadable files. `defaultContentDir` is the content folder used without `--content`.
+[[nodiscard]] int RunSimCommand(const std::vector<std::string>& args, const std::string& defaultContentDir,
+                                std::ostream& out, std::ostream& err);

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// What `racer sim` was asked to do.
+struct SimOptions {
+    int level = 1;
+    int races = 1;
+    uint64_t seed = 1;
+    float skill = 1.0f;
+    bool skillGiven = false;
+    std::string inputPath;  ///< scripted input log instead of the autopilot
+    std::string tracePath;  ///< per-frame JSON lines
+    std::string contentDir;
+    bool stats = false;
+    int fps = 60;                 ///< frames per simulated second; the frame time is 1/fps
+    float maxRaceSeconds = 300;   ///< a race still running after this long ends as a timeout
+    bool help = false;
+};
+
+/// The options, or the first problem found ("--skill: expected a number in [0, 1], got 'x'").
+struct SimOptionsParse {
+    SimOptions options;
+    std::string error;
+    [[nodiscard]] bool Ok() const { return error.empty(); }
+};
+
+/// Reads the arguments after `sim`; `defaultContentDir` is used unless `--content` is given. Never throws.
+[[nodiscard]] SimOptionsParse ParseSimOptions(const std::vector<std::string>& args, const std::string& defaultContentDir);
+
+/// The usage text listing every flag.
+[[nodiscard]] std::string SimUsage();

@@ -1,0 +1,209 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifdef RACER_TESTS_HAVE_STB
+#include <stb_image.h>
+#endif
+
+namespace {
+
+struct ShellRun {
+    int exitCode = -1;
+    std::string output;  // standard output and standard error together
+};
+
+ShellRun Shell(const std::string& command) {
+    ShellRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Racer() { return std::string("'") + RACER_BINARY + "'"; }
+
+bool HasXvfbRun() { return Shell("command -v xvfb-run").exitCode == 0; }
+
+/// Serialises the virtual-display runs of parallel test processes: `xvfb-run -a` can pick the same display twice.
+class XvfbLock {
+public:
+    XvfbLock() : fd_(::open("/tmp/racer-tests-xvfb.lock", O_CREAT | O_RDWR, 0666)) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~XvfbLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    XvfbLock(const XvfbLock&) = delete;
+    XvfbLock& operator=(const XvfbLock&) = delete;
+
+private:
+    int fd_;
+};
+
+ShellRun InXvfb(const std::string& command) {
+    XvfbLock lock;
+    return Shell("xvfb-run -a -s '-screen 0 720x1280x24' " + command);
+}
+
+std::filesystem::path TempPath(const std::string& name) {
+    auto p = std::filesystem::temp_directory_path() / ("racer_play_test_" + std::to_string(::getpid()) + "_" + name);
+    std::filesystem::remove_all(p);
+    return p;
+}
+
+struct UsageCase {
+    const char* args;
+    const char* message;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << "play " << c.args; }
+
+class PlayUsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(PlayUsageTest, BadOptionsAreRefusedWithExitCode2) {
+    ShellRun run = Shell(Racer() + " play " + GetParam().args);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find(GetParam().message), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, PlayUsageTest,
+                         ::testing::Values(UsageCase{"--bogus", "unknown option '--bogus'"},
+                                           UsageCase{"--frames 0", "--frames needs a whole number of at least 1"},
+                                           UsageCase{"--frames ten", "not 'ten'"},
+                                           UsageCase{"--frames", "--frames needs a frame count"},
+                                           UsageCase{"--width 5", "from 16 to 16384"},
+                                           UsageCase{"--safe-area 1,2,3", "four non-negative numbers"},
+                                           UsageCase{"--screenshot x.png", "--screenshot needs --frames N"}));
+
+TEST(PlayCommandTest, HelpListsTheOptions) {
+    ShellRun run = Shell(Racer() + " play --help");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output.rfind("usage: racer play [options]", 0), 0u) << run.output;
+    for (const char* option : {"--frames", "--screenshot", "--autopilot", "--no-vsync", "--stats"})
+        EXPECT_NE(run.output.find(option), std::string::npos) << option;
+}
+
+TEST(PlayCommandTest, WithoutADisplayItRunsHeadlessInstead) {
+    auto settings = TempPath("nodisplay.db");
+    ShellRun run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Racer() + " play --autopilot --settings '" +
+                    settings.string() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("racer play: no display"), std::string::npos) << run.output;
+    std::filesystem::remove_all(settings);
+}
+
+TEST(PlayCommandTest, WithoutADisplayARequestedScreenshotIsAnError) {
+    auto shot = TempPath("never.png");
+    ShellRun run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Racer() + " play --frames 3 --screenshot '" + shot.string() + "'");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("no screenshot can be taken"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
+#ifdef RACER_TESTS_HAVE_STB
+// The game in a virtual X display: the autopilot taps, steers for ten seconds of game time, and the last frame is
+// saved. The picture must be the window's size and show a scene, not one flat colour.
+TEST(PlayCommandTest, AutopilotRunUnderXvfbRendersTheGame) {
+    if (!HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb); the window test needs it";
+    auto shot = TempPath("shot.png");
+    auto settings = TempPath("settings.db");
+    ShellRun run = InXvfb(Racer() + " play --autopilot --frames 600 --screenshot '" + shot.string() + "' --settings '" +
+                          settings.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("frames: 600\n"), std::string::npos) << run.output;
+    ASSERT_TRUE(std::filesystem::exists(shot)) << run.output;
+
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.string().c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+    EXPECT_EQ(w, 720);
+    EXPECT_EQ(h, 1280);
+    std::map<uint32_t, size_t> counts;
+    for (int i = 0; i < w * h; ++i) {
+        const unsigned char* p = pixels + static_cast<ptrdiff_t>(i) * 3;
+        counts[(uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]]++;
+    }
+    stbi_image_free(pixels);
+    size_t largest = 0;
+    for (const auto& [colour, n] : counts) largest = std::max(largest, n);
+    EXPECT_GE(counts.size(), 16u) << "a rendered scene has many colours";
+    EXPECT_LT(static_cast<double>(largest), 0.8 * w * h) << "no single colour covers the frame";
+    std::filesystem::remove_all(shot);
+    std::filesystem::remove_all(settings);
+}
+
+// The demo race through OpenAL's file-writing device, in a smaller window: the screenshot follows the window's
+// size and the mix holds the race's sounds.
+TEST(PlayCommandTest, DemoRaceIsHeardThroughOpenAlAndSized) {
+    if (!HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb); the window test needs it";
+    auto shot = TempPath("small.png");
+    auto mix = TempPath("mix.wav");
+    auto config = TempPath("alsoft.conf");
+    {
+        FILE* f = std::fopen(config.string().c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "[general]\ndrivers = wave\n[wave]\nfile = %s\n", mix.string().c_str());
+        std::fclose(f);
+    }
+    ShellRun run = InXvfb("env ALSOFT_CONF='" + config.string() + "' " + Racer() +
+                          " play --demo --autopilot --frames 1100 --width 480 --height 854 --screenshot '" + shot.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    int w = 0, h = 0, channels = 0;
+    ASSERT_NE(stbi_info(shot.string().c_str(), &w, &h, &channels), 0);
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 854);
+
+    // The wave device writes a RIFF file of 16-bit integer or 32-bit float samples.
+    FILE* f = std::fopen(mix.string().c_str(), "rb");
+    ASSERT_NE(f, nullptr) << "OpenAL wrote no mix: " << run.output;
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[65536];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, f)) bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(f);
+    auto u32 = [&bytes](size_t at) {
+        uint32_t v;
+        std::memcpy(&v, &bytes[at], 4);
+        return v;
+    };
+    int bits = 0;
+    size_t loud = 0;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string tag(bytes.begin() + static_cast<ptrdiff_t>(at), bytes.begin() + static_cast<ptrdiff_t>(at + 4));
+        const size_t size = std::min<size_t>(u32(at + 4), bytes.size() - at - 8);
+        if (tag == "fmt ") bits = bytes[at + 8 + 14];
+        if (tag == "data") {
+            for (size_t i = at + 8; i + bits / 8 <= at + 8 + size; i += static_cast<size_t>(bits / 8)) {
+                float v = 0;
+                if (bits == 32) std::memcpy(&v, &bytes[i], 4);
+                if (bits == 16) v = static_cast<float>(static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8))) / 32768.0f;
+                if (std::fabs(v) > 0.05f) ++loud;
+            }
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    ASSERT_TRUE(bits == 16 || bits == 32) << "unexpected sample size " << bits;
+    EXPECT_GT(loud, 2000u) << "the finish and bump sounds should be in the mix";
+    std::filesystem::remove_all(shot);
+    std::filesystem::remove_all(mix);
+    std::filesystem::remove_all(config);
+}
+#endif
+
+}  // namespace

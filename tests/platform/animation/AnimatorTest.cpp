@@ -1,0 +1,191 @@
+#include "platform/animation/Animator.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/animation/AnimationSystem.h"
+#include "platform/core/World.h"
+#include "platform/log/Logger.h"
+
+using namespace platform;
+
+namespace {
+
+AnimatorTransition Transition(std::string from, std::string to, std::string trigger, bool exit = false, float exitTime = 1.0f) {
+    AnimatorTransition t;
+    t.from = std::move(from);
+    t.to = std::move(to);
+    t.trigger = std::move(trigger);
+    t.hasExitTime = exit;
+    t.exitTime = exitTime;
+    return t;
+}
+
+AnimatorState State(std::string name, float length = 1.0f, bool loop = true) {
+    AnimatorState s;
+    s.name = std::move(name);
+    s.length = length;
+    s.loop = loop;
+    return s;
+}
+
+// A crew controller: the triggers and states the crew and camera rely on.
+class AnimatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* t : {"Running", "Jump", "JumpToDefault", "CarryRun", "TireRun"}) crew.AddTrigger(t);
+        AnimatorLayer& base = crew.AddLayer("Base");
+        base.defaultState = "Idle";
+        for (const char* s : {"Sit", "Idle", "Run", "CarryRun", "TireRun", "Die"}) base.states.push_back(State(s));
+        base.states.push_back(State("Jump", 0.5f, false));
+        base.transitions = {
+            Transition("", "Run", "Running"),
+            Transition("", "CarryRun", "CarryRun"),
+            Transition("", "TireRun", "TireRun"),
+            Transition("", "Jump", "Jump"),
+            Transition("Jump", "Sit", "", true, 1.0f),
+            Transition("Sit", "Run", "JumpToDefault"),
+        };
+        AnimatorLayer& upper = crew.AddLayer("Upper");
+        upper.states = {State("Empty"), State("Dance")};
+        animator.SetController(&crew);
+    }
+
+    World world;
+    AnimationSystem animation{world};
+    AnimatorController& crew = world.Assets().Create<AnimatorController>("Crew");
+    SceneObject& model = world.CreateObject("model");
+    Animator& animator = model.AddComponent<Animator>();
+};
+
+}  // namespace
+
+TEST_F(AnimatorTest, StartsInTheDefaultStateOrTheFirstState) {
+    EXPECT_EQ(animator.CurrentStateName(0), "Idle");
+    EXPECT_EQ(animator.CurrentStateName(1), "Empty");
+    EXPECT_EQ(animator.CurrentStateName(7), "");
+}
+
+TEST_F(AnimatorTest, ATriggerIsConsumedByItsTransitionInTheSameFrame) {
+    animator.SetTrigger("Running");
+    EXPECT_TRUE(animator.IsTriggerSet("Running"));
+    world.Frame(0.016f);
+    EXPECT_EQ(animator.CurrentStateName(), "Run");
+    EXPECT_FALSE(animator.IsTriggerSet("Running"));
+}
+
+TEST_F(AnimatorTest, EachTriggerLeadsToItsState) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Running", "Run"}, {"CarryRun", "CarryRun"}, {"TireRun", "TireRun"}, {"Jump", "Jump"}};
+    for (auto [trigger, state] : cases) {
+        animator.SetTrigger(trigger);
+        world.Frame(0.016f);
+        EXPECT_EQ(animator.CurrentStateName(), state) << trigger;
+    }
+}
+
+TEST_F(AnimatorTest, UnknownTriggersAreIgnored) {
+    animator.SetTrigger("Fly");
+    EXPECT_FALSE(animator.IsTriggerSet("Fly"));
+    world.Frame(0.016f);
+    EXPECT_EQ(animator.CurrentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, ATriggerWithoutAMatchingTransitionWaitsUntilOneMatches) {
+    animator.SetTrigger("JumpToDefault");  // only leaves "Sit"
+    world.Frame(0.016f);
+    EXPECT_EQ(animator.CurrentStateName(), "Idle");
+    EXPECT_TRUE(animator.IsTriggerSet("JumpToDefault"));
+    animator.Play("Sit");
+    world.Frame(0.016f);
+    EXPECT_EQ(animator.CurrentStateName(), "Run");
+    EXPECT_FALSE(animator.IsTriggerSet("JumpToDefault"));
+}
+
+TEST_F(AnimatorTest, ExitTimeTransitionsFireOnceTheStateHasPlayedThrough) {
+    animator.SetTrigger("Jump");
+    world.Frame(0.1f);
+    ASSERT_EQ(animator.CurrentStateName(), "Jump");
+    world.RunFrames(4, 0.1f);  // 0.4 of 0.5 s
+    EXPECT_EQ(animator.CurrentStateName(), "Jump");
+    EXPECT_NEAR(animator.NormalizedTime(), 0.8f, 1e-4f);
+    world.Frame(0.1f);
+    EXPECT_EQ(animator.CurrentStateName(), "Sit");
+}
+
+TEST_F(AnimatorTest, PlaySwitchesAtOnceOnTheFirstLayerThatHasTheState) {
+    animator.Play("Die");
+    EXPECT_EQ(animator.CurrentStateName(0), "Die");
+    animator.Play("Dance");
+    EXPECT_EQ(animator.CurrentStateName(0), "Die");
+    EXPECT_EQ(animator.CurrentStateName(1), "Dance");
+}
+
+TEST_F(AnimatorTest, PlayingTheStateAlreadyPlayingContinuesIt) {
+    animator.Play("Run");
+    world.RunFrames(3, 0.1f);
+    animator.Play("Run");
+    EXPECT_NEAR(animator.NormalizedTime(), 0.3f, 1e-4f);
+    animator.Play("Die");
+    EXPECT_EQ(animator.NormalizedTime(), 0.0f);
+}
+
+TEST_F(AnimatorTest, PlayingAnUnknownStateWarnsAndChangesNothing) {
+    LogCapture capture;
+    animator.Play("Success");
+    EXPECT_EQ(animator.CurrentStateName(), "Idle");
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+}
+
+TEST_F(AnimatorTest, CrossFadesReportTheirProgress) {
+    AnimatorController& fading = world.Assets().Create<AnimatorController>("Fading");
+    fading.AddTrigger("Go");
+    AnimatorLayer& l = fading.AddLayer("Base");
+    l.states = {State("A"), State("B")};
+    AnimatorTransition t = Transition("A", "B", "Go");
+    t.duration = 0.2f;
+    l.transitions = {t};
+    animator.SetController(&fading);
+    animator.SetTrigger("Go");
+    world.Frame(0.1f);
+    EXPECT_EQ(animator.CurrentStateName(), "B");
+    EXPECT_EQ(animator.PreviousStateName(), "A");
+    EXPECT_TRUE(animator.IsInTransition());
+    world.Frame(0.1f);
+    EXPECT_NEAR(animator.TransitionProgress(), 0.5f, 1e-4f);
+    world.Frame(0.1f);
+    EXPECT_FALSE(animator.IsInTransition());
+}
+
+TEST_F(AnimatorTest, ADisabledAnimatorDoesNotAdvance) {
+    animator.Play("Run");
+    animator.SetEnabled(false);
+    world.RunFrames(5, 0.1f);
+    EXPECT_EQ(animator.NormalizedTime(), 0.0f);
+    animator.SetEnabled(true);
+    world.Frame(0.1f);
+    EXPECT_NEAR(animator.NormalizedTime(), 0.1f, 1e-4f);
+    EXPECT_EQ(animation.AnimatorCount(), 1u);
+}
+
+TEST_F(AnimatorTest, WithoutAControllerEverythingIsIgnored) {
+    SceneObject& bare = world.CreateObject("bare");
+    Animator& empty = bare.AddComponent<Animator>();
+    empty.SetTrigger("Running");
+    empty.Play("Die");
+    world.Frame(0.1f);
+    EXPECT_EQ(empty.CurrentStateName(), "");
+    EXPECT_EQ(empty.NormalizedTime(), 0.0f);
+}
+
+TEST_F(AnimatorTest, TheControllerAndItsRecordsAreRegisteredForContent) {
+    auto& registry = reflect::TypeRegistry::Instance();
+    ASSERT_NE(registry.Find("AnimatorController"), nullptr);
+    EXPECT_NE(registry.Find("AnimatorController")->FindField("layers"), nullptr);
+    EXPECT_NE(registry.Find("AnimatorController")->FindField("triggers"), nullptr);
+    for (const char* f : {"from", "to", "trigger", "hasExitTime", "exitTime", "duration"})
+        EXPECT_NE(registry.Find("AnimatorTransition")->FindField(f), nullptr) << f;
+    const auto* animatorType = registry.Find("Animator");
+    ASSERT_NE(animatorType, nullptr);
+    EXPECT_NE(animatorType->FindOperation("SetTrigger"), nullptr);
+    EXPECT_NE(animatorType->FindOperation("Play"), nullptr);
+}

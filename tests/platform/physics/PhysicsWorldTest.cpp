@@ -1,0 +1,344 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/physics/Layers.h"
+#include "tests/platform/physics/PhysicsTestWorld.h"
+
+using platform::BoxCollider;
+using platform::Collider;
+using platform::LayerMask;
+using platform::LayerNames;
+using platform::PhysicsWorld;
+using platform::Quat;
+using platform::Rigidbody;
+using platform::SceneObject;
+using platform::Vec3;
+using physics_test::For;
+using physics_test::OwnerName;
+using physics_test::Log;
+using physics_test::PhysicsTest;
+
+namespace {
+
+class PhysicsWorldTest : public PhysicsTest {
+protected:
+    /// A ball without gravity flying along +x at 5 m/s from x = -3, through whatever is at the origin.
+    Rigidbody& Ball(std::string name = "Ball") {
+        SceneObject& o = world.CreateObject(std::move(name));
+        o.SetPosition({-3, 0, 0});
+        o.AddComponent<platform::SphereCollider>().SetRadius(0.25f);
+        Rigidbody& body = Body(o, false, false);
+        body.SetVelocity({5, 0, 0});
+        return body;
+    }
+};
+
+}  // namespace
+
+TEST_F(PhysicsWorldTest, TriggerEnterStayAndExitArriveOnceEachInOrder) {
+    SceneObject& gate = Box("Gate", {0, 0, 0}, {1, 2, 2}, true);
+    Record(gate);
+    Rigidbody& ball = Ball();
+    Record(ball.Owner());
+    Steps(100);  // two seconds: the ball passes the gate completely
+
+    EXPECT_EQ(For(log, "Gate"), (Log{"Gate TriggerEnter Ball", "Gate TriggerStay Ball", "Gate TriggerExit Ball"}));
+    EXPECT_EQ(For(log, "Ball"), (Log{"Ball TriggerEnter Gate", "Ball TriggerStay Gate",
+                                     "Ball TriggerExit Gate"}));
+    const auto stays = std::count(log.begin(), log.end(), "Gate TriggerStay Ball");
+    EXPECT_GE(stays, 5) << "a stay for every step inside (1.5 m at 5 m/s is 15 steps)";
+    EXPECT_LE(stays, 16);
+    EXPECT_EQ(ball.Velocity().x, 5.0f) << "a trigger does not stop the ball";
+}
+
+TEST_F(PhysicsWorldTest, SolidContactsRaiseCollisionsWithTheRecord) {
+    Ground();
+    Record(*world.ActiveScene().Find("Ground"));
+    SceneObject& crate = Box("Crate", {0, 1, 0});
+    Rigidbody& body = Body(crate);
+    auto& recorder = Record(crate);
+    Steps(60);
+    ASSERT_FALSE(recorder.collisions.empty());
+    EXPECT_EQ(For(log, "Crate"), (Log{"Crate CollisionEnter Ground", "Crate CollisionStay Ground"}));
+    EXPECT_EQ(For(log, "Ground"), (Log{"Ground CollisionEnter Crate", "Ground CollisionStay Crate"}));
+
+    const platform::Collision& enter = recorder.collisions.front();
+    EXPECT_EQ(enter.rigidbody.Get(), nullptr) << "the ground has no body";
+    EXPECT_EQ(OwnerName(enter.collider), "Ground");
+    EXPECT_EQ(enter.sceneObject->Name(), "Ground");
+    EXPECT_EQ(enter.thisCollider.Get(), crate.GetComponent<BoxCollider>());
+    ASSERT_GT(enter.ContactCount(), 0u);
+    for (const auto& cp : enter.contacts) {
+        EXPECT_NEAR(cp.normal.y, 1.0f, 1e-3f) << "the normal points from the ground toward the crate";
+        EXPECT_NEAR(cp.point.y, 0.0f, 0.05f);
+    }
+    EXPECT_GT(enter.relativeVelocity.y, 1.0f) << "the ground's velocity minus the falling crate's";
+
+    // The ground's side names the crate's body.
+    log.clear();
+    body.SetVelocity({0, 8, 0});
+    Steps(10);
+    EXPECT_EQ(For(log, "Crate").back(), "Crate CollisionExit Ground");
+}
+
+TEST_F(PhysicsWorldTest, AnIgnoredLayerPairGivesNoContactAtAll) {
+    struct Case {
+        int moving;
+        int still;
+        bool ignored;
+    };
+    const Case cases[] = {{6, 7, true}, {7, 6, true}, {6, 6, true}, {7, 7, false}, {0, 6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.moving) + "/" + std::to_string(c.still));
+        platform::World w;
+        auto p = PhysicsWorld::Install(w);
+        p->IgnoreLayerCollision(6, 7);
+        p->IgnoreLayerCollision(6, 6);
+        Log events;
+        SceneObject& floor = w.CreateObject("Floor");
+        floor.SetLayer(c.still);
+        floor.SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+        floor.AddComponent<physics_test::ContactRecorder>().log = &events;
+        SceneObject& sensor = w.CreateObject("Sensor");
+        sensor.SetLayer(c.still);
+        sensor.SetPosition({0, 3, 0});
+        auto& sensorBox = sensor.AddComponent<BoxCollider>();
+        sensorBox.SetSize({2, 1, 2});
+        sensorBox.SetTrigger(true);
+        sensor.AddComponent<physics_test::ContactRecorder>().log = &events;
+        SceneObject& crate = w.CreateObject("Crate");
+        crate.SetLayer(c.moving);
+        crate.SetPosition({0, 5, 0});
+        crate.AddComponent<BoxCollider>();
+        crate.AddComponent<Rigidbody>();
+        crate.AddComponent<physics_test::ContactRecorder>().log = &events;
+        w.RunFrames(100, w.Time().fixedDeltaTime);
+        if (c.ignored) {
+            EXPECT_TRUE(events.empty()) << events.front();
+            EXPECT_LT(crate.Position().y, -1.0f) << "it fell through the floor";
+            EXPECT_TRUE(p->OverlapBox({0, 3, 0}, {1, 1, 1}, Quat::Identity(), LayerMask::Of(c.still)).size() == 1u)
+                << "queries are not subject to the matrix";
+        } else {
+            EXPECT_NEAR(crate.Position().y, 0.5f, 0.05f);
+            EXPECT_NE(std::find(events.begin(), events.end(), "Sensor TriggerEnter Crate"), events.end());
+            EXPECT_NE(std::find(events.begin(), events.end(), "Floor CollisionEnter Crate"), events.end());
+        }
+        p.reset();
+    }
+}
+
+TEST_F(PhysicsWorldTest, IgnoringAPairMidContactEndsItAndRestoringItResumes) {
+    Ground("Ground", 6);
+    SceneObject& crate = Box("Crate", {0, 0.5f, 0});
+    crate.SetLayer(7);
+    Body(crate);
+    Record(crate);
+    Steps(10);
+    physics->IgnoreLayerCollision(6, 7);
+    EXPECT_TRUE(physics->GetIgnoreLayerCollision(7, 6));
+    Steps(1);
+    EXPECT_EQ(For(log, "Crate").back(), "Crate CollisionExit Ground");
+    Steps(10);
+    EXPECT_LT(crate.Position().y, 0.4f);
+    physics->IgnoreLayerCollision(6, 7, false);
+    crate.SetPosition({0, 1, 0});
+    Steps(30);
+    EXPECT_NEAR(crate.Position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsWorldTest, OverlapBoxFindsExactlyTheMaskedLayerInsideTheBoxInIdOrder) {
+    LayerNames::Set(8, "Interactable");
+    struct Placed {
+        const char* name;
+        Vec3 position;
+        int layer;
+        bool trigger;
+        bool expected;
+    };
+    const Placed placed[] = {
+        {"TireAhead", {0, 0, 4}, 8, true, true},     {"BodyInside", {2, 1, -3}, 8, false, true},
+        {"Rock", {0, 0, 1}, 0, false, false},        {"FarAhead", {0, 0, 9}, 8, true, false},
+        {"JustOutside", {3.6f, 0, 0}, 8, true, false}, {"Touching", {3.4f, 0, 0}, 8, true, true},
+        {"Above", {0, 4, 0}, 8, true, false},
+    };
+    std::vector<Collider*> expected;
+    for (const Placed& p : placed) {
+        SceneObject& o = Box(p.name, p.position, Vec3::One(), p.trigger);
+        o.SetLayer(p.layer);
+        if (p.expected) expected.push_back(o.GetComponent<BoxCollider>());
+    }
+    // A body carries one of them as a child: the query still names the child's collider.
+    SceneObject& carrier = Box("Carrier", {-1, 0, 0});
+    Body(carrier, true);
+    SceneObject& carried = carrier.CreateChild("Carried");
+    carried.SetLayer(8);
+    carried.AddComponent<BoxCollider>();
+    expected.push_back(carried.GetComponent<BoxCollider>());
+    std::sort(expected.begin(), expected.end(),
+              [](Collider* a, Collider* b) { return a->InstanceId() < b->InstanceId(); });
+
+    const int mask = LayerMask::GetMask({"Interactable"});
+    EXPECT_EQ(mask, 1 << 8);
+    auto found = physics->OverlapBox({0, 0, 0}, {3, 2.5f, 5}, Quat::Identity(), mask);
+    EXPECT_EQ(found, expected);
+    Steps(1);
+    EXPECT_EQ(physics->OverlapBox({0, 0, 0}, {3, 2.5f, 5}, Quat::Identity(), mask), expected) << "stable";
+
+    auto solidOnly = physics->OverlapBox({0, 0, 0}, {3, 2.5f, 5}, Quat::Identity(), mask,
+                                         platform::QueryTriggerInteraction::Ignore);
+    for (Collider* c : solidOnly) EXPECT_FALSE(c->IsTrigger());
+    EXPECT_EQ(solidOnly.size(), 2u);
+
+    // A rotated box reaches what the axis-aligned one does not.
+    auto turned = physics->OverlapBox({0, 0, 0}, {3, 2.5f, 5}, Quat::Euler(0, 90, 0), mask);
+    EXPECT_TRUE(std::find(turned.begin(), turned.end(), world.ActiveScene().Find("TireAhead")->GetComponent<Collider>()) ==
+                turned.end());
+    EXPECT_TRUE(physics->OverlapBox({0, 0, 0}, {3, 2.5f, 5}, Quat::Identity(), LayerMask::GetMask({"NoSuchLayer"})).empty());
+    LayerNames::Reset();
+}
+
+TEST_F(PhysicsWorldTest, OverlapBoxIgnoresDisabledCollidersAndSeesNewOnesAtOnce) {
+    SceneObject& a = Box("A", {0, 0, 0});
+    Steps(1);
+    a.GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_TRUE(physics->OverlapBox({0, 0, 0}, {1, 1, 1}).empty());
+    SceneObject& b = Box("B", {0, 0, 0.5f});
+    auto found = physics->OverlapBox({0, 0, 0}, {1, 1, 1});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(&found[0]->Owner(), &b);
+}
+
+TEST_F(PhysicsWorldTest, RaycastReturnsTheNearestHitOnTheMask) {
+    SceneObject& near = Box("Near", {0, 0, 5});
+    near.SetLayer(3);
+    Box("Far", {0, 0, 10});
+    Box("Sensor", {0, 0, 2}, Vec3::One(), true);
+    auto hit = physics->Raycast({0, 0, 0}, {0, 0, 2});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(OwnerName(hit->collider), "Sensor");
+    hit = physics->Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask::kEverything, platform::QueryTriggerInteraction::Ignore);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(OwnerName(hit->collider), "Near");
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+    hit = physics->Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask::Of(0), platform::QueryTriggerInteraction::Ignore);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(OwnerName(hit->collider), "Far");
+    EXPECT_FALSE(physics->Raycast({0, 0, 0}, {0, 0, 1}, 4.0f, LayerMask::Of(3)).has_value());
+    EXPECT_FALSE(physics->Raycast({0, 0, 0}, {0, 0, 0}).has_value()) << "no direction, no hit";
+}
+
+TEST_F(PhysicsWorldTest, ReactionsMayDisableRetagDestroyAndAddBodiesSafely) {
+    SceneObject& gate = Box("Gate", {0, 0, 0}, {1, 2, 2}, true);
+    auto& recorder = Record(gate);
+    Rigidbody& first = Ball("First");
+    Record(first.Owner());
+    SceneObject* spawned = nullptr;
+    recorder.reaction = [&](const std::string& what, Collider& other) {
+        if (what != "TriggerEnter") return;
+        other.Owner().SetTag("Collected");
+        gate.GetComponent<BoxCollider>()->SetEnabled(false);  // the pickup switches itself off
+        world.Destroy(&other.Owner());
+        spawned = &Box("Spawned", {0, 5, 0});
+        Body(*spawned);
+    };
+    Steps(100);
+    EXPECT_EQ(For(log, "Gate"), (Log{"Gate TriggerEnter First"}));
+    EXPECT_EQ(world.ActiveScene().Find("First"), nullptr);
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_LT(spawned->Position().y, 0.0f) << "the body added in the reaction simulates";
+}
+
+TEST_F(PhysicsWorldTest, ReactionThatDestroysAnObjectAtOnceStopsFurtherCallsAboutIt) {
+    SceneObject& gate = Box("Gate", {0, 0, 0}, {1, 2, 2}, true);
+    auto& recorder = Record(gate);
+    Record(gate).log = &log;  // a second recorder on the same object
+    Rigidbody& ball = Ball();
+    Record(ball.Owner());
+    recorder.reaction = [&](const std::string& what, Collider& other) {
+        if (what == "TriggerEnter") world.UnloadScene(*other.Owner().GetScene());
+    };
+    Steps(30);
+    EXPECT_EQ(log, (Log{"Gate TriggerEnter Ball"}));
+}
+
+TEST_F(PhysicsWorldTest, TwoRunsGiveTheSameCallbacksInTheSameOrder) {
+    auto run = [] {
+        platform::World w;
+        auto p = PhysicsWorld::Install(w);
+        Log events;
+        SceneObject& floor = w.CreateObject("Floor");
+        floor.SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        floor.AddComponent<physics_test::ContactRecorder>().log = &events;
+        for (int i = 0; i < 6; ++i) {
+            SceneObject& o = w.CreateObject("Crate" + std::to_string(i));
+            o.SetPosition({0.3f * static_cast<float>(i), 1.0f + 1.1f * static_cast<float>(i), 0.1f * static_cast<float>(i)});
+            o.AddComponent<BoxCollider>();
+            o.AddComponent<Rigidbody>();
+            o.AddComponent<physics_test::ContactRecorder>().log = &events;
+        }
+        w.RunFrames(150, w.Time().fixedDeltaTime);
+        events.push_back(std::to_string(w.ActiveScene().Find("Crate5")->Position().y));
+        return events;
+    };
+    const Log a = run();
+    const Log b = run();
+    EXPECT_GT(a.size(), 20u);
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(PhysicsWorldTest, InstallingLaterAdoptsTheLiveComponents) {
+    platform::World w;
+    SceneObject& floor = w.CreateObject("Floor");
+    floor.SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+    SceneObject& crate = w.CreateObject("Crate");
+    crate.SetPosition({0, 2, 0});
+    crate.AddComponent<BoxCollider>();
+    crate.AddComponent<Rigidbody>();
+    w.RunFrames(5, w.Time().fixedDeltaTime);
+    EXPECT_EQ(crate.Position().y, 2.0f) << "nothing simulates without physics";
+    auto p = PhysicsWorld::Install(w);
+    EXPECT_EQ(p->BodyCount(), 1u);
+    w.RunFrames(150, w.Time().fixedDeltaTime);
+    EXPECT_NEAR(crate.Position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsWorldTest, TearingDownWithLiveBodiesAndContactsIsSafeInEitherPart) {
+    // Physics goes first, then the world; and objects destroyed while touching.
+    for (int order = 0; order < 2; ++order) {
+        auto w = std::make_unique<platform::World>();
+        auto p = PhysicsWorld::Install(*w);
+        SceneObject& floor = w->CreateObject("Floor");
+        floor.SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        for (int i = 0; i < 5; ++i) {
+            SceneObject& o = w->CreateObject("Crate");
+            o.SetPosition({0, 0.5f + static_cast<float>(i), 0});
+            o.AddComponent<BoxCollider>();
+            o.AddComponent<Rigidbody>();
+            o.CreateChild("Sensor").AddComponent<platform::SphereCollider>().SetTrigger(true);
+        }
+        w->RunFrames(20, w->Time().fixedDeltaTime);
+        EXPECT_GT(p->ContactPairCount(), 0u);
+        if (order == 0) {
+            p.reset();
+            EXPECT_EQ(w->Service<PhysicsWorld>(), nullptr);
+            w->RunFrames(2, w->Time().fixedDeltaTime);  // components outlive physics and keep working
+            w.reset();
+        } else {
+            w->Destroy(&floor);
+            w->RunFrames(2, w->Time().fixedDeltaTime);
+            w->UnloadScene(w->ActiveScene());
+            w->RunFrames(2, w->Time().fixedDeltaTime);
+            EXPECT_EQ(p->ColliderCount(), 0u);
+            p.reset();
+            w.reset();
+        }
+    }
+}

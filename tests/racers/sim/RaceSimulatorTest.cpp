@@ -1,0 +1,121 @@
+#include "racers/sim/RaceSimulator.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/input/InputLog.h"
+#include "racers/sim/HeadlessGame.h"
+#include "racers/sim/TraceWriter.h"
+#include "tests/racers/sim/TempContent.h"
+
+namespace {
+
+struct RaceRun {
+    bool ok = false;
+    std::string error;
+    RaceResult result;
+    std::vector<nlohmann::json> frames;
+};
+
+RaceRun RaceLevel1(float skill, uint64_t seed, const platform::InputLog* log = nullptr, float maxSeconds = 300) {
+    HeadlessGame::Options o;
+    o.contentDir = RACER_CONTENT_DIR;
+    o.seed = seed;
+    HeadlessGame game(o);
+    RaceRun run;
+    if (!game.LoadLevel(1).Ok()) return run;
+    std::ostringstream trace;
+    TraceWriter writer(trace);
+    RaceSimulator::Settings s;
+    s.skill = skill;
+    s.autopilotSeed = seed;
+    s.inputLog = log;
+    s.trace = &writer;
+    s.maxRaceSeconds = maxSeconds;
+    run.ok = RaceSimulator::Run(game, s, run.result, run.error);
+    std::istringstream lines(trace.str());
+    for (std::string line; std::getline(lines, line);) run.frames.push_back(nlohmann::json::parse(line));
+    return run;
+}
+
+bool HasEvent(const std::vector<nlohmann::json>& frames, const std::string& prefix) {
+    for (const auto& f : frames)
+        for (const auto& e : f["events"])
+            if (e.get<std::string>().rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(RaceSimulatorTest, AGoodRunOfLevelOneBuildsTheWholeCarAndWins) {
+    const RaceRun run = RaceLevel1(1, 1);
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(run.result.outcome, RaceOutcome::Won);
+    EXPECT_EQ(run.result.pickups, 4);  // a tire, a car body, the paramotor and the saw
+    EXPECT_EQ(run.result.hits, 0);
+    ASSERT_FALSE(run.frames.empty());
+    const auto& last = run.frames.back();
+    for (const char* part : {"carBody", "tires", "paramotor", "saw"}) EXPECT_TRUE(last[part].get<bool>()) << part;
+    EXPECT_EQ(last["mode"], "driving");
+    // The run goes on for the win's delayed stop, which leaves the racer still.
+    EXPECT_EQ(last["vel"], nlohmann::json::array({0.0, 0.0, 0.0}));
+    EXPECT_GE(run.result.simulatedSeconds, run.result.raceSeconds + RaceSimulator::kSettleSeconds - 0.02);
+}
+
+TEST(RaceSimulatorTest, ACarelessRunLosesTheRaceToAnObstacle) {
+    const RaceRun run = RaceLevel1(0, 1);
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(run.result.outcome, RaceOutcome::Lost);
+    EXPECT_GE(run.result.hits, 1);
+    EXPECT_TRUE(HasEvent(run.frames, "lost-race:"));
+    EXPECT_EQ(run.frames.back()["state"], "ended");
+}
+
+TEST(RaceSimulatorTest, ARaceIsReproducedExactlyFromItsSeed) {
+    const RaceRun a = RaceLevel1(0.6f, 9), b = RaceLevel1(0.6f, 9);
+    ASSERT_TRUE(a.ok && b.ok);
+    EXPECT_EQ(a.frames, b.frames);
+    EXPECT_EQ(FormatRaceLine(a.result), FormatRaceLine(b.result));
+}
+
+TEST(RaceSimulatorTest, AScriptedLogSteersInsteadOfTheAutopilot) {
+    // One press on the start screen and no drag: the crew runs straight down the middle of the track.
+    const platform::InputLogParseResult parsed = platform::ParseInputLog("0 down 0 360 640\n");
+    ASSERT_TRUE(parsed.Ok());
+    const RaceRun run = RaceLevel1(1, 1, &parsed.log);
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_NE(run.result.outcome, RaceOutcome::Timeout);
+    EXPECT_TRUE(HasEvent(run.frames, "race-started"));
+    for (const auto& f : run.frames) {
+        EXPECT_FALSE(f.contains("targetX"));
+        EXPECT_EQ(f["drag"], nlohmann::json::array({0.0, 0.0}));
+    }
+    EXPECT_TRUE(HasEvent(run.frames, "took-car-body:CarBody1"));  // lying in the middle
+}
+
+TEST(RaceSimulatorTest, ALogThatNeverStartsTheRaceEndsAsATimeout) {
+    const platform::InputLogParseResult parsed = platform::ParseInputLog("");
+    const RaceRun run = RaceLevel1(1, 1, &parsed.log, 3);
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(run.result.outcome, RaceOutcome::Timeout);
+    EXPECT_EQ(run.result.raceSeconds, 0);
+    EXPECT_NEAR(run.result.simulatedSeconds, 3, 0.02);
+}
+
+TEST(RaceSimulatorTest, ALevelWithoutAPlayerRacerIsAnError) {
+    sim_test::TempContent content("noplayer");
+    content.Write("scenes/Level1.scene.json", R"({"format": 1, "name": "Level1", "objects": [{"name": "Empty"}]})");
+    HeadlessGame::Options o;
+    o.contentDir = content.Path();
+    HeadlessGame game(o);
+    ASSERT_TRUE(game.LoadLevel(1).Ok());
+    RaceResult result;
+    std::string error;
+    EXPECT_FALSE(RaceSimulator::Run(game, {}, result, error));
+    EXPECT_NE(error.find("no active Player"), std::string::npos) << error;
+}
