@@ -31,6 +31,8 @@
 #include "platform/window/GlRenderer.h"
 #include "platform/window/GlUiRenderer.h"
 #include "platform/window/GlfwWindow.h"
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
 #include "platform/window/Screenshot.h"
 #endif
 #ifdef RACER_HAS_AUDIO
@@ -49,6 +51,7 @@ struct PlayOptions {
     int width = platform::Screen::kDefaultWidth;
     int height = platform::Screen::kDefaultHeight;
     bool vsync = true;
+    bool gles = false;
     bool stats = false;
     bool demo = false;
     bool mute = false;
@@ -63,7 +66,8 @@ void PrintUsage(std::FILE* out) {
     std::fprintf(out,
                  "usage: racer play [options]\n\n"
                  "Opens the game window and runs the main scene \"Game\" on the saved level. Tap (click) to start,\n"
-                 "drag sideways to steer. Esc closes the window. Without a display it runs 'racer sim' instead.\n\n"
+                 "drag sideways to steer. F12 saves a screenshot (racer-<frame>.png), Esc closes the window.\n"
+                 "Without a display it runs 'racer sim' instead.\n\n"
                  "options:\n"
                  "  --frames N          render N frames (1/60 s of game time each), then exit\n"
                  "  --screenshot FILE   write the last frame as a PNG\n"
@@ -72,6 +76,7 @@ void PrintUsage(std::FILE* out) {
                  "  --width W           window width in pixels (default 720)\n"
                  "  --height H          window height in pixels (default 1280)\n"
                  "  --no-vsync          do not wait for the display between frames (for measuring)\n"
+                 "  --gles              draw through OpenGL ES 3.0 (as phones and browsers do) instead of 3.3 core\n"
                  "  --stats             print frame times (mean, p95) and draw calls per frame at the end\n"
                  "  --safe-area L,B,R,T screen margins kept free of the interface, in pixels\n"
                  "  --demo              show the built-in demo race instead of the content\n"
@@ -181,6 +186,8 @@ std::optional<PlayOptions> ParseOptions(const std::vector<std::string>& args, st
             o.autopilot = true;
         } else if (a == "--no-vsync") {
             o.vsync = false;
+        } else if (a == "--gles") {
+            o.gles = true;
         } else if (a == "--stats") {
             o.stats = true;
         } else if (a == "--demo") {
@@ -273,6 +280,7 @@ int RunWindowed(const PlayOptions& o) {
     windowOptions.width = o.width;
     windowOptions.height = o.height;
     windowOptions.vsync = o.vsync;
+    windowOptions.gles = o.gles;
     if (std::string e = window.Open(windowOptions); !e.empty()) {
         if (e.starts_with("cannot initialise GLFW") && o.screenshot.empty()) return FallBackToSim(o, e);
         std::fprintf(stderr, "racer play: %s\n", e.c_str());
@@ -324,11 +332,12 @@ int RunWindowed(const PlayOptions& o) {
 
     platform::GlRenderer renderer;
     platform::GlUiRenderer uiRenderer;
-    if (std::string e = renderer.Init(platform::GlslDialect::Desktop330, o.contentDir); !e.empty()) {
+    const platform::GlslDialect dialect = window.IsGles() ? platform::GlslDialect::Es300 : platform::GlslDialect::Desktop330;
+    if (std::string e = renderer.Init(dialect, o.contentDir); !e.empty()) {
         std::fprintf(stderr, "racer play: %s\n", e.c_str());
         return app::kExitFailure;
     }
-    if (std::string e = uiRenderer.Init(platform::GlslDialect::Desktop330, kFontPath); !e.empty()) {
+    if (std::string e = uiRenderer.Init(dialect, kFontPath); !e.empty()) {
         std::fprintf(stderr, "racer play: %s\n", e.c_str());
         return app::kExitFailure;
     }
@@ -356,6 +365,10 @@ int RunWindowed(const PlayOptions& o) {
     int64_t frame = 0;
     bool demoChecked = o.demo;
     std::string screenshotError;
+    bool snapshotRequested = false;
+    window.OnKey([&snapshotRequested](int key) {
+        if (key == GLFW_KEY_F12) snapshotRequested = true;
+    });
     for (; !window.ShouldClose() && (o.frames < 0 || frame < o.frames); ++frame) {
         const auto begin = Clock::now();
         window.PollEvents();
@@ -385,6 +398,14 @@ int RunWindowed(const PlayOptions& o) {
         const auto drawn = Clock::now();
         if (w > 0 && h > 0 && frame + 1 == o.frames && !o.screenshot.empty())
             screenshotError = platform::WriteFramebufferPng(o.screenshot, w, h);
+        if (snapshotRequested && w > 0 && h > 0) {
+            snapshotRequested = false;
+            const std::string name = "racer-" + std::to_string(frame) + ".png";
+            std::string e = platform::WriteFramebufferPng(name, w, h);
+            if (e.empty()) std::printf("screenshot: %s\n", name.c_str());
+            else std::fprintf(stderr, "racer play: screenshot: %s\n", e.c_str());
+            std::fflush(stdout);
+        }
         window.SwapBuffers();
         using Ms = std::chrono::duration<double, std::milli>;
         records.push_back({Ms(Clock::now() - begin).count(), Ms(updated - begin).count(), Ms(drawn - updated).count(), drawCalls});

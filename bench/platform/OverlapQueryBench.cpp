@@ -13,6 +13,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 
@@ -111,8 +112,25 @@ void BM_QueryAndScanAgree(benchmark::State& state) {
     state.counters["mismatches"] = mismatches;
 }
 
+/// Context for the query figures: one fixed step of the same track with two dynamic bodies running along it.
+void BM_FixedStepAlongTrack(benchmark::State& state) {
+    Track track(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 2; ++i) {
+        platform::SceneObject& racer = track.world.CreateObject("Racer");
+        racer.SetPosition({static_cast<float>(i) * 4.0f - 2.0f, 1.0f, 0.0f});
+        racer.AddComponent<platform::BoxCollider>().SetSize({1, 2, 2});
+        auto& body = racer.AddComponent<platform::Rigidbody>();
+        body.SetUseGravity(false);
+        body.SetVelocity({0, 0, 20});
+    }
+    const float dt = 1.0f / 50.0f;
+    for (auto _ : state) track.physics->FixedStep(dt);
+    state.counters["contacts"] = static_cast<double>(track.physics->ContactPairCount());
+}
+
 }  // namespace
 
+BENCHMARK(BM_FixedStepAlongTrack)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_NearestInteractableByOverlapBox)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_NearestInteractableByLinearScan)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_QueryAndScanAgree)->Arg(10000)->Iterations(1);

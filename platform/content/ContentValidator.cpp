@@ -25,7 +25,6 @@ ValidationReport ValidateContent(std::shared_ptr<const ContentSource> source) {
     report.errors = loader.ProjectErrors();
 
     LoadSession session;
-    session.dryRun = true;
     for (const std::string& file : source->List("assets", std::string(kAssetSuffix))) {
         ++report.assets;
         loader.CheckAsset(StripSuffix(file.substr(std::string("assets/").size()), kAssetSuffix), session);

@@ -13,10 +13,9 @@ namespace platform::content {
 
 /// Everything one load creates before it is known to be free of errors: data assets and templates read on the
 /// way, and the errors found. A load commits its session only when there are no errors; otherwise dropping the
-/// session frees all of it, and the world never saw any of it.
+/// session frees all of it, and the world never saw any of it. Validation reads everything into one session that
+/// is never committed.
 struct LoadSession {
-    /// Dry sessions (validation) keep everything they read and are never committed.
-    bool dryRun = false;
     ContentErrors errors;
 
     std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> assets;

@@ -150,7 +150,8 @@ int CharacterController::Move(Vec3 displacement) {
     o.SetPosition(position - offset);
     const btTransform pose(btQuaternion::getIdentity(), ToBt(position));
     self->object->setWorldTransform(pose);
-    self->lastPose = pose;
+    self->lastPosition = position;
+    self->lastRotation = Quat::Identity();
     flags_ = flags;
     grounded_ = (flags & kCollidedBelow) != 0;
     velocity_ = dt > 0 ? (o.Position() - start) / dt : Vec3{};

@@ -24,8 +24,14 @@ constexpr float kMinExtent = 1e-3f;
 
 bool SameVec(Vec3 a, Vec3 b) { return a == b; }
 
-bool SameTransform(const btTransform& a, const btTransform& b) {
-    return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+/// True when `o`'s parent chain is still `chain`.
+bool SameAncestors(const SceneObject& o, const std::vector<const SceneObject*>& chain) {
+    const SceneObject* p = o.Parent();
+    for (const SceneObject* expected : chain) {
+        if (p != expected) return false;
+        p = p->Parent();
+    }
+    return p == nullptr;
 }
 
 Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -180,15 +186,26 @@ void PhysicsWorld::Impl::MarkCollidersBelow(SceneObject& root) {
 // ---------------------------------------------------------------------------------------------------------------
 // Impl: building Bullet objects.
 
-btTransform PhysicsWorld::Impl::ColliderWorldPose(const ColliderProxy& c) const {
+void PhysicsWorld::Impl::ColliderWorldPose(const ColliderProxy& c, Vec3& position, Quat& rotation) const {
     const SceneObject& o = c.collider->Owner();
     const Vec3 center = c.collider->Center();
     if (c.isController) {
         // The controller's capsule stays upright whatever its object's rotation.
-        return btTransform(btQuaternion::getIdentity(), ToBt(o.Position() + Scale(o.LossyScale(), center)));
+        position = o.Position() + Scale(o.LossyScale(), center);
+        rotation = Quat::Identity();
+        return;
     }
-    const Quat rotation = o.Rotation();
-    return btTransform(ToBt(rotation), ToBt(o.TransformPoint(center)));
+    rotation = o.Rotation();
+    position = center == Vec3{} ? o.Position() : o.TransformPoint(center);
+}
+
+void PhysicsWorld::Impl::RefreshLists() {
+    if (!listsDirty) return;
+    listsDirty = false;
+    colliderList.clear();
+    for (auto& [id, c] : colliders) colliderList.push_back(c.get());
+    bodyList.clear();
+    for (auto& [id, b] : bodies) bodyList.push_back(b.get());
 }
 
 btTransform PhysicsWorld::Impl::BodyTransform(const BodyProxy& b, Vec3 position, Quat rotation) const {
@@ -265,7 +282,8 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
     for (const Part& p : parts) {
         btTransform local(ToBt(p.rot), ToBt(p.pos - b.comOffset));
         p.c->childIndex = b.compound->getNumChildShapes();
-        p.c->lastPose = btTransform(ToBt(p.rot), ToBt(p.pos));
+        p.c->lastPosition = p.pos;
+        p.c->lastRotation = p.rot;
         b.compound->addChildShape(local, p.c->shape.get());
         b.children.push_back(p.c);
         // Inertia of each part about its own centre, moved to the centre of mass (principal axes ignored).
@@ -320,6 +338,8 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderProxy& c) {
     Collider& collider = *c.collider;
     const SceneObject& o = collider.Owner();
     c.body = FindBody(collider);
+    c.ancestors.clear();
+    for (const SceneObject* p = o.Parent(); p; p = p->Parent()) c.ancestors.push_back(p);
     c.trigger = collider.IsTrigger();
     c.layer = o.Layer();
     c.scale = o.LossyScale();
@@ -340,8 +360,8 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderProxy& c) {
     c.object->setFriction(0.6f);
     int flags = c.object->getCollisionFlags();
     if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    c.lastPose = ColliderWorldPose(c);
-    c.object->setWorldTransform(c.lastPose);
+    ColliderWorldPose(c, c.lastPosition, c.lastRotation);
+    c.object->setWorldTransform(btTransform(ToBt(c.lastRotation), ToBt(c.lastPosition)));
     if (c.body || c.isController) {
         c.object->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         c.object->setActivationState(DISABLE_DEACTIVATION);
@@ -355,13 +375,13 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderProxy& c) {
 
 void PhysicsWorld::Impl::ReAddAll() {
     // Pairs refused earlier are only offered again when an object enters the broadphase anew.
-    for (auto& [id, c] : colliders) {
+    for (ColliderProxy* c : colliderList) {
         if (!c->object || !c->object->getBroadphaseHandle()) continue;
         dynamics->removeCollisionObject(c->object.get());
         dynamics->addCollisionObject(c->object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
         dynamics->updateSingleAabb(c->object.get());
     }
-    for (auto& [id, b] : bodies) {
+    for (BodyProxy* b : bodyList) {
         if (!b->rb || !b->rb->isInWorld()) continue;
         dynamics->removeRigidBody(b->rb.get());
         dynamics->addRigidBody(b->rb.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
@@ -371,6 +391,7 @@ void PhysicsWorld::Impl::ReAddAll() {
 
 void PhysicsWorld::Impl::Flush() {
     if (adoptPending) Adopt();
+    RefreshLists();
     if (matrixRevision != owner.matrix_.Revision()) {
         matrixRevision = owner.matrix_.Revision();
         // Flush the structure first so that everything re-added is current.
@@ -381,18 +402,18 @@ void PhysicsWorld::Impl::Flush() {
     if (!anyDirty) return;
     anyDirty = false;
     // A collider that joins or leaves a compound makes both bodies rebuild.
-    for (auto& [id, c] : colliders) {
+    for (ColliderProxy* c : colliderList) {
         if (!c->dirty) continue;
         if (c->asChild && c->body) c->body->dirty = true;
         BodyProxy* next = FindBody(*c->collider);
         if (next && !c->collider->IsTrigger() && !c->isController) next->dirty = true;
     }
-    for (auto& [id, b] : bodies)
+    for (BodyProxy* b : bodyList)
         if (b->dirty) TearDownBody(*b);
-    for (auto& [id, c] : colliders)
+    for (ColliderProxy* c : colliderList)
         if (c->dirty) RebuildCollider(*c);
     anyMixedLayers = false;
-    for (auto& [id, b] : bodies) {
+    for (BodyProxy* b : bodyList) {
         if (b->dirty) BuildBody(*b);
         anyMixedLayers = anyMixedLayers || b->mixedLayers;
     }
@@ -461,27 +482,30 @@ void PhysicsWorld::Impl::FilterMixedLayerContacts() {
 void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
     Flush();
     // Changes the components cannot announce: re-parenting, layers, scale.
-    for (auto& [id, c] : colliders) {
+    for (ColliderProxy* c : colliderList) {
         const SceneObject& o = c->collider->Owner();
-        if (o.Layer() != c->layer || c->collider->IsTrigger() != c->trigger || !SameVec(o.LossyScale(), c->scale) ||
-            FindBody(*c->collider) != c->body) {
+        if (o.Layer() != c->layer || c->collider->IsTrigger() != c->trigger || !SameAncestors(o, c->ancestors) ||
+            !SameVec(o.LossyScale(), c->scale)) {
             c->dirty = true;
             anyDirty = true;
         }
     }
     Flush();
 
-    for (auto& [id, c] : colliders) {
+    for (ColliderProxy* c : colliderList) {
         if (!c->object) continue;
-        btTransform pose = ColliderWorldPose(*c);
-        if (SameTransform(pose, c->lastPose)) continue;
-        c->lastPose = pose;
-        c->object->setWorldTransform(pose);
+        Vec3 position;
+        Quat rotation;
+        ColliderWorldPose(*c, position, rotation);
+        if (position == c->lastPosition && rotation == c->lastRotation) continue;
+        c->lastPosition = position;
+        c->lastRotation = rotation;
+        c->object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
         if (!c->object->isActive()) dynamics->updateSingleAabb(c->object.get());
     }
 
     const btVector3 gravity = ToBt(owner.settings_.gravity);
-    for (auto& [id, b] : bodies) {
+    for (BodyProxy* b : bodyList) {
         if (!b->rb) continue;
         Rigidbody& r = *b->body;
         SceneObject& o = r.Owner();
@@ -524,11 +548,12 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
         const Vec3 origin = o.Position();
         for (ColliderProxy* c : b->children) {
             const SceneObject& co = c->collider->Owner();
-            btTransform rel(ToBt((inverse * co.Rotation()).Normalized()),
-                            ToBt(inverse * (co.TransformPoint(c->collider->Center()) - origin)));
-            if (SameTransform(rel, c->lastPose)) continue;
-            c->lastPose = rel;
-            btTransform local(rel.getRotation(), rel.getOrigin() - ToBt(b->comOffset));
+            const Quat relRotation = (inverse * co.Rotation()).Normalized();
+            const Vec3 relPosition = inverse * (co.TransformPoint(c->collider->Center()) - origin);
+            if (relPosition == c->lastPosition && relRotation == c->lastRotation) continue;
+            c->lastPosition = relPosition;
+            c->lastRotation = relRotation;
+            btTransform local(ToBt(relRotation), ToBt(relPosition - b->comOffset));
             b->compound->updateChildTransform(c->childIndex, local, false);
             moved = true;
         }
@@ -541,7 +566,7 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
 }
 
 void PhysicsWorld::Impl::WriteBackAfterStep() {
-    for (auto& [id, b] : bodies) {
+    for (BodyProxy* b : bodyList) {
         if (!b->rb || b->kinematic) continue;
         const btTransform& t = b->rb->getWorldTransform();
         const Quat q = FromBt(t.getRotation()).Normalized();
@@ -555,7 +580,7 @@ void PhysicsWorld::Impl::WriteBackAfterStep() {
 }
 
 void PhysicsWorld::Impl::CastWheels() {
-    for (auto& [id, c] : colliders) {
+    for (ColliderProxy* c : colliderList) {
         if (!c->isWheel) continue;
         auto& wheel = static_cast<WheelCollider&>(*c->collider);
         const SceneObject& o = wheel.Owner();
@@ -564,7 +589,7 @@ void PhysicsWorld::Impl::CastWheels() {
         const float length = wheel.SuspensionDistance() + wheel.Radius();
         RaycastHit hit;
         const bool grounded = CastRay(origin, down, length, owner.matrix_.MaskFor(o.Layer()), false, FindBody(wheel),
-                                      c.get(), hit);
+                                      c, hit);
         wheel.grounded_ = grounded;
         wheel.hitCollider_ = grounded ? hit.collider : Ref<Collider>();
         wheel.hit_ = grounded ? WheelHit{hit.point, hit.normal, hit.distance, nullptr} : WheelHit{};
@@ -916,6 +941,7 @@ void PhysicsWorld::Register(Collider& collider) {
     collider.proxy_ = proxy.get();
     impl_->colliders[proxy->id] = std::move(proxy);
     impl_->anyDirty = true;
+    impl_->listsDirty = true;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -932,6 +958,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
             impl_->anyDirty = true;
         }
         impl_->colliders.erase(it);
+        impl_->listsDirty = true;
     }
     collider.physics_ = nullptr;
     collider.proxy_ = nullptr;
@@ -947,6 +974,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
     body.proxy_ = proxy.get();
     impl_->bodies[proxy->id] = std::move(proxy);
     impl_->anyDirty = true;
+    impl_->listsDirty = true;
     impl_->MarkCollidersBelow(body.Owner());
 }
 
@@ -966,6 +994,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
             }
         impl_->anyDirty = true;
         impl_->bodies.erase(it);
+        impl_->listsDirty = true;
     }
     body.physics_ = nullptr;
     body.proxy_ = nullptr;

@@ -46,9 +46,10 @@ struct PhysicsSettings {
 /// trigger and collision callbacks of that step, in a deterministic order. Destroy it before its World.
 /// Contact rules: a trigger pair needs a rigid body (or character controller) on at least one side; a solid
 /// pair needs a dynamic body on at least one side; colliders of one rigid body never meet each other; ignored
-/// layer pairs meet nowhere. A collider that stops taking part (disabled, deactivated, switched
-/// trigger/solid, moved to an ignored layer) gets its exit callbacks at the next fixed step; a collider that
-/// is freed gets none and none are sent about it.
+/// layer pairs meet nowhere (queries take an explicit mask instead). Callbacks go to every component of the
+/// collider's object and, for a collider on a child, of its rigid body's object, enabled or not. A collider that
+/// stops taking part (disabled, deactivated, switched trigger/solid, moved to an ignored layer) gets its exit
+/// callbacks at the next fixed step; a collider that is freed gets none and none are sent about it.
 class PhysicsWorld final : public System {
 public:
     explicit PhysicsWorld(World& world, PhysicsSettings settings = {});

@@ -5,8 +5,8 @@
 namespace platform {
 namespace {
 
-constexpr int kSlices = 24;
-constexpr int kStacks = 12;
+constexpr int kSlices = 16;
+constexpr int kStacks = 8;
 
 uint32_t AddVertex(Mesh& mesh, Vec3 p, Vec3 n, Vec2 uv) {
     mesh.vertices.push_back({p, n.Normalized(), uv});

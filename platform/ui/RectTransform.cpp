@@ -84,8 +84,12 @@ ScreenRect RectTransform::ScreenRectOn(const Screen& screen) const {
         } else if (p->GetComponent<Canvas>()) {
             break;
         }
-    ScreenRect r = RectIn(parent, CanvasScale(screen));
-    Vec3 s = Owner().LocalScale();
+    return PlacedIn(parent, CanvasScale(screen));
+}
+
+ScreenRect RectTransform::PlacedIn(const ScreenRect& parent, float scale) const {
+    ScreenRect r = RectIn(parent, scale);
+    Vec3 s = HasOwner() ? Owner().LocalScale() : Vec3::One();
     if (s.x != 1 || s.y != 1) {
         float px = r.x + r.width * pivot.x, py = r.y + r.height * pivot.y;
         r = {px - (px - r.x) * s.x, py - (py - r.y) * s.y, r.width * s.x, r.height * s.y};

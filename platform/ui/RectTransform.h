@@ -35,8 +35,10 @@ public:
     /// Anchors, pivot and offsets in one call: fill the parent inset by `insetMin` / `insetMax` canvas units.
     void Stretch(Vec2 insetMin = {}, Vec2 insetMax = {});
 
-    /// The rectangle inside a parent rectangle in pixels, with `scale` pixels per canvas unit (scale unapplied).
+    /// The rectangle inside a parent rectangle in pixels, with `scale` pixels per canvas unit (local scale unapplied).
     [[nodiscard]] ScreenRect RectIn(const ScreenRect& parent, float scale) const;
+    /// RectIn grown about the pivot by the owner's local scale: where the element is drawn.
+    [[nodiscard]] ScreenRect PlacedIn(const ScreenRect& parent, float scale) const;
     /// The rectangle on the screen in pixels, after layout through every RectTransform up to the Canvas.
     [[nodiscard]] ScreenRect ScreenRectOn(const Screen& screen) const;
     /// Pixels per canvas unit at this element (the scale of the nearest Canvas above, else 1).

@@ -22,20 +22,12 @@ Color TintedColor(const Graphic& g) {
     return c;
 }
 
-void Walk(const SceneObject& object, const ScreenRect& parentRect, float scale, const Screen& screen,
+void Walk(const SceneObject& object, const ScreenRect& parentRect, float scale,
           std::vector<UiDrawItem>& out) {
     if (!object.ActiveSelf()) return;
     ScreenRect rect = parentRect;
     const auto* rt = object.GetComponent<Canvas>() ? nullptr : object.GetComponent<RectTransform>();
-    if (rt) {
-        rect = rt->RectIn(parentRect, scale);
-        Vec3 s = object.LocalScale();
-        if (s.x != 1 || s.y != 1) {
-            Vec2 pivot = rt->Pivot();
-            float px = rect.x + rect.width * pivot.x, py = rect.y + rect.height * pivot.y;
-            rect = {px - (px - rect.x) * s.x, py - (py - rect.y) * s.y, rect.width * s.x, rect.height * s.y};
-        }
-    }
+    if (rt) rect = rt->PlacedIn(parentRect, scale);
     for (const auto& c : object.Components()) {
         if (!c->Enabled()) continue;
         if (const auto* image = dynamic_cast<const Image*>(c.get())) {
@@ -58,7 +50,7 @@ void Walk(const SceneObject& object, const ScreenRect& parentRect, float scale, 
             out.push_back(std::move(item));
         }
     }
-    for (const auto& child : object.Children()) Walk(*child, rect, scale, screen, out);
+    for (const auto& child : object.Children()) Walk(*child, rect, scale, out);
 }
 
 }  // namespace
@@ -74,7 +66,7 @@ std::vector<UiDrawItem> CollectUiScene(const World& world, const Screen& screen)
                      [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     std::vector<UiDrawItem> out;
     for (const Canvas* canvas : canvases)
-        Walk(canvas->Owner(), Canvas::ScreenArea(screen), canvas->ScaleFactor(screen), screen, out);
+        Walk(canvas->Owner(), Canvas::ScreenArea(screen), canvas->ScaleFactor(screen), out);
     return out;
 }
 

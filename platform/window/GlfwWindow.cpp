@@ -40,15 +40,25 @@ std::string GlfwWindow::Open(const Options& options) {
     glfwSetErrorCallback(OnGlfwError);
     if (!glfwInit()) return "cannot initialise GLFW" + (LastGlfwError().empty() ? "" : " (" + LastGlfwError() + ")");
     initialised_ = true;
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    gles_ = options.gles;
+    if (gles_) {
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    } else {
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    }
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     glfwWindowHint(GLFW_SAMPLES, 0);
     window_ = glfwCreateWindow(std::max(1, options.width), std::max(1, options.height), options.title.c_str(), nullptr, nullptr);
-    if (!window_) return "cannot open an OpenGL 3.3 core window" + (LastGlfwError().empty() ? "" : " (" + LastGlfwError() + ")");
+    if (!window_)
+        return std::string("cannot open an ") + (gles_ ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " window" +
+               (LastGlfwError().empty() ? "" : " (" + LastGlfwError() + ")");
     glfwMakeContextCurrent(window_);
     glfwSwapInterval(options.vsync ? 1 : 0);
     glfwSetWindowUserPointer(window_, this);
@@ -133,6 +143,7 @@ void GlfwWindow::OnKeyEvent(GLFWwindow* w, int key, int, int action, int) {
     GlfwWindow* self = Self(w);
     if (!self || action != GLFW_PRESS) return;
     if (key == GLFW_KEY_ESCAPE) self->RequestClose();
+    if (self->keyHandler_) self->keyHandler_(key);
 }
 
 }  // namespace platform

@@ -11,7 +11,7 @@ namespace platform {
 class Screen;
 class TouchService;
 
-/// The game's window: GLFW with an OpenGL 3.3 core context, resizable, portrait 720 x 1280 by default.
+/// The game's window: GLFW with an OpenGL 3.3 core context (or ES 3.0), resizable, portrait 720 x 1280 by default.
 /// The left mouse button acts as finger 0 (GLFW has no touch input on desktop systems); Esc closes the window.
 /// One window per process.
 class GlfwWindow {
@@ -21,6 +21,7 @@ public:
         int height = 1280;
         std::string title = "Racer";
         bool vsync = true;  ///< swap at the display's rate; off for measurements
+        bool gles = false;  ///< an OpenGL ES 3.0 context over EGL, as phones and browsers have, instead of 3.3 core
     };
 
     GlfwWindow() = default;
@@ -41,12 +42,16 @@ public:
     [[nodiscard]] int FramebufferHeight() const { return fbHeight_; }
     /// The GL_RENDERER string of the context.
     [[nodiscard]] std::string RendererName() const;
+    /// The shader dialect the context takes.
+    [[nodiscard]] bool IsGles() const { return gles_; }
 
     /// Mouse presses go to `touch` as finger 0; `overGui` tells whether a press point lies on the interface.
     /// Both must outlive the window or be disconnected with nulls.
     void ConnectInput(TouchService* touch, std::function<bool(Vec2)> overGui);
     /// Keeps `screen`'s size equal to the framebuffer's.
     void ConnectScreen(Screen* screen);
+    /// Called for each key press with the GLFW key code (Esc closes the window as well).
+    void OnKey(std::function<void(int key)> handler) { keyHandler_ = std::move(handler); }
 
 private:
     static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
@@ -57,12 +62,14 @@ private:
 
     GLFWwindow* window_ = nullptr;
     bool initialised_ = false;
+    bool gles_ = false;
     int fbWidth_ = 0;
     int fbHeight_ = 0;
     TouchService* touch_ = nullptr;
     std::function<bool(Vec2)> overGui_;
     Screen* screen_ = nullptr;
     bool mouseDown_ = false;
+    std::function<void(int)> keyHandler_;
 };
 
 }  // namespace platform

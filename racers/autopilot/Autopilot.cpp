@@ -152,6 +152,9 @@ const Autopilot::Perception& Autopilot::Perceive(const TrackItem& item) {
 void Autopilot::Poll() {
     lastDrag_ = {};
     if (stopped_) return;
+    // Waits for the racer's scenes, so that the press meets the start screen they bring.
+    Player* player = FindPlayer();
+    if (!player) return;
     if (!pressed_) {
         // The press also starts the race from the start screen; steering begins with the next frame.
         fingerPosition_ = settings_.pressPosition;
@@ -159,8 +162,6 @@ void Autopilot::Poll() {
         pressed_ = true;
         return;
     }
-    Player* player = FindPlayer();
-    if (!player) return;
     const RacerView view = ViewOf(*player);
     const float horizon = planner_.Horizon(view);
     CollectItems(*player, horizon, items_);

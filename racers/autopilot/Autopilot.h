@@ -15,8 +15,9 @@ class World;
 }
 class Player;
 
-/// Plays the player's racer through the touch service as a finger would: presses once (which starts the race
-/// from the start screen), then drags sideways each frame toward the next useful pickup and away from obstacles.
+/// Plays the player's racer through the touch service as a finger would: once a Player is loaded it presses once
+/// (which starts the race from the start screen), then drags sideways each frame toward the next useful pickup and
+/// away from obstacles.
 /// `skill` 1 plays well; lower values notice things late or not at all, misjudge where they are and drag noisily.
 /// It feeds the service at the start of every frame, so its drags reach that frame's movement.
 class Autopilot {

@@ -148,6 +148,25 @@ TEST(PlayCommandTest, AutopilotRunUnderXvfbRendersTheGame) {
     std::filesystem::remove_all(settings);
 }
 
+// The same shaders compile for OpenGL ES 3.0, the dialect of phones and browsers.
+TEST(PlayCommandTest, GlesContextDrawsTheSameScene) {
+    if (!HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb); the window test needs it";
+    auto shot = TempPath("gles.png");
+    ShellRun run = InXvfb(Racer() + " play --gles --demo --mute --frames 30 --screenshot '" + shot.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.string().c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+    std::map<uint32_t, size_t> counts;
+    for (int i = 0; i < w * h; ++i) {
+        const unsigned char* p = pixels + static_cast<ptrdiff_t>(i) * 3;
+        counts[(uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]]++;
+    }
+    stbi_image_free(pixels);
+    EXPECT_GE(counts.size(), 16u);
+    std::filesystem::remove_all(shot);
+}
+
 // The demo race through OpenAL's file-writing device, in a smaller window: the screenshot follows the window's
 // size and the mix holds the race's sounds.
 TEST(PlayCommandTest, DemoRaceIsHeardThroughOpenAlAndSized) {

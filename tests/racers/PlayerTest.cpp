@@ -37,6 +37,11 @@ std::string StateOf(const RaceScene& race, const char* member) {
     return animator ? animator->CurrentStateName() : "";
 }
 
+bool DustOn(const RaceScene& race) {
+    const SceneObject* dust = race.player->DustFX();
+    return dust && dust->ActiveSelf();
+}
+
 int ActiveTiresUnder(const CarBody& body) {
     int n = 0;
     for (const auto& position : body.TirePositions())
@@ -71,7 +76,7 @@ TEST(PlayerTest, TireThenCarBodyCompletesTheCarAndSwitchesToDriving) {
     EXPECT_EQ(front->Owner().Parent(), body->FrontCharacterSitPoint());
     EXPECT_EQ(front->Owner().LocalPosition(), platform::Vec3());
     EXPECT_EQ(Member(race, "BackCharacter")->Owner().Parent(), body->BackCharacterSitPoint());
-    EXPECT_TRUE(race.player->DustFX()->ActiveSelf());  // the complete car is on the ground
+    EXPECT_TRUE(DustOn(race));  // the complete car is on the ground
     EXPECT_GT(race.Body().Velocity().z, 5.0f);          // car speed now
 }
 
@@ -81,7 +86,7 @@ TEST(PlayerTest, CarBodyThenTireCompletesTheCarWithoutCarryingTheTire) {
     ASSERT_TRUE(race.RunUntil([&] { return race.player->CurrentCarBody() != nullptr; }, 5));
     EXPECT_FALSE(race.movement->IsCarCompleted());
     race.Run(0.2f);
-    EXPECT_FALSE(race.player->DustFX()->ActiveSelf());  // only carried
+    EXPECT_FALSE(DustOn(race));  // only carried
     EXPECT_FLOAT_EQ(Member(race, "FrontCharacter")->Owner().LocalPosition().z, Character::CarryZ(CharacterType::Front));
 
     ASSERT_TRUE(race.RunUntil([&] { return race.player->IsHaveTires(); }, 5));
@@ -143,7 +148,9 @@ TEST(PlayerTest, ObstaclesTakeTheSawThenTheParamotorThenTheTiresThenTheBodyThenT
     for (const char* cone : {"Cone1", "Cone2", "Cone3", "Cone4", "Cone5"}) {
         SCOPED_TRACE(cone);
         SceneObject* o = race.Find(cone);
-        EXPECT_TRUE(o->GetComponent<Obstacle>()->IsTriggered());  // every hit knocks its obstacle away
+        const Obstacle* obstacle = o ? o->GetComponent<Obstacle>() : nullptr;
+        ASSERT_NE(obstacle, nullptr);
+        EXPECT_TRUE(obstacle->IsTriggered());  // every hit knocks its obstacle away
         EXPECT_EQ(o->Tag(), "Untagged");
     }
     const float stoppedAt = race.Z();

@@ -44,7 +44,10 @@ struct ColliderProxy {
     std::unique_ptr<btCollisionObject> object;
     bool asChild = false;  ///< a solid part of `body`'s compound
     int childIndex = -1;
-    btTransform lastPose = btTransform::getIdentity();  ///< own object: world pose; part: pose in the body's frame
+    // Own object: world pose; part: pose in the body's frame. Compared each step to spot moved objects.
+    Vec3 lastPosition;
+    Quat lastRotation;
+    std::vector<const SceneObject*> ancestors;  ///< parent chain as built, to notice re-parenting
 };
 
 /// What the physics world built for one registered rigid body.
@@ -94,7 +97,8 @@ struct PhysicsWorld::Impl {
     void RemoveOwnObject(detail::ColliderProxy& c);
     void RebuildCollider(detail::ColliderProxy& c);
     void ReAddAll();
-    btTransform ColliderWorldPose(const detail::ColliderProxy& c) const;
+    void ColliderWorldPose(const detail::ColliderProxy& c, Vec3& position, Quat& rotation) const;
+    void RefreshLists();
     btTransform BodyTransform(const detail::BodyProxy& b, Vec3 position, Quat rotation) const;
     void WakeIfAsleep(detail::BodyProxy& b);
 
@@ -127,6 +131,10 @@ struct PhysicsWorld::Impl {
 
     std::map<uint64_t, std::unique_ptr<detail::ColliderProxy>> colliders;
     std::map<uint64_t, std::unique_ptr<detail::BodyProxy>> bodies;
+    // The same records in id order, for the per-step passes.
+    std::vector<detail::ColliderProxy*> colliderList;
+    std::vector<detail::BodyProxy*> bodyList;
+    bool listsDirty = true;
     std::map<std::pair<uint64_t, uint64_t>, detail::ContactPair> contacts;  ///< touching at the last step
     bool anyDirty = false;
     bool adoptPending = true;

@@ -335,3 +335,22 @@ TEST(ContentLoaderTest, ShippedGameSceneHidesStartScreenWhenTheRaceStarts) {
     world.Frame(0.016f);
     EXPECT_FALSE(startScreen->ActiveSelf());
 }
+
+TEST(ContentLoaderTest, FixedObjectArgumentReadsNullOnceItsObjectIsFreed) {
+    Fixture f({{"scenes/Gone.scene.json", SceneText("Gone", R"(
+        {"name": "P", "components": [{"id": "probe", "type": "ContentTest.Probe", "fields": {
+            "onPoke": [{"target": {"component": "probe"}, "operation": "Follow", "argument": {"object": "doomed"}}]}}]},
+        {"id": "doomed", "name": "Doomed"})")}});
+    ContentErrors errors;
+    platform::Scene* scene = f.loader->LoadScene("Gone", -1, errors);
+    ASSERT_NE(scene, nullptr) << FormatErrors(errors);
+    Probe* probe = FindProbe(*scene, "P");
+    ASSERT_NE(probe, nullptr);
+    probe->onPoke.Invoke();
+    EXPECT_EQ(probe->followed, scene->Find("Doomed"));
+    f.world.Destroy(scene->Find("Doomed"));
+    f.world.Frame(0.016f);
+    probe->onPoke.Invoke();
+    EXPECT_EQ(probe->followCalls, 2);
+    EXPECT_EQ(probe->followed, nullptr);
+}

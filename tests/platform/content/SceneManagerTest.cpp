@@ -115,7 +115,12 @@ TEST(SceneManagerTest, SingleLoadAskedFromInsideTheOldSceneIsSafe) {
     Fixture f({{"scenes/Game.scene.json", R"({"format": 1, "name": "Game", "objects": [
         {"name": "P", "components": [{"id": "probe", "type": "ContentTest.Probe"}]}]})"}});
     f.scenes->LoadScene("Game");
-    Probe* probe = f.scenes->GetSceneByName("Game")->Find("P")->GetComponent<Probe>();
+    Scene* game = f.scenes->GetSceneByName("Game");
+    ASSERT_NE(game, nullptr);
+    SceneObject* p = game->Find("P");
+    ASSERT_NE(p, nullptr);
+    Probe* probe = p->GetComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
     Ref<Probe> ref(probe);
     // A component of the old scene asks for the reload while it is running.
     probe->onPoke.AddListener([&] {

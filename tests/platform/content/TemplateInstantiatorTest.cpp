@@ -78,9 +78,13 @@ TEST(TemplateInstantiatorTest, InnerIdsAreReachableThroughTheInstanceId) {
     Scene* scene = f.loader->LoadScene("Inner", -1, errors);
     ASSERT_NE(scene, nullptr) << FormatErrors(errors);
     SceneObject* wheel = scene->RootObjects()[0]->Child(0);
+    SceneObject* watcherObject = scene->Find("Watcher");
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_NE(watcherObject, nullptr);
     EXPECT_EQ(wheel->Name(), "Wheel");
     EXPECT_FALSE(wheel->ActiveSelf());
-    Probe* watcher = scene->Find("Watcher")->GetComponent<Probe>();
+    Probe* watcher = watcherObject->GetComponent<Probe>();
+    ASSERT_NE(watcher, nullptr);
     EXPECT_EQ(watcher->target.Get(), wheel);
     EXPECT_EQ(watcher->peer.Get(), wheel->GetComponent<Probe>());
 }
@@ -97,9 +101,15 @@ TEST(TemplateInstantiatorTest, TemplateAsAFieldValueInstantiatesLiveCopies) {
     EXPECT_TRUE(one.IsLive());
     EXPECT_EQ(two.Parent(), &one);
     EXPECT_NE(one.GetComponent<Probe>(), two.GetComponent<Probe>());
-    EXPECT_EQ(two.GetComponent<Probe>()->target.Get(), two.Child(0));
-    Probe& copied = Instantiate(f.world, *one.Child(0)->GetComponent<Probe>());
-    EXPECT_NE(&copied.Owner(), one.Child(0));
+    Probe* twoProbe = two.GetComponent<Probe>();
+    SceneObject* oneModel = one.Child(0);
+    ASSERT_NE(twoProbe, nullptr);
+    ASSERT_NE(oneModel, nullptr);
+    EXPECT_EQ(twoProbe->target.Get(), two.Child(0));
+    Probe* modelProbe = oneModel->GetComponent<Probe>();
+    ASSERT_NE(modelProbe, nullptr);
+    Probe& copied = Instantiate(f.world, *modelProbe);
+    EXPECT_NE(&copied.Owner(), oneModel);
     EXPECT_TRUE(copied.Owner().IsLive());
 }
 

@@ -16,8 +16,8 @@ protected:
     }
     void Frame() { world.Frame(1.0f / 60.0f); }
 
+    TouchService touch;  // declared first: the world's teardown still disables the joystick, which uses it
     World world;
-    TouchService touch;
     // The touch service is up before the stick is enabled, as at game start.
     bool touchReady = [this] {
         world.SetService<TouchService>(&touch);

@@ -156,3 +156,10 @@ TEST_F(ColliderTest, ScaleAndSizeChangesReshapeTheVolume) {
     Steps(1);
     EXPECT_EQ(For(log, "Pickup").back(), "Pickup TriggerEnter Racer");
 }
+
+TEST_F(ColliderTest, ContactsReachDisabledComponentsToo) {
+    // As in the engines the content comes from: a disabled behaviour still hears contacts and may re-enable itself.
+    pickup->GetComponent<physics_test::ContactRecorder>()->SetEnabled(false);
+    Steps(1);
+    EXPECT_EQ(For(log, "Pickup"), (Log{"Pickup TriggerEnter Racer"}));
+}

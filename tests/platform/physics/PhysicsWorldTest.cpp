@@ -150,6 +150,26 @@ TEST_F(PhysicsWorldTest, IgnoringAPairMidContactEndsItAndRestoringItResumes) {
     EXPECT_NEAR(crate.Position().y, 0.5f, 0.05f);
 }
 
+TEST_F(PhysicsWorldTest, TheLayersOfOneBodysPartsAreFilteredPartByPart) {
+    physics->IgnoreLayerCollision(6, 7);
+    Ground("Ground", 7);
+    Record(*world.ActiveScene().Find("Ground"));
+    SceneObject& racer = world.CreateObject("Racer");
+    racer.SetPosition({0, 3, 0});
+    Body(racer).SetConstraints(platform::kFreezeRotation);
+    SceneObject& skid = racer.CreateChild("Skid");  // layer 0: meets the ground
+    skid.SetLocalPosition({0, 0, 0});
+    skid.AddComponent<BoxCollider>().SetSize({1, 0.2f, 1});
+    SceneObject& fin = racer.CreateChild("Fin");  // layer 6: reaches lower, passes through the ground
+    fin.SetLayer(6);
+    fin.SetLocalPosition({0, -0.5f, 0});
+    fin.AddComponent<BoxCollider>().SetSize({0.2f, 1, 0.2f});
+    Steps(150);
+    EXPECT_NEAR(racer.Position().y, 0.1f, 0.05f) << "held by the skid alone";
+    for (const auto& line : log) EXPECT_EQ(line.find("Fin"), std::string::npos) << line;
+    EXPECT_NE(std::find(log.begin(), log.end(), "Ground CollisionEnter Skid"), log.end());
+}
+
 TEST_F(PhysicsWorldTest, OverlapBoxFindsExactlyTheMaskedLayerInsideTheBoxInIdOrder) {
     LayerNames::Set(8, "Interactable");
     struct Placed {

@@ -16,6 +16,19 @@ TEST(AutopilotTest, NeedsATouchService) {
     EXPECT_EQ(Autopilot::Install(world, 1, 1), nullptr);
 }
 
+TEST(AutopilotTest, WaitsForARacerBeforeItPresses) {
+    platform::World world;
+    platform::TouchService touch;
+    world.AddSystem(&touch);
+    world.SetService<platform::TouchService>(&touch);
+    auto autopilot = Autopilot::Install(world, 1, 1);
+    ASSERT_NE(autopilot, nullptr);
+    world.RunFrames(10, 1.0f / 60.0f);
+    EXPECT_TRUE(touch.Fingers().empty());
+    autopilot.reset();
+    world.RemoveSystem(&touch);
+}
+
 TEST(AutopilotTest, StartsTheRaceTakesThePickupAndMissesTheObstacle) {
     RaceScene race({{"Cone", kCone, 0, 10}, {"TirePickup", kTire, 6, 16}});
     auto autopilot = Autopilot::Install(race.World(), 1, 1);

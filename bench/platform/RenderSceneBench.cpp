@@ -1,0 +1,60 @@
+// The CPU side of a frame's drawing for Level1: walking the scenes into the 3D draw list and the UI list.
+// The GPU side is measured by `racer play --stats --no-vsync`.
+#include <benchmark/benchmark.h>
+
+#include "platform/render/RenderScene.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiScene.h"
+#include "racers/sim/HeadlessGame.h"
+
+namespace {
+
+/// Level1 loaded and run for a second, so the camera and the crews stand where a race has them.
+struct Level1 {
+    Level1() : game(Options()) {
+        ok = game.LoadLevel(1).Ok();
+        if (ok) game.GetWorld().RunFrames(60, 1.0f / 60.0f);
+    }
+    static HeadlessGame::Options Options() {
+        HeadlessGame::Options o;
+        o.contentDir = RACER_CONTENT_DIR;
+        return o;
+    }
+    HeadlessGame game;
+    bool ok = false;
+};
+
+void BM_CollectRenderSceneLevel1(benchmark::State& state) {
+    Level1 level;
+    if (!level.ok) {
+        state.SkipWithError("Level1 does not load");
+        return;
+    }
+    size_t items = 0;
+    for (auto _ : state) {
+        platform::DrawList list = platform::CollectRenderScene(level.game.GetWorld(), 720.0f / 1280.0f);
+        items = list.items.size();
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_CollectRenderSceneLevel1)->Unit(benchmark::kMicrosecond);
+
+void BM_CollectUiSceneLevel1(benchmark::State& state) {
+    Level1 level;
+    if (!level.ok) {
+        state.SkipWithError("Level1 does not load");
+        return;
+    }
+    const platform::Screen screen;
+    size_t items = 0;
+    for (auto _ : state) {
+        auto list = platform::CollectUiScene(level.game.GetWorld(), screen);
+        items = list.size();
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_CollectUiSceneLevel1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
