@@ -29,6 +29,7 @@
 
 #ifdef RACER_HAS_WINDOW
 #include "platform/window/GlRenderer.h"
+#include "platform/window/GlTextureCache.h"
 #include "platform/window/GlUiRenderer.h"
 #include "platform/window/GlfwWindow.h"
 #define GLFW_INCLUDE_NONE
@@ -313,13 +314,15 @@ int RunWindowed(const PlayOptions& o) {
     }
 #endif
     platform::VirtualCameraBrain brain(world);
-    // The scenes go before the services their components reach while shutting down.
-    struct SceneUnloader {
+    // The scenes go before the services their components reach while shutting down; then those services leave.
+    struct Shutdown {
         platform::World& world;
-        ~SceneUnloader() {
+        ~Shutdown() {
             for (platform::Scene* scene : world.Scenes()) world.UnloadScene(*scene);
+            world.SetService<platform::SettingsStore>(nullptr);
+            world.SetService<platform::Screen>(nullptr);
         }
-    } unloadScenesFirst{world};
+    } shutdown{world};
 
     if (!o.demo) {
         HeadlessGame::LevelLoad load = game.LoadLevel(o.level);
@@ -330,14 +333,15 @@ int RunWindowed(const PlayOptions& o) {
         }
     }
 
+    platform::GlTextureCache textures(o.contentDir);
     platform::GlRenderer renderer;
     platform::GlUiRenderer uiRenderer;
     const platform::GlslDialect dialect = window.IsGles() ? platform::GlslDialect::Es300 : platform::GlslDialect::Desktop330;
-    if (std::string e = renderer.Init(dialect, o.contentDir); !e.empty()) {
+    if (std::string e = renderer.Init(dialect, textures); !e.empty()) {
         std::fprintf(stderr, "racer play: %s\n", e.c_str());
         return app::kExitFailure;
     }
-    if (std::string e = uiRenderer.Init(dialect, kFontPath); !e.empty()) {
+    if (std::string e = uiRenderer.Init(dialect, kFontPath, textures); !e.empty()) {
         std::fprintf(stderr, "racer play: %s\n", e.c_str());
         return app::kExitFailure;
     }

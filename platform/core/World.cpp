@@ -133,7 +133,7 @@ void World::Frame(float deltaTime) {
             Component* c = components_[i];
             if (c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
         }
-        for (System* s : systems_) s->FixedStep(fixed);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(fixed);  // a step may add or remove systems
         time_.fixedTime += fixed;
         accumulator_ -= fixed;
         ++steps;
@@ -142,7 +142,7 @@ void World::Frame(float deltaTime) {
     time_.fixedStepsThisFrame = steps;
 
     RunPendingStarts();
-    for (System* s : systems_) s->BeginFrame(deltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(deltaTime);  // a step may add or remove systems
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
@@ -157,12 +157,12 @@ void World::Frame(float deltaTime) {
         frameCallbacksDirty_ = false;
     }
     timers_.FireDue(time_.time);
-    for (System* s : systems_) s->Update(deltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update(deltaTime);  // a step may add or remove systems
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
     }
-    for (System* s : systems_) s->LateUpdate(deltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate(deltaTime);  // a step may add or remove systems
     ProcessDestroyQueue();
     std::erase(components_, nullptr);
 }

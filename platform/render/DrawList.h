@@ -19,6 +19,7 @@ struct DrawItem {
     Matrix4 model;
     Color color;
     std::string texture;  ///< empty: flat colour
+    Vec2 textureTiling{1, 1};
     const Material* material = nullptr;
     const Object* source = nullptr;  ///< the renderer component
     Vec3 boundsCenter;               ///< world-space bounding sphere

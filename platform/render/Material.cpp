@@ -16,6 +16,7 @@ RACER_DEFINE_TYPE(platform::Material, "Material") {
     type.Field("textures", &platform::Material::textures);
     type.Field("colorProperty", &platform::Material::colorProperty);
     type.Field("textureProperty", &platform::Material::textureProperty);
+    type.Field("textureTiling", &platform::Material::textureTiling);
     type.Operation("SetMainColor", &platform::Material::SetMainColor);
 }
 

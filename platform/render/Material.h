@@ -49,6 +49,9 @@ public:
     [[nodiscard]] Color ShadedColor() const { return GetColor(colorProperty); }
     /// The texture the shading draws: the slot named by `textureProperty`; empty for a flat colour.
     [[nodiscard]] const std::string& ShadedTexture() const { return GetTexture(textureProperty); }
+    /// How many times the texture repeats across a face (or per track width along the track).
+    [[nodiscard]] Vec2 TextureTiling() const { return textureTiling; }
+    void SetTextureTiling(Vec2 tiling) { textureTiling = tiling; ++revision_; }
     [[nodiscard]] const std::string& ColorProperty() const { return colorProperty; }
     void SetColorProperty(std::string name) { colorProperty = std::move(name); ++revision_; }
     [[nodiscard]] const std::string& TextureProperty() const { return textureProperty; }
@@ -62,6 +65,7 @@ private:
     std::vector<MaterialTexture> textures;
     std::string colorProperty = kMainColor;
     std::string textureProperty = kMainTexture;
+    Vec2 textureTiling{1, 1};
     uint64_t revision_ = 1;
 };
 

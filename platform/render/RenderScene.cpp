@@ -53,7 +53,10 @@ void AddMesh(DrawList& list, const Frustum& frustum, const Mesh& mesh, const Mat
     DrawItem item;
     item.mesh = &mesh;
     item.color = material ? material->ShadedColor() : kDefaultGrey;
-    if (material) item.texture = material->ShadedTexture();
+    if (material) {
+        item.texture = material->ShadedTexture();
+        item.textureTiling = material->TextureTiling();
+    }
     item.material = material;
     item.source = source;
     item.boundsCenter = b.center;
@@ -106,7 +109,10 @@ DrawList CollectRenderScene(const World& world, float aspect) {
                     item.model = Matrix4::TRS(centre, o.Rotation(), size);
                     const Material* m = r->SharedMaterial();
                     item.color = m ? m->ShadedColor() : kDefaultGrey;
-                    if (m) item.texture = m->ShadedTexture();
+                    if (m) {
+                        item.texture = m->ShadedTexture();
+                        item.textureTiling = m->TextureTiling();
+                    }
                     item.material = m;
                     item.source = r;
                     item.boundsCenter = centre;

@@ -2,12 +2,16 @@
 
 #include <cmath>
 
+#include "platform/render/Camera.h"
+#include "platform/render/VirtualCameraBrain.h"
 #include "platform/ui/Screen.h"
 
 RACER_DEFINE_TYPE(platform::Canvas, "Canvas") {
     type.Field("referenceResolution", &platform::Canvas::referenceResolution);
     type.Field("matchWidthOrHeight", &platform::Canvas::matchWidthOrHeight);
     type.Field("sortingOrder", &platform::Canvas::sortingOrder);
+    type.Field("worldAnchor", &platform::Canvas::worldAnchor);
+    type.Field("worldOffset", &platform::Canvas::worldOffset);
 }
 
 namespace platform {
@@ -23,6 +27,25 @@ float Canvas::ScaleFactor(const Screen& screen) const {
 
 ScreenRect Canvas::ScreenArea(const Screen& screen) {
     return {0, 0, static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
+}
+
+void Canvas::SetWorldAnchor(SceneObject* anchor, Vec3 offset) {
+    worldAnchor = anchor;
+    worldOffset = offset;
+}
+
+std::optional<ScreenRect> Canvas::Area(const Screen& screen) const {
+    if (!worldAnchor) return ScreenArea(screen);
+    const Camera* camera = HasOwner() && Owner().GetWorld() ? FindRenderingCamera(GetWorld()) : nullptr;
+    if (!camera) return std::nullopt;
+    const float aspect = camera->HasFixedAspect() ? camera->Aspect() : screen.Aspect();
+    const Vec3 world = worldAnchor->Position() + worldOffset;
+    const Matrix4 view = camera->ViewMatrix();
+    if (view.TransformPoint(world).z >= 0) return std::nullopt;  // behind the eye (GL looks down -z)
+    const Vec3 ndc = (camera->ProjectionMatrix(aspect) * view).TransformPointProjective(world);
+    if (std::fabs(ndc.x) > 1.2f || std::fabs(ndc.y) > 1.2f || ndc.z > 1) return std::nullopt;
+    return ScreenRect{(ndc.x + 1) * 0.5f * static_cast<float>(screen.Width()),
+                      (ndc.y + 1) * 0.5f * static_cast<float>(screen.Height()), 0, 0};
 }
 
 }  // namespace platform

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "platform/core/Component.h"
 #include "platform/input/ScreenRect.h"
 
@@ -9,6 +11,9 @@ class Screen;
 /// The root of a screen-space UI: fills the whole screen, and scales its elements so that a layout made for
 /// `referenceResolution` fits other screens, matching the width (0), the height (1) or in between
 /// (logarithmically). Canvases draw in `sortingOrder`, higher on top.
+/// With a `worldAnchor` the canvas is instead a point on the screen where the rendering camera sees the anchor (plus
+/// `worldOffset`): a name tag or marker over a scene object, laid out around that point at constant size, and hidden
+/// while the point is behind the camera or off the view.
 class Canvas : public Component {
     RACER_OBJECT(Canvas, Component)
 
@@ -20,15 +25,23 @@ public:
     [[nodiscard]] int SortingOrder() const { return sortingOrder; }
     void SetSortingOrder(int value) { sortingOrder = value; }
 
+    [[nodiscard]] SceneObject* WorldAnchor() const { return worldAnchor.Get(); }
+    void SetWorldAnchor(SceneObject* anchor, Vec3 offset = {});
+
     /// Pixels per canvas unit on `screen`; 1 with a non-positive reference resolution.
     [[nodiscard]] float ScaleFactor(const Screen& screen) const;
     /// The whole screen, in pixels.
     [[nodiscard]] static ScreenRect ScreenArea(const Screen& screen);
+    /// Where the canvas lays its elements out: the whole screen, or for a world-anchored canvas the zero-sized
+    /// rectangle at the anchor's screen point; nothing while that point cannot be seen.
+    [[nodiscard]] std::optional<ScreenRect> Area(const Screen& screen) const;
 
 private:
     Vec2 referenceResolution{720, 1280};
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
+    Ref<SceneObject> worldAnchor;
+    Vec3 worldOffset;
 };
 
 }  // namespace platform

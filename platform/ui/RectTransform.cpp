@@ -74,14 +74,15 @@ float RectTransform::CanvasScale(const Screen& screen) const {
 
 ScreenRect RectTransform::ScreenRectOn(const Screen& screen) const {
     if (!HasOwner()) return Canvas::ScreenArea(screen);
-    // The canvas object itself spans the screen; only elements below it are laid out.
-    if (Owner().GetComponent<Canvas>()) return Canvas::ScreenArea(screen);
+    // The canvas object itself spans its area; only elements below it are laid out.
+    if (const Canvas* own = Owner().GetComponent<Canvas>()) return own->Area(screen).value_or(ScreenRect{});
     ScreenRect parent = Canvas::ScreenArea(screen);
     for (const SceneObject* p = Owner().Parent(); p; p = p->Parent())
-        if (const auto* pr = p->GetComponent<RectTransform>()) {
+        if (const auto* pr = p->GetComponent<RectTransform>(); pr && !p->GetComponent<Canvas>()) {
             parent = pr->ScreenRectOn(screen);
             break;
-        } else if (p->GetComponent<Canvas>()) {
+        } else if (const Canvas* canvas = p->GetComponent<Canvas>()) {
+            parent = canvas->Area(screen).value_or(ScreenRect{});
             break;
         }
     return PlacedIn(parent, CanvasScale(screen));

@@ -5,5 +5,6 @@ RACER_DEFINE_TYPE(platform::Text, "UIText") {
     type.Field("text", &platform::Text::text);
     type.Field("fontSize", &platform::Text::fontSize);
     type.Field("alignment", &platform::Text::alignment);
+    type.Field("richText", &platform::Text::richText);
     type.Operation("SetText", &platform::Text::SetText);
 }

@@ -12,7 +12,8 @@ enum class TextAnchor : int32_t {
 };
 
 /// A label of UI: one or more lines ('\n') of text in its colour, `fontSize` canvas units tall, placed by
-/// `alignment` inside its rectangle. Does not take presses by default.
+/// `alignment` inside its rectangle, without wrapping. With `richText` (the default) colour tags recolour parts of
+/// it and style tags are dropped (see ParseRichText). Does not take presses by default.
 class Text : public Graphic {
     RACER_OBJECT(Text, Graphic)
 
@@ -24,11 +25,14 @@ public:
     void SetFontSize(float size) { fontSize = size; }
     [[nodiscard]] TextAnchor Alignment() const { return alignment; }
     void SetAlignment(TextAnchor value) { alignment = value; }
+    [[nodiscard]] bool RichText() const { return richText; }
+    void SetRichText(bool value) { richText = value; }
 
 private:
     std::string text;
     float fontSize = 40;
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool richText = true;
 };
 
 }  // namespace platform

@@ -36,6 +36,8 @@ void Walk(const SceneObject& object, const ScreenRect& parentRect, float scale,
             item.rect = image->VisibleRect(rect);
             item.hitRect = rect;
             item.color = TintedColor(*image);
+            item.texture = image->Sprite();
+            item.uv = image->VisibleUv();
             item.source = image;
             out.push_back(std::move(item));
         } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
@@ -44,6 +46,8 @@ void Walk(const SceneObject& object, const ScreenRect& parentRect, float scale,
             item.rect = item.hitRect = rect;
             item.color = TintedColor(*text);
             item.text = text->GetText();
+            item.runs = text->RichText() ? ParseRichText(item.text, item.color)
+                                         : std::vector<TextRun>{{item.text, item.color}};
             item.fontSizePixels = text->FontSize() * scale;
             item.alignment = text->Alignment();
             item.source = text;
@@ -66,7 +70,7 @@ std::vector<UiDrawItem> CollectUiScene(const World& world, const Screen& screen)
                      [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     std::vector<UiDrawItem> out;
     for (const Canvas* canvas : canvases)
-        Walk(canvas->Owner(), Canvas::ScreenArea(screen), canvas->ScaleFactor(screen), out);
+        if (std::optional<ScreenRect> area = canvas->Area(screen)) Walk(canvas->Owner(), *area, canvas->ScaleFactor(screen), out);
     return out;
 }
 

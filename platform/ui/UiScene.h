@@ -4,6 +4,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/input/ScreenRect.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 
 namespace platform {
@@ -20,7 +21,10 @@ struct UiDrawItem {
     ScreenRect rect;      ///< the area drawn (for a Filled image: the filled share)
     ScreenRect hitRect;   ///< the element's whole rectangle, for presses
     Color color;          ///< the graphic's colour times its button's tint
-    std::string text;
+    std::string texture;  ///< an image's sprite; empty for a flat rectangle
+    ScreenRect uv{0, 0, 1, 1};  ///< the part of the sprite shown
+    std::string text;     ///< the label's text as authored
+    std::vector<TextRun> runs;  ///< the text to draw, by colour (markup removed)
     float fontSizePixels = 0;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     const Graphic* source = nullptr;

@@ -116,17 +116,24 @@ float FontAtlas::MeasureWidth(std::string_view text, float sizePixels) const {
     return std::max(widest, line);
 }
 
-void FontAtlas::Layout(std::string_view text, const ScreenRect& rect, float sizePixels, TextAnchor alignment,
+void FontAtlas::Layout(const std::vector<TextRun>& runs, const ScreenRect& rect, float sizePixels, TextAnchor alignment,
                        std::vector<GlyphQuad>& out) const {
     if (width_ == 0 || !(sizePixels > 0) || !std::isfinite(sizePixels)) return;
     const float k = sizePixels / bakePixels_;
-    std::vector<std::string_view> lines;
-    for (size_t start = 0;;) {
-        size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
+    struct Line {
+        std::string text;
+        std::vector<Color> colors;  // one per character
+    };
+    std::vector<Line> lines(1);
+    for (const TextRun& run : runs)
+        for (char c : run.text) {
+            if (c == '\n') {
+                lines.emplace_back();
+                continue;
+            }
+            lines.back().text.push_back(c);
+            lines.back().colors.push_back(run.color);
+        }
     const int a = static_cast<int>(alignment);
     const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     const float lineHeight = LineHeight(sizePixels);
@@ -136,14 +143,15 @@ void FontAtlas::Layout(std::string_view text, const ScreenRect& rect, float size
                                : row == 1 ? rect.y + rect.height * 0.5f + blockHeight * 0.5f : rect.y + blockHeight;
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     for (size_t li = 0; li < lines.size(); ++li) {
-        float lineWidth = MeasureWidth(lines[li], sizePixels);
+        const Line& line = lines[li];
+        float lineWidth = MeasureWidth(line.text, sizePixels);
         float pen = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - lineWidth) * 0.5f : rect.x + rect.width - lineWidth;
         float baseline = top - ascent_ * k - lineHeight * static_cast<float>(li);
-        for (char c : lines[li]) {
-            const Glyph& g = GlyphFor(c);
+        for (size_t ci = 0; ci < line.text.size(); ++ci) {
+            const Glyph& g = GlyphFor(line.text[ci]);
             if (g.x1 > g.x0) {
                 out.push_back({pen + g.xoff * k, baseline - g.yoff2 * k, pen + g.xoff2 * k, baseline - g.yoff * k,
-                               g.x0 / w, g.y1 / h, g.x1 / w, g.y0 / h});
+                               g.x0 / w, g.y1 / h, g.x1 / w, g.y0 / h, line.colors[ci]});
             }
             pen += g.advance * k;
         }

@@ -7,14 +7,16 @@
 
 #include "platform/core/Math.h"
 #include "platform/input/ScreenRect.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 
 namespace platform {
 
-/// One textured quad of laid-out text: screen pixels (y up) and atlas texture coordinates.
+/// One textured quad of laid-out text: screen pixels (y up), atlas texture coordinates and its run's colour.
 struct GlyphQuad {
     float x0, y0, x1, y1;
     float u0, v0, u1, v1;
+    Color color;
 };
 
 /// A single-channel glyph atlas for printable ASCII, baked from a TrueType font or, when none can be read, from
@@ -38,8 +40,8 @@ public:
     [[nodiscard]] float MeasureWidth(std::string_view text, float sizePixels) const;
     /// Lines are `sizePixels` times the font's line spacing apart.
     [[nodiscard]] float LineHeight(float sizePixels) const;
-    /// Appends the quads of `text` placed inside `rect` by `alignment`.
-    void Layout(std::string_view text, const ScreenRect& rect, float sizePixels, TextAnchor alignment,
+    /// Appends the quads of the runs' text placed inside `rect` by `alignment`, each in its run's colour.
+    void Layout(const std::vector<TextRun>& runs, const ScreenRect& rect, float sizePixels, TextAnchor alignment,
                 std::vector<GlyphQuad>& out) const;
 
 private:

@@ -1,11 +1,8 @@
 #include "platform/window/GlRenderer.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include "platform/log/Logger.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/window/GlApi.h"
 
@@ -31,25 +28,20 @@ std::array<float, 9> NormalMatrix(const Matrix4& m) {
 
 bool IsClosed(PrimitiveShape s) { return s != PrimitiveShape::Plane; }
 
-bool SafeTextureName(const std::string& name) {
-    return !name.empty() && name.find("..") == std::string::npos && name.front() != '/' && name.find('\\') == std::string::npos;
-}
-
 }  // namespace
 
 GlRenderer::~GlRenderer() {
-    for (auto& [name, id] : textures_)
-        if (id) glDeleteTextures(1, &id);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
 }
 
-std::string GlRenderer::Init(GlslDialect dialect, std::string contentRoot) {
-    contentRoot_ = std::move(contentRoot);
+std::string GlRenderer::Init(GlslDialect dialect, GlTextureCache& textures) {
+    textures_ = &textures;
     if (std::string e = program_.Build(ShaderProgramId::LitMesh, dialect); !e.empty()) return "lit mesh shader: " + e;
     u_ = {program_.Uniform("uModel"),          program_.Uniform("uNormalMatrix"),  program_.Uniform("uViewProjection"),
           program_.Uniform("uColor"),          program_.Uniform("uLightDirection"), program_.Uniform("uLightColor"),
           program_.Uniform("uAmbient"),        program_.Uniform("uCameraPosition"), program_.Uniform("uFogColor"),
-          program_.Uniform("uFogDensity"),     program_.Uniform("uTexture"),        program_.Uniform("uTextureAmount")};
+          program_.Uniform("uFogDensity"),     program_.Uniform("uTexture"),        program_.Uniform("uTextureAmount"),
+          program_.Uniform("uUvScale")};
     for (PrimitiveShape s : {PrimitiveShape::Box, PrimitiveShape::Cylinder, PrimitiveShape::Sphere, PrimitiveShape::Plane}) {
         auto gpu = std::make_unique<GlMesh>();
         gpu->Upload(BuildPrimitiveMesh(s));
@@ -82,34 +74,6 @@ const GlMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     if (entry.gpu->Revision() != mesh.revision) entry.gpu->Upload(mesh);
     entry.lastUsed = frame_;
     return *entry.gpu;
-}
-
-unsigned int GlRenderer::TextureFor(const std::string& name) {
-    auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second;
-    unsigned int id = 0;
-    if (!SafeTextureName(name)) {
-        Logger::Instance().Warning("texture '" + name + "': names must lie under content/textures/");
-    } else {
-        std::string path = contentRoot_ + "/textures/" + name + ".png";
-        int w = 0, h = 0, channels = 0;
-        unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
-        if (!pixels) {
-            Logger::Instance().Warning("texture '" + name + "': cannot read " + path + "; drawing flat colour");
-        } else {
-            glGenTextures(1, &id);
-            glBindTexture(GL_TEXTURE_2D, id);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-            glGenerateMipmap(GL_TEXTURE_2D);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-            stbi_image_free(pixels);
-        }
-    }
-    textures_[name] = id;
-    return id;
 }
 
 RenderStats GlRenderer::Render(const DrawList& list, int width, int height) {
@@ -178,9 +142,10 @@ RenderStats GlRenderer::Render(const DrawList& list, int width, int height) {
         std::array<float, 9> normal = item.mesh ? identity3 : NormalMatrix(model);
         glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, normal.data());
         glUniform4f(u_.color, item.color.r, item.color.g, item.color.b, item.color.a);
-        unsigned int texture = item.texture.empty() ? 0 : TextureFor(item.texture);
+        unsigned int texture = item.texture.empty() ? 0 : textures_->Get(item.texture);
         glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
         glUniform1f(u_.textureAmount, texture ? 1.0f : 0.0f);
+        glUniform2f(u_.uvScale, item.textureTiling.x, item.textureTiling.y);
         if (gpu.Draw()) {
             ++stats.drawCalls;
             stats.triangles += gpu.TriangleCount();

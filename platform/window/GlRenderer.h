@@ -9,6 +9,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/window/GlMesh.h"
 #include "platform/window/GlProgram.h"
+#include "platform/window/GlTextureCache.h"
 
 namespace platform {
 
@@ -28,21 +29,20 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    /// Builds shaders and primitive meshes; textures load from `<contentRoot>/textures/<name>.png`.
+    /// Builds shaders and primitive meshes; textures come from `textures`, which must outlive the renderer.
     /// Returns an empty string on success, else the error.
-    [[nodiscard]] std::string Init(GlslDialect dialect, std::string contentRoot);
+    [[nodiscard]] std::string Init(GlslDialect dialect, GlTextureCache& textures);
     /// Clears the framebuffer to the sky colour and draws the items.
     RenderStats Render(const DrawList& list, int width, int height);
 
 private:
     const GlMesh& PrimitiveFor(PrimitiveShape shape, Vec3 size);
     const GlMesh& MeshFor(const Mesh& mesh);
-    unsigned int TextureFor(const std::string& name);
 
     GlProgram program_;
     struct Uniforms {
         int model, normalMatrix, viewProjection, color, lightDirection, lightColor, ambient, cameraPosition, fogColor,
-            fogDensity, texture, textureAmount;
+            fogDensity, texture, textureAmount, uvScale;
     } u_{};
     std::map<PrimitiveShape, std::unique_ptr<GlMesh>> primitives_;
     std::map<int, std::unique_ptr<GlMesh>> capsules_;  // by height-to-diameter ratio in twentieths
@@ -51,10 +51,9 @@ private:
         int64_t lastUsed = 0;
     };
     std::unordered_map<const Mesh*, CachedMesh> meshes_;
-    std::map<std::string, unsigned int> textures_;  // 0: failed to load
+    GlTextureCache* textures_ = nullptr;
     unsigned int whiteTexture_ = 0;
     std::vector<const DrawItem*> order_;
-    std::string contentRoot_;
     int64_t frame_ = 0;
 };
 

@@ -13,10 +13,12 @@ GlUiRenderer::~GlUiRenderer() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-std::string GlUiRenderer::Init(GlslDialect dialect, const std::string& fontPath) {
+std::string GlUiRenderer::Init(GlslDialect dialect, const std::string& fontPath, GlTextureCache& textures) {
+    textures_ = &textures;
     if (std::string e = program_.Build(ShaderProgramId::Ui, dialect); !e.empty()) return "ui shader: " + e;
     screenSize_ = program_.Uniform("uScreenSize");
     atlas_ = program_.Uniform("uAtlas");
+    alphaOnly_ = program_.Uniform("uAlphaOnly");
     if (!font_.LoadTrueType(fontPath)) {
         Logger::Instance().Info("ui: cannot read the font " + fontPath + "; using the built-in bitmap font");
         font_.BuildBuiltIn();
@@ -48,7 +50,9 @@ std::string GlUiRenderer::Init(GlslDialect dialect, const std::string& fontPath)
     return {};
 }
 
-void GlUiRenderer::AddQuad(const GlyphQuad& q, Color c) {
+void GlUiRenderer::AddQuad(const GlyphQuad& q, Color c, unsigned int texture) {
+    if (batches_.empty() || batches_.back().texture != texture) batches_.push_back({texture, vertices_.size(), 0});
+    batches_.back().count += 6;
     Vertex a{q.x0, q.y0, q.u0, q.v0, c.r, c.g, c.b, c.a};
     Vertex b{q.x1, q.y0, q.u1, q.v0, c.r, c.g, c.b, c.a};
     Vertex d{q.x1, q.y1, q.u1, q.v1, c.r, c.g, c.b, c.a};
@@ -58,17 +62,26 @@ void GlUiRenderer::AddQuad(const GlyphQuad& q, Color c) {
 
 int GlUiRenderer::Render(const std::vector<UiDrawItem>& items, int width, int height) {
     vertices_.clear();
+    batches_.clear();
     const Vec2 white = font_.WhiteUv();
     for (const UiDrawItem& item : items) {
         if (item.color.a <= 0) continue;
         if (item.kind == UiDrawItem::Kind::Rect) {
             const ScreenRect& r = item.rect;
             if (r.width <= 0 || r.height <= 0) continue;
-            AddQuad({r.x, r.y, r.x + r.width, r.y + r.height, white.x, white.y, white.x, white.y}, item.color);
+            const unsigned int sprite = item.texture.empty() ? 0 : textures_->Get(item.texture);
+            if (sprite) {
+                // Image rows run top-down, so the quad's bottom takes the larger v.
+                const ScreenRect& uv = item.uv;
+                AddQuad({r.x, r.y, r.x + r.width, r.y + r.height, uv.x, uv.y + uv.height, uv.x + uv.width, uv.y, {}},
+                        item.color, sprite);
+            } else {
+                AddQuad({r.x, r.y, r.x + r.width, r.y + r.height, white.x, white.y, white.x, white.y, {}}, item.color, 0);
+            }
         } else {
             glyphs_.clear();
-            font_.Layout(item.text, item.rect, item.fontSizePixels, item.alignment, glyphs_);
-            for (const GlyphQuad& g : glyphs_) AddQuad(g, item.color);
+            font_.Layout(item.runs, item.rect, item.fontSizePixels, item.alignment, glyphs_);
+            for (const GlyphQuad& g : glyphs_) AddQuad(g, g.color, 0);
         }
     }
     if (vertices_.empty()) return 0;
@@ -81,14 +94,17 @@ int GlUiRenderer::Render(const std::vector<UiDrawItem>& items, int width, int he
     glUniform2f(screenSize_, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(atlas_, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    for (const Batch& b : batches_) {
+        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : texture_);
+        glUniform1f(alphaOnly_, b.texture ? 0.0f : 1.0f);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
-    return 1;
+    return static_cast<int>(batches_.size());
 }
 
 }  // namespace platform

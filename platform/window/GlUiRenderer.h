@@ -5,11 +5,13 @@
 #include "platform/ui/UiScene.h"
 #include "platform/window/FontAtlas.h"
 #include "platform/window/GlProgram.h"
+#include "platform/window/GlTextureCache.h"
 
 namespace platform {
 
-/// Draws the UI draw list over the 3D frame in one batched draw call: rectangles and text from one atlas,
-/// alpha-blended, back to front. Needs a current GL context for its whole life.
+/// Draws the UI draw list over the 3D frame, alpha-blended, back to front, batched: rectangles and text share the
+/// font atlas, so a screen without sprites is one draw call; each change to or from a sprite starts a new batch.
+/// Needs a current GL context for its whole life.
 class GlUiRenderer {
 public:
     GlUiRenderer() = default;
@@ -17,9 +19,10 @@ public:
     GlUiRenderer(const GlUiRenderer&) = delete;
     GlUiRenderer& operator=(const GlUiRenderer&) = delete;
 
-    /// Builds the shader and the font atlas from `fontPath` (the built-in bitmap font when it cannot be read).
-    [[nodiscard]] std::string Init(GlslDialect dialect, const std::string& fontPath);
-    /// Returns the number of draw calls made (0 or 1).
+    /// Builds the shader and the font atlas from `fontPath` (the built-in bitmap font when it cannot be read);
+    /// sprites come from `textures`, which must outlive the renderer.
+    [[nodiscard]] std::string Init(GlslDialect dialect, const std::string& fontPath, GlTextureCache& textures);
+    /// Returns the number of draw calls made: one per run of items sharing a texture (usually one).
     int Render(const std::vector<UiDrawItem>& items, int width, int height);
     [[nodiscard]] const FontAtlas& Font() const { return font_; }
 
@@ -27,10 +30,16 @@ private:
     struct Vertex {
         float x, y, u, v, r, g, b, a;
     };
-    void AddQuad(const GlyphQuad& q, Color c);
+    struct Batch {
+        unsigned int texture;  // 0: the font atlas
+        size_t first, count;   // vertices
+    };
+    void AddQuad(const GlyphQuad& q, Color c, unsigned int texture);
 
     GlProgram program_;
-    int screenSize_ = -1, atlas_ = -1;
+    int screenSize_ = -1, atlas_ = -1, alphaOnly_ = -1;
+    GlTextureCache* textures_ = nullptr;
+    std::vector<Batch> batches_;
     unsigned int vao_ = 0, vbo_ = 0, texture_ = 0;
     FontAtlas font_;
     std::vector<Vertex> vertices_;

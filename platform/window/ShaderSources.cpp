@@ -11,6 +11,7 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform vec2 uUvScale;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
@@ -18,7 +19,7 @@ void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
+    vUv = aUv * uUvScale;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -70,9 +71,12 @@ precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
+uniform float uAlphaOnly;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+    vec4 t = texture(uAtlas, vUv);
+    // The font atlas holds coverage in red; a sprite is a full colour picture.
+    fragColor = uAlphaOnly > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
 }
 )";
 

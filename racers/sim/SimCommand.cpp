@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/content/ContentValidator.h"
 #include "platform/input/InputLog.h"
 #include "racers/sim/HeadlessGame.h"
 #include "racers/sim/RaceSimulator.h"
@@ -51,6 +52,8 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
         err << "racer sim: content folder '" << o.contentDir << "' does not exist\n";
         return kExitUsage;
     }
+    // The whole content set is checked up front, so a broken file is reported even if this level does not use it.
+    if (!platform::content::CheckContentAtStartup(o.contentDir, err)) return kExitFailure;
     std::optional<platform::InputLog> inputLog;
     if (!o.inputPath.empty()) {
         platform::InputLogParseResult loaded = platform::LoadInputLog(o.inputPath);

@@ -58,7 +58,10 @@ private:
 
 ShellRun InXvfb(const std::string& command) {
     XvfbLock lock;
-    return Shell("xvfb-run -a -s '-screen 0 720x1280x24' " + command);
+    // Mesa and ALSA keep allocations past exit from libraries they have already unloaded, which a sanitized
+    // build would report as leaks of unknown modules; leak checking stays on for every other test.
+    return Shell("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" xvfb-run -a -s '-screen 0 720x1280x24' " +
+                 command);
 }
 
 std::filesystem::path TempPath(const std::string& name) {

@@ -111,10 +111,12 @@ TEST_F(RenderSceneTest, ZoneStyleMaterialShowsItsNamedColourAndTexture) {
     AddRenderer("Ground", {0, 0, 5}, &ground, PrimitiveShape::Plane);
     ground.SetColor("Color_1419722C", {0.2f, 0.8f, 0.2f, 1});
     ground.SetTexture("Texture2D_7500B967", "grass");
+    ground.SetTextureTiling({4, 30});
     DrawList list = Collect();
     ASSERT_EQ(list.items.size(), 1u);
     EXPECT_EQ(list.items[0].color, (Color{0.2f, 0.8f, 0.2f, 1}));
     EXPECT_EQ(list.items[0].texture, "grass");
+    EXPECT_EQ(list.items[0].textureTiling, (Vec2{4, 30}));
 }
 
 TEST_F(RenderSceneTest, TheHighestDepthCameraDrawsAndTheFirstLightShines) {

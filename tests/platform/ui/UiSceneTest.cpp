@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -111,6 +112,72 @@ TEST_F(UiSceneTest, ButtonTintsItsTargetGraphic) {
     button.SetPressed(false);
     button.SetInteractable(false);
     EXPECT_LT(CollectUiScene(world, screen)[0].color.a, 1);
+}
+
+TEST_F(UiSceneTest, SpriteImagesCarryTheirTextureAndTheFilledShare) {
+    Image& flag = AddImage(canvasObject, "Flag", {0, 0}, {60, 40});
+    flag.SetSprite("flags/stripes");
+    flag.SetImageType(Image::Type::Filled);
+    flag.SetFillOrigin(Image::FillOrigin::Right);
+    flag.SetFillAmount(0.25f);
+    std::vector<UiDrawItem> items = CollectUiScene(world, screen);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].texture, "flags/stripes");
+    EXPECT_FLOAT_EQ(items[0].uv.x, 0.75f);
+    EXPECT_FLOAT_EQ(items[0].uv.width, 0.25f);
+}
+
+TEST_F(UiSceneTest, LabelsAreSplitIntoColouredRuns) {
+    SceneObject& o = canvasObject.CreateChild("Coins");
+    auto& text = o.AddComponent<Text>();
+    text.SetColor({1, 1, 1, 1});
+    text.SetText("<b>+5</b> <color=#FFCC00>coins</color>");
+    std::vector<UiDrawItem> items = CollectUiScene(world, screen);
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items[0].runs.size(), 2u);
+    EXPECT_EQ(items[0].runs[0].text, "+5 ");
+    EXPECT_EQ(items[0].runs[1].text, "coins");
+    EXPECT_NEAR(items[0].runs[1].color.g, 0.8f, 1e-6);
+    text.SetRichText(false);
+    items = CollectUiScene(world, screen);
+    ASSERT_EQ(items[0].runs.size(), 1u);
+    EXPECT_EQ(items[0].runs[0].text, "<b>+5</b> <color=#FFCC00>coins</color>");
+}
+
+// A name tag over a racer: the canvas sits where the camera sees its anchor and keeps its size.
+TEST_F(UiSceneTest, WorldAnchoredCanvasFollowsItsObjectAndHidesBehindTheCamera) {
+    SceneObject& eye = world.CreateObject("Eye");
+    eye.SetPosition({0, 2, -10});
+    eye.AddComponent<Camera>();
+    SceneObject& racer = world.CreateObject("AiRacer");
+    racer.SetPosition({0, 1, 10});
+    SceneObject& tagObject = world.CreateObject("NameTag");
+    auto& tag = tagObject.AddComponent<Canvas>();
+    tag.SetWorldAnchor(&racer, {0, 1, 0});
+    Image& plate = AddImage(tagObject, "Plate", {0, 0}, {100, 40});
+    std::vector<UiDrawItem> items = CollectUiScene(world, screen);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].source, &plate);
+    EXPECT_NEAR(items[0].rect.x, 720 - 100, 1e-2) << "centred on the anchor, two pixels per unit";
+    EXPECT_NEAR(items[0].rect.y, 1280 - 40, 1e-2);
+    EXPECT_FLOAT_EQ(items[0].rect.width, 200);
+
+    racer.SetPosition({4, 1, 10});
+    items = CollectUiScene(world, screen);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_GT(items[0].rect.x, 720 - 100) << "to the right of the view's centre";
+
+    racer.SetPosition({0, 1, -30});
+    EXPECT_TRUE(CollectUiScene(world, screen).empty()) << "behind the camera: hidden";
+    EXPECT_EQ(HitTestUi(world, screen, {720, 1280}), nullptr);
+}
+
+TEST_F(UiSceneTest, WorldAnchoredCanvasWithoutACameraShowsNothing) {
+    SceneObject& racer = world.CreateObject("AiRacer");
+    auto& tag = world.CreateObject("NameTag").AddComponent<Canvas>();
+    tag.SetWorldAnchor(&racer);
+    AddImage(tag.Owner(), "Plate", {0, 0}, {100, 40});
+    EXPECT_TRUE(CollectUiScene(world, screen).empty());
 }
 
 }  // namespace
