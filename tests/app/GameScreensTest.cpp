@@ -1,5 +1,5 @@
 // The shipped start and result screens, run headless in the real Game and Level1 scenes: what the UI would draw
-// before the race, once it runs, and after a win or a loss.
+// before the race, once it runs, after a win or a loss, and the fresh race their buttons start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +8,16 @@
 
 #include "framework/events/GameEventBase.h"
 #include "platform/content/ContentLoader.h"
+#include "platform/content/SceneManager.h"
+#include "platform/core/Scene.h"
+#include "platform/log/Logger.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiScene.h"
+#include "race/Finish.h"
+#include "race/GameManager.h"
+#include "race/RaceRestarter.h"
+#include "racers/Player.h"
 #include "racers/sim/HeadlessGame.h"
 
 namespace {
@@ -76,6 +84,93 @@ TEST_F(GameScreensTest, LossScreenOffersAnotherRace) {
     EXPECT_TRUE(Shows("You lose"));
     EXPECT_TRUE(Shows("Race again"));
     EXPECT_FALSE(Shows("You win!"));
+}
+
+// The result screens' buttons, with the scene manager and the UI presses the game window runs.
+class GameRestartTest : public GameScreensTest {
+protected:
+    template <typename T>
+    T* Asset(const char* path) {
+        platform::content::ContentErrors errors;
+        return game.Loader().LoadAsset<T>(path, errors);
+    }
+    template <typename T>
+    T* FirstIn(const char* sceneName) {
+        platform::Scene* scene = game.GetWorld().FindScene(sceneName);
+        if (!scene) return nullptr;
+        for (const auto& root : scene->RootObjects()) {
+            std::vector<T*> found;
+            root->GetComponentsInChildren(found);
+            if (!found.empty()) return found.front();
+        }
+        return nullptr;
+    }
+    void Tap(platform::Vec2 at) {
+        game.Touch().PressFinger(0, at);
+        Frames(2);
+        game.Touch().ReleaseFinger(0);
+        Frames(2);
+    }
+
+    platform::content::SceneManager scenes{game.GetWorld(), game.Loader()};
+    platform::UiEventSystem ui{game.GetWorld(), game.Touch()};
+};
+
+TEST_F(GameRestartTest, EitherResultButtonStartsAFreshRaceOfTheSameLevel) {
+    struct Case {
+        bool win;
+        const char* button;
+    };
+    // The result buttons sit at the middle of the screen, 36% up from the bottom.
+    const platform::Vec2 buttonAt{360, 0.36f * 1280};
+    auto* manager = Asset<ZentroGame::GameManager>("race/GameManager");
+    auto* started = Asset<ZentroFramework::Events::GameEventBase<>>("events/onGameStarted");
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(started, nullptr);
+    for (const Case& c : {Case{true, "Next race"}, Case{false, "Race again"}}) {
+        SCOPED_TRACE(c.button);
+        Tap({360, 640});
+        ASSERT_TRUE(manager->IsGameStarted());
+        Frames(120);
+        Player* oldPlayer = FirstIn<Player>("Level1");
+        ASSERT_NE(oldPlayer, nullptr);
+        EXPECT_GT(oldPlayer->Owner().Position().z, 1.0f) << "the racer has driven off the start";
+        if (c.win) manager->WinGame();
+        else manager->LoseGame();
+        Frames(100);
+        ASSERT_TRUE(Shows(c.button));
+
+        Tap(buttonAt);
+        Frames(3);
+        EXPECT_TRUE(Shows("Tap to start"));
+        EXPECT_FALSE(Shows(c.button));
+        EXPECT_FALSE(Shows("Level 1")) << "the HUD waits for the race";
+        ASSERT_NE(game.GetWorld().FindScene("Game"), nullptr);
+        ASSERT_NE(game.GetWorld().FindScene("Level1"), nullptr);
+        EXPECT_EQ(game.GetWorld().Scenes().size(), 2u) << "the old scenes are gone";
+        Player* player = FirstIn<Player>("Level1");
+        ASSERT_NE(player, nullptr);
+        EXPECT_NEAR(player->Owner().Position().z, 0.0f, 0.5f) << "back on the start line";
+        const Finish* finish = FirstIn<Finish>("Level1");
+        ASSERT_NE(finish, nullptr);
+        EXPECT_FALSE(finish->IsTriggered());
+        EXPECT_EQ(Asset<ZentroGame::GameManager>("race/GameManager"), manager) << "data assets survive the reload";
+        EXPECT_EQ(Asset<ZentroFramework::Events::GameEventBase<>>("events/onGameStarted"), started);
+    }
+    Tap({360, 640});
+    EXPECT_TRUE(manager->IsGameStarted()) << "the fresh race starts on a tap";
+    EXPECT_TRUE(Shows("Level 1"));
+}
+
+TEST_F(GameScreensTest, RestartWithoutASceneManagerChangesNothing) {
+    auto* restarter = game.GetWorld().FindScene("Game")->Find("ResultScreens")->GetComponent<RaceRestarter>();
+    ASSERT_NE(restarter, nullptr);
+    platform::LogCapture log;
+    restarter->RestartRace();
+    Frames(3);
+    EXPECT_TRUE(log.Contains("no scene manager"));
+    EXPECT_NE(game.GetWorld().FindScene("Level1"), nullptr);
+    EXPECT_TRUE(Shows("Tap to start"));
 }
 
 }  // namespace

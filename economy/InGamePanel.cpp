@@ -1,0 +1,73 @@
+#include "economy/InGamePanel.h"
+
+#include <vector>
+
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "race/Finish.h"
+#include "racers/Player.h"
+
+RACER_DEFINE_TYPE(GameAssets::Scripts::UI::InGamePanel, "InGamePanel") {
+    type.Field("levelText", &InGamePanel::levelText);
+    type.Field("rankText", &InGamePanel::rankText);
+    type.Field("progressbar", &InGamePanel::progressbar);
+}
+
+namespace GameAssets::Scripts::UI {
+
+namespace {
+
+constexpr std::string_view kLevelScenePrefix = "Level";
+
+template <typename T>
+T* FindFirstInLoadedScenes(const platform::World& world) {
+    for (const platform::Scene* scene : world.Scenes()) {
+        for (const auto& root : scene->RootObjects()) {
+            std::vector<T*> found;
+            root->GetComponentsInChildren(found);
+            if (!found.empty()) return found.front();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void InGamePanel::Wire(platform::Text* level, platform::Text* rank, platform::Image* bar) {
+    levelText = level;
+    rankText = rank;
+    progressbar = bar;
+}
+
+float InGamePanel::ProgressOf(float playerZ, float finishZ) {
+    if (!(finishZ > 0.0f)) return 0.0f;
+    const float progress = 1.0f - (finishZ - playerZ) / finishZ;
+    return progress < 0.0f ? 0.0f : (progress > 1.0f ? 1.0f : progress);
+}
+
+std::string InGamePanel::LevelLabel(int levelNumber) { return "Level " + std::to_string(levelNumber); }
+
+int InGamePanel::CurrentLevelNumber() const {
+    // Until the level progression asset exists, the number is the build index of the loaded "Level{n}" scene.
+    for (const platform::Scene* scene : GetWorld().Scenes())
+        if (scene->Name().starts_with(kLevelScenePrefix) && scene->BuildIndex() > 0) return scene->BuildIndex();
+    return 1;
+}
+
+void InGamePanel::OnEnable() {
+    if (auto* text = levelText.Get()) text->SetText(LevelLabel(CurrentLevelNumber()));
+    finish = FindFirstInLoadedScenes<Finish>(GetWorld());
+    player = FindFirstInLoadedScenes<Player>(GetWorld());
+}
+
+void InGamePanel::Update() {
+    // Without an AI racer nobody can be ahead of the player.
+    if (auto* text = rankText.Get()) text->SetText("1st");
+    auto* bar = progressbar.Get();
+    const Finish* line = finish.Get();
+    const Player* racer = player.Get();
+    if (!bar || !line || !racer) return;
+    bar->SetFillAmount(ProgressOf(racer->Owner().Position().z, line->Owner().Position().z));
+}
+
+}  // namespace GameAssets::Scripts::UI
