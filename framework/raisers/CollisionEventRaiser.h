@@ -1,10 +1,8 @@
 #pragma once
 #include <string>
 
-#include "framework/raisers/EventRaiser.h"
-#include "platform/core/Math.h"
+#include "framework/raisers/TaggedEventRaiser.h"
 #include "platform/physics/Collision.h"
-#include "platform/reflect/CallbackList.h"
 
 namespace ZentroFramework::EventRaisers {
 
@@ -12,35 +10,15 @@ namespace ZentroFramework::EventRaisers {
 /// seconds later, passing the collision record. The tag is read from the record's scene object: the other
 /// rigid body's object, or the other collider's own object without a body. Same switch, log-at-contact and
 /// timer rules as the trigger raisers (a freed raiser's timer runs only its authored entries).
-class CollisionEventRaiser : public EventRaiser {
+class CollisionEventRaiser : public TaggedEventRaiser<const platform::Collision&> {
     RACER_OBJECT(CollisionEventRaiser, EventRaiser)
 
 public:
-    using Event = platform::CallbackList<const platform::Collision&>;
-
     /// The filter-log-delay-invoke sequence for one collision.
     void RaiseIfTagMatches(const platform::Collision& collision);
-    void EnableEvent() { isEnable = true; }
-    void DisableEvent() { isEnable = false; }
-    /// Green when switched on, red otherwise (the authoring tool's volume colour).
-    [[nodiscard]] platform::Color GetColor() const;
-
-    [[nodiscard]] bool IsEnable() const { return isEnable; }
-    [[nodiscard]] float StartDuration() const { return startDuration; }
-    void SetStartDuration(float seconds) { startDuration = seconds; }
-    [[nodiscard]] const std::string& Tag() const { return tag; }
-    void SetTag(std::string t) { tag = std::move(t); }
-    [[nodiscard]] Event& OnHappened() { return onHappened; }
 
 protected:
-    /// Full name of the concrete class, dotted, for the log line.
-    [[nodiscard]] virtual const char* RaiserName() const { return "ZentroFramework.EventRaisers.CollisionEventRaiser"; }
-
-private:
-    bool isEnable = true;
-    float startDuration = 0;
-    Event onHappened;
-    std::string tag = "Untagged";
+    [[nodiscard]] const char* RaiserName() const override { return "ZentroFramework.EventRaisers.CollisionEventRaiser"; }
 };
 
 namespace CollisionEventRaisers {

@@ -1,8 +1,5 @@
 #include "framework/raisers/TriggerEventRaiser.h"
 
-#include "platform/core/World.h"
-#include "platform/log/Logger.h"
-
 RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::TriggerEventRaiser, "TriggerEventRaiser") {
     type.Field("isEnable", &TriggerEventRaiser::isEnable);
     type.Field("startDuration", &TriggerEventRaiser::startDuration);
@@ -21,24 +18,10 @@ namespace ZentroFramework::EventRaisers {
 void TriggerEventRaiser::RaiseIfTagMatches(platform::Collider& other) {
     if (!isEnable) return;
     if (!other.HasOwner() || !other.Owner().CompareTag(tag)) return;
-    platform::Logger::Instance().Info(std::string("[TriggerEventRaiser]: ") + RaiserName(),
-                                      HasOwner() ? &Owner() : nullptr);
-    if (!HasOwner() || !Owner().GetWorld()) return;
-    platform::Ref<TriggerEventRaiser> self(this);
     platform::Ref<platform::Collider> collider(&other);
-    // The authored entries as they are now, for a timer that outlives the raiser.
-    Event authored = onHappened;
-    authored.RemoveAllListeners();
-    Owner().GetWorld()->After(startDuration, [self, collider, authored = std::move(authored)] {
-        platform::Collider* c = collider.Get();
-        if (!c) return;
-        if (TriggerEventRaiser* raiser = self.Get()) raiser->onHappened.Invoke(*c);
-        else authored.Invoke(*c);
+    LogAndSchedule("[TriggerEventRaiser]: ", this, [collider](const Event& event) {
+        if (platform::Collider* c = collider.Get()) event.Invoke(*c);
     });
-}
-
-platform::Color TriggerEventRaiser::GetColor() const {
-    return isEnable ? platform::Color{0, 1, 0, 1} : platform::Color{1, 0, 0, 1};
 }
 
 }  // namespace ZentroFramework::EventRaisers

@@ -1,10 +1,8 @@
 #pragma once
 #include <string>
 
-#include "framework/raisers/EventRaiser.h"
-#include "platform/core/Math.h"
+#include "framework/raisers/TaggedEventRaiser.h"
 #include "platform/physics/Collider.h"
-#include "platform/reflect/CallbackList.h"
 
 namespace ZentroFramework::EventRaisers {
 
@@ -13,38 +11,15 @@ namespace ZentroFramework::EventRaisers {
 /// its own timer, which fires even if the raiser is switched off, disabled or destroyed meanwhile (once it is
 /// freed only the authored entries run, as its run-time listeners may be gone). A timer whose collider was freed
 /// meanwhile has nothing to pass and invokes nothing.
-class TriggerEventRaiser : public EventRaiser {
+class TriggerEventRaiser : public TaggedEventRaiser<platform::Collider&> {
     RACER_OBJECT(TriggerEventRaiser, EventRaiser)
 
 public:
-    using Event = platform::CallbackList<platform::Collider&>;
-
     /// The filter-log-delay-invoke sequence for one contact with `other`.
     void RaiseIfTagMatches(platform::Collider& other);
-    void EnableEvent() { isEnable = true; }
-    void DisableEvent() { isEnable = false; }
-    /// Adds a run-time listener to `onHappened`; keep the id to remove it.
-    Event::ListenerId AddListener(Event::Callback callback) { return onHappened.AddListener(std::move(callback)); }
-    void RemoveListener(Event::ListenerId id) { onHappened.RemoveListener(id); }
-    /// Green when switched on, red otherwise (the authoring tool's volume colour).
-    [[nodiscard]] platform::Color GetColor() const;
-
-    [[nodiscard]] bool IsEnable() const { return isEnable; }
-    [[nodiscard]] float StartDuration() const { return startDuration; }
-    void SetStartDuration(float seconds) { startDuration = seconds; }
-    [[nodiscard]] const std::string& Tag() const { return tag; }
-    void SetTag(std::string t) { tag = std::move(t); }
-    [[nodiscard]] Event& OnHappened() { return onHappened; }
 
 protected:
-    /// Full name of the concrete class, dotted, for the log line.
-    [[nodiscard]] virtual const char* RaiserName() const { return "ZentroFramework.EventRaisers.TriggerEventRaiser"; }
-
-private:
-    bool isEnable = true;
-    float startDuration = 0;
-    Event onHappened;
-    std::string tag = "Untagged";
+    [[nodiscard]] const char* RaiserName() const override { return "ZentroFramework.EventRaisers.TriggerEventRaiser"; }
 };
 
 namespace TriggerEventRaisers {

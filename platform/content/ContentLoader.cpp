@@ -63,17 +63,8 @@ DataAsset* ContentLoader::FindOrLoadAsset(const std::string& path, LoadSession& 
 
     const std::string relative = AssetFile(path);
     const std::string file = source_->DisplayName(relative);
-    std::optional<std::string> read;
-    if (text) read = *text;
-    else read = source_->Read(relative);
-    if (!read) {
-        if (referrerFile) session.errors.push_back({*referrerFile, pointer, "no asset \"" + path + "\" (missing " + file + ")"});
-        else session.errors.push_back({file, "", "missing file"});
-        session.failedAssets.insert(path);
-        return nullptr;
-    }
     const size_t before = session.errors.size();
-    auto doc = ParseContentDocument(*read, file, session.errors);
+    auto doc = ReadDocument("asset", path, relative, file, session, referrerFile, pointer, text);
     if (!doc) {
         session.failedAssets.insert(path);
         return nullptr;
@@ -125,6 +116,21 @@ DataAsset* ContentLoader::FindOrLoadAsset(const std::string& path, LoadSession& 
     return raw;
 }
 
+std::optional<nlohmann::json> ContentLoader::ReadDocument(const char* kind, const std::string& path,
+                                                        const std::string& relative, const std::string& file,
+                                                        LoadSession& session, const std::string* referrerFile,
+                                                        const std::string& pointer, const std::string* text) {
+    std::optional<std::string> read = text ? std::optional<std::string>(*text) : source_->Read(relative);
+    if (!read) {
+        if (referrerFile)
+            session.errors.push_back({*referrerFile, pointer, std::string("no ") + kind + " \"" + path + "\" (missing " + file + ")"});
+        else
+            session.errors.push_back({file, "", "missing file"});
+        return std::nullopt;
+    }
+    return ParseContentDocument(*read, file, session.errors);
+}
+
 const TemplatePrototype* ContentLoader::FindOrLoadTemplate(const std::string& path, LoadSession& session,
                                                            const std::string* referrerFile, const std::string& pointer) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
@@ -139,15 +145,8 @@ const TemplatePrototype* ContentLoader::FindOrLoadTemplate(const std::string& pa
         session.errors.push_back({referrerFile ? *referrerFile : file, pointer, "template cycle: " + chain + path});
         return nullptr;
     }
-    auto text = source_->Read(relative);
-    if (!text) {
-        if (referrerFile) session.errors.push_back({*referrerFile, pointer, "no template \"" + path + "\" (missing " + file + ")"});
-        else session.errors.push_back({file, "", "missing file"});
-        session.failedTemplates.insert(path);
-        return nullptr;
-    }
     const size_t before = session.errors.size();
-    auto doc = ParseContentDocument(*text, file, session.errors);
+    auto doc = ReadDocument("template", path, relative, file, session, referrerFile, pointer);
     if (!doc) {
         session.failedTemplates.insert(path);
         return nullptr;

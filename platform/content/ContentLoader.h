@@ -1,8 +1,11 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentSource.h"
@@ -71,6 +74,11 @@ private:
                                const std::string& pointer, const std::string* text = nullptr);
     const TemplatePrototype* FindOrLoadTemplate(const std::string& path, LoadSession& session,
                                                 const std::string* referrerFile, const std::string& pointer);
+    /// Reads and parses one asset or template file; a missing file is reported against the referrer when there is
+    /// one. Returns nothing when it cannot be read or parsed.
+    std::optional<nlohmann::json> ReadDocument(const char* kind, const std::string& path, const std::string& relative,
+                                               const std::string& file, LoadSession& session, const std::string* referrerFile,
+                                               const std::string& pointer, const std::string* text = nullptr);
     std::vector<std::unique_ptr<SceneObject>> ReadScene(const std::string& name, std::string_view text, LoadSession& session);
     std::unique_ptr<PreparedScene> Prepare(const std::string& name, const std::string* text, ContentErrors& errors);
     void CommitSession(LoadSession& session);
