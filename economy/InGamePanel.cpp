@@ -1,4 +1,5 @@
 #include "economy/InGamePanel.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <vector>
 

@@ -1,4 +1,5 @@
 #include "race/Finish.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "racers/Player.h"
 

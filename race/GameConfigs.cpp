@@ -1,4 +1,5 @@
 #include "race/GameConfigs.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace GameAssets::Scripts {
 

@@ -1,4 +1,5 @@
 #include "race/GameManager.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace ZentroGame {
 

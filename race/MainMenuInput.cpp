@@ -1,4 +1,5 @@
 #include "race/MainMenuInput.h"
+#include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(MainMenuInput, "MainMenuInput") { type.Field("gameManager", &MainMenuInput::gameManager); }
 

@@ -1,4 +1,5 @@
 #include "race/RaceRestarter.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,5 @@
 #include "racers/Player.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -1,4 +1,5 @@
 #include "racers/PlayerMovement.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/input/TouchService.h"
 #include "platform/physics/Collider.h"

@@ -1,4 +1,5 @@
 #include "vehicle/CarBody.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "framework/pooling/PoolingSystem.h"
 #include "platform/log/Logger.h"

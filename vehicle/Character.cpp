@@ -1,4 +1,5 @@
 #include "vehicle/Character.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "framework/pooling/PoolingSystem.h"
 #include "platform/log/Logger.h"

@@ -1,4 +1,5 @@
 #include "vehicle/CharacterAnimationHandler.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <string>
 

@@ -1,4 +1,5 @@
 #include "vehicle/CharacterContainer.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "vehicle/Character.h"
 

@@ -8,7 +8,4 @@
 /// Tells the front crew member from the back one; selects the member's carry and default Z.
 enum class CharacterType : int32_t { Front = 0, Back = 1 };
 
-template <>
-struct platform::reflect::EnumNames<CharacterType> {
-    static std::vector<std::string> Get() { return {"Front", "Back"}; }
-};
+RACER_ENUM_NAMES(CharacterType, "Front", "Back");

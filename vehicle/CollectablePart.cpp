@@ -1,4 +1,5 @@
 #include "vehicle/CollectablePart.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/core/World.h"
 #include "platform/log/Logger.h"

@@ -1,4 +1,5 @@
 #include "vehicle/Obstacle.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/log/Logger.h"
 #include "platform/physics/Collider.h"

@@ -1,4 +1,5 @@
 #include "vehicle/Paramotor.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/tween/TweenSystem.h"
 

@@ -1,4 +1,5 @@
 #include "vehicle/SawContainer.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/tween/TweenSystem.h"
 

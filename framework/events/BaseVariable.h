@@ -4,6 +4,7 @@
 
 #include "framework/events/GameEventBase.h"
 #include "platform/log/Logger.h"
+#include "platform/reflect/ArgumentConversion.h"
 
 namespace ZentroFramework::Events {
 

@@ -1,4 +1,5 @@
 #include "framework/events/GameEventBase.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "framework/events/TypedGameEvents.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace ZentroFramework::Events {
 

@@ -1,4 +1,5 @@
 #include "framework/events/Variables.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace ZentroFramework::Events {
 

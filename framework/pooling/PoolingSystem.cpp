@@ -1,4 +1,5 @@
 #include "framework/pooling/PoolingSystem.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/content/TemplateInstantiator.h"
 #include "platform/core/Scene.h"

@@ -1,4 +1,5 @@
 #include "framework/raisers/AwakeRaiser.h"
+#include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::AwakeRaiser, "AwakeRaiser") { type.Field("onHappened", &AwakeRaiser::onHappened); }
 

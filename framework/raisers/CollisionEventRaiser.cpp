@@ -1,4 +1,5 @@
 #include "framework/raisers/CollisionEventRaiser.h"
+#include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::CollisionEventRaiser, "CollisionEventRaiser") {
     type.Field("isEnable", &CollisionEventRaiser::isEnable);

@@ -1,4 +1,5 @@
 #include "framework/raisers/GameEventRaiser.h"
+#include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::GameEventRaiser, "GameEventRaiser") {
     type.Field("onHappened", &GameEventRaiser::onHappened);

@@ -1,4 +1,5 @@
 #include "framework/raisers/OnEnableRaiser.h"
+#include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::OnEnableRaiser, "OnEnableRaiser") { type.Field("onHappened", &OnEnableRaiser::onHappened); }
 

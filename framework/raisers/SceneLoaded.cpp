@@ -1,4 +1,5 @@
 #include "framework/raisers/SceneLoaded.h"
+#include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::SceneEventRaisers::SceneLoaded, "SceneLoaded") {
     type.Field("onHappened", &SceneLoaded::onHappened);

@@ -1,4 +1,5 @@
 #include "framework/raisers/StartRaiser.h"
+#include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::StartRaiser, "StartRaiser") { type.Field("onHappened", &StartRaiser::onHappened); }
 

@@ -1,4 +1,5 @@
 #include "framework/raisers/TriggerEventRaiser.h"
+#include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::TriggerEventRaiser, "TriggerEventRaiser") {
     type.Field("isEnable", &TriggerEventRaiser::isEnable);

@@ -1,4 +1,5 @@
 #include "framework/utilities/DestroyAfter.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/core/World.h"
 

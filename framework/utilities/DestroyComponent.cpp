@@ -1,4 +1,5 @@
 #include "framework/utilities/DestroyComponent.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/core/World.h"
 

@@ -1,4 +1,5 @@
 #include "framework/utilities/DestroyGameObject.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/core/World.h"
 

@@ -1,4 +1,5 @@
 #include "framework/utilities/RandomGameEventProxy.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/core/World.h"
 #include "platform/reflect/DelayedInvoke.h"

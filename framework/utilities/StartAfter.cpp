@@ -1,4 +1,5 @@
 #include "framework/utilities/StartAfter.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <memory>
 

@@ -1,4 +1,5 @@
 #include "platform/animation/AnimatorController.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 

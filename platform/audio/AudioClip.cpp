@@ -1,4 +1,5 @@
 #include "platform/audio/AudioClip.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/audio/WavFile.h"
 #include "platform/log/Logger.h"

@@ -1,4 +1,5 @@
 #include "platform/audio/AudioSource.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@
 
 #include "platform/content/ContentDocument.h"
 #include "platform/content/ContentPaths.h"
-#include "platform/content/FieldReader.h"
+#include "platform/content/detail/FieldReader.h"
 #include "platform/content/JsonPointer.h"
-#include "platform/content/ObjectTreeReader.h"
+#include "platform/content/detail/ObjectTreeReader.h"
 #include "platform/core/Component.h"
 
 namespace platform::content {

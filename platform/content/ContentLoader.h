@@ -9,10 +9,10 @@
 
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentSource.h"
-#include "platform/content/LoadSession.h"
-#include "platform/content/PreparedScene.h"
+#include "platform/content/detail/LoadSession.h"
+#include "platform/content/detail/PreparedScene.h"
 #include "platform/content/ProjectSettings.h"
-#include "platform/content/TemplatePrototype.h"
+#include "platform/content/detail/TemplatePrototype.h"
 #include "platform/core/World.h"
 
 namespace platform::content {

@@ -5,8 +5,8 @@
 
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ContentPaths.h"
-#include "platform/content/ContentValues.h"
-#include "platform/content/FieldWriter.h"
+#include "platform/content/detail/ContentValues.h"
+#include "platform/content/detail/FieldWriter.h"
 #include "platform/content/JsonPointer.h"
 #include "platform/core/Component.h"
 

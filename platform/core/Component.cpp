@@ -1,4 +1,5 @@
 #include "platform/core/Component.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/core/World.h"
 

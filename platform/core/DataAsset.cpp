@@ -1,4 +1,5 @@
 #include "platform/core/DataAsset.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace platform {
 

@@ -1,4 +1,5 @@
 #include "platform/core/Object.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/reflect/TypeInfo.h"
 

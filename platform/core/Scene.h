@@ -49,11 +49,9 @@ enum class LoadSceneMode : int32_t { Single = 0, Additive = 1 };
 
 }  // namespace platform
 
+RACER_ENUM_NAMES(platform::LoadSceneMode, "Single", "Additive");
+
 namespace platform::reflect {
-template <>
-struct EnumNames<LoadSceneMode> {
-    static std::vector<std::string> Get() { return {"Single", "Additive"}; }
-};
 /// Scenes travel through callback lists by address.
 template <>
 struct OpaqueTypeName<Scene> {

@@ -1,4 +1,5 @@
 #include "platform/core/SceneObject.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "platform/input/Finger.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/core/SceneObject.h"
 

@@ -1,4 +1,5 @@
 #include "platform/input/Joystick.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "platform/input/ScreenRect.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace platform {
 

@@ -1,4 +1,5 @@
 #include "platform/physics/CharacterController.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "platform/physics/Collider.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -1,4 +1,5 @@
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 

@@ -141,7 +141,4 @@ private:
 
 }  // namespace platform
 
-template <>
-struct platform::reflect::EnumNames<platform::ForceMode> {
-    static std::vector<std::string> Get() { return {"Force", "Acceleration", "Impulse", "VelocityChange"}; }
-};
+RACER_ENUM_NAMES(platform::ForceMode, "Force", "Acceleration", "Impulse", "VelocityChange");

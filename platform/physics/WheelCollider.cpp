@@ -1,4 +1,5 @@
 #include "platform/physics/WheelCollider.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace platform {
 

@@ -1,19 +1,18 @@
 #include "platform/reflect/TypeInfo.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/reflect/TypeBuilder.h"
+
 namespace platform::reflect {
 
 const char* KindName(Kind kind) {
     switch (kind) {
-        case Kind::Bool: return "bool";
-        case Kind::Int: return "int";
-        case Kind::Float: return "float";
-        case Kind::Double: return "double";
-        case Kind::String: return "string";
-        case Kind::Vec2: return "vector2";
-        case Kind::Vec3: return "vector3";
-        case Kind::Vec4: return "vector4";
-        case Kind::Quat: return "quaternion";
-        case Kind::Color: return "colour";
+#define RACER_VALUE_TYPE_NAME(kind, Type, name, how) \
+    case Kind::kind: return name;
+        RACER_VALUE_TYPES(RACER_VALUE_TYPE_NAME)
+#undef RACER_VALUE_TYPE_NAME
         case Kind::Enum: return "enum";
         case Kind::Ref: return "reference";
         case Kind::CallbackList: return "callback list";
@@ -26,20 +25,18 @@ const char* KindName(Kind kind) {
 }
 
 const char* ValueTypeName(const Value& value) {
-    switch (value.index()) {
-        case 0: return "nothing";
-        case 1: return "bool";
-        case 2: return "int";
-        case 3: return "float";
-        case 4: return "double";
-        case 5: return "string";
-        case 6: return "vector2";
-        case 7: return "vector3";
-        case 8: return "quaternion";
-        case 9: return "colour";
-        case 10: return "object";
-        default: return std::get<OpaqueArg>(value).typeName;
-    }
+    return std::visit(
+        [](const auto& held) -> const char* {
+            using H = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<H, std::monostate>) return "nothing";
+            else if constexpr (std::is_same_v<H, Object*>) return "object";
+            else if constexpr (std::is_same_v<H, OpaqueArg>) return held.typeName;
+#define RACER_VALUE_TYPE_NAME(kind, Type, name, how) else if constexpr (std::is_same_v<H, Type>) return name;
+            RACER_VALUE_TYPES(RACER_VALUE_TYPE_NAME)
+#undef RACER_VALUE_TYPE_NAME
+            else return "?";
+        },
+        value);
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
@@ -87,13 +84,18 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
     return out;
 }
 
-TypeInfo& TypeRegistry::Add(std::string name) {
+Result<TypeInfo*> TypeRegistry::Add(std::string name) {
     auto& slot = types_[name];
-    if (!slot) {
-        slot = std::make_unique<TypeInfo>();
-        slot->name = std::move(name);
-    }
-    return *slot;
+    if (slot) return Fail(ErrorCode::Internal, "type registry", "the type name \"" + name + "\" is registered twice");
+    slot = std::make_unique<TypeInfo>();
+    slot->name = std::move(name);
+    return slot.get();
+}
+
+void DuplicateTypeName(const std::string& name) {
+    std::fprintf(stderr, "type registry: the type name \"%s\" is registered twice; each registered class needs its own\n",
+                 name.c_str());
+    std::abort();
 }
 
 }  // namespace platform::reflect

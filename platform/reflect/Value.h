@@ -5,6 +5,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/reflect/ValueTraits.h"
 
 namespace platform::reflect {
 
@@ -16,8 +17,8 @@ struct OpaqueArg {
 };
 
 /// One argument of an invoked operation, or a fixed argument authored on a wired callback.
-using Value = std::variant<std::monostate, bool, int, float, double, std::string, Vec2, Vec3, Quat, Color, Object*,
-                           OpaqueArg>;
+/// Its alternatives: nothing, the value-type table's types that travel by copy (in table order), an object, a record.
+using Value = detail::VariantOf<TypeList<std::monostate>, InValueTypes, TypeList<Object*, OpaqueArg>>::type;
 
 /// The text name of the alternative a value holds, for error messages.
 const char* ValueTypeName(const Value& value);
@@ -35,9 +36,7 @@ struct OpaqueTypeName<Vec4> {
 template <class A>
 Value ToValue(A&& arg) {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool> || std::is_same_v<D, float> || std::is_same_v<D, double> ||
-                  std::is_same_v<D, std::string> || std::is_same_v<D, Vec2> || std::is_same_v<D, Vec3> ||
-                  std::is_same_v<D, Quat> || std::is_same_v<D, Color>) {
+    if constexpr (kCarriedInValue<D>) {
         return Value(arg);
     } else if constexpr (std::is_enum_v<D>) {
         return Value(static_cast<int>(arg));

@@ -1,4 +1,5 @@
 #include "platform/render/Camera.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #include "platform/render/CameraNoise.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #include "platform/render/DirectionalLight.h"
+#include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(platform::DirectionalLight, "DirectionalLight") {
     type.Field("color", &platform::DirectionalLight::color);

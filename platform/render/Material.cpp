@@ -1,4 +1,5 @@
 #include "platform/render/Material.h"
+#include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(platform::MaterialColor, "MaterialColor") {
     type.Field("name", &platform::MaterialColor::name);

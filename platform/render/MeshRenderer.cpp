@@ -1,4 +1,5 @@
 #include "platform/render/MeshRenderer.h"
+#include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(platform::MeshRenderer, "MeshRenderer") {
     type.Field("shape", &platform::MeshRenderer::shape);

@@ -14,7 +14,4 @@ enum class PrimitiveShape : int32_t { Box, Cylinder, Sphere, Capsule, Plane };
 
 }  // namespace platform
 
-template <>
-struct platform::reflect::EnumNames<platform::PrimitiveShape> {
-    static std::vector<std::string> Get() { return {"Box", "Cylinder", "Sphere", "Capsule", "Plane"}; }
-};
+RACER_ENUM_NAMES(platform::PrimitiveShape, "Box", "Cylinder", "Sphere", "Capsule", "Plane");

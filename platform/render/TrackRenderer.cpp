@@ -1,4 +1,5 @@
 #include "platform/render/TrackRenderer.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "platform/render/VirtualCamera.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <cmath>
 

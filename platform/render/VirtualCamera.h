@@ -92,7 +92,4 @@ private:
 
 }  // namespace platform
 
-template <>
-struct platform::reflect::EnumNames<platform::VirtualCamera::Binding> {
-    static std::vector<std::string> Get() { return {"World", "TargetYaw"}; }
-};
+RACER_ENUM_NAMES(platform::VirtualCamera::Binding, "World", "TargetYaw");

@@ -1,4 +1,5 @@
 #include "platform/spline/SplineFollower.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/physics/Rigidbody.h"
 

@@ -1,4 +1,5 @@
 #include "platform/spline/SplinePath.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <algorithm>
 #include <cmath>

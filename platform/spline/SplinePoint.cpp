@@ -1,4 +1,5 @@
 #include "platform/spline/SplinePoint.h"
+#include "platform/reflect/TypeBuilder.h"
 
 namespace platform {
 

@@ -16,7 +16,4 @@ enum class Ease : int32_t { Default, Linear, OutQuad, InOutCubic, OutBack };
 
 }  // namespace platform
 
-template <>
-struct platform::reflect::EnumNames<platform::Ease> {
-    static std::vector<std::string> Get() { return {"Default", "Linear", "OutQuad", "InOutCubic", "OutBack"}; }
-};
+RACER_ENUM_NAMES(platform::Ease, "Default", "Linear", "OutQuad", "InOutCubic", "OutBack");

@@ -1,4 +1,5 @@
 #include "platform/ui/Button.h"
+#include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(platform::Button, "Button") {
     type.Field("onClick", &platform::Button::onClick);

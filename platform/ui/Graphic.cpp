@@ -1,4 +1,5 @@
 #include "platform/ui/Graphic.h"
+#include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(platform::Graphic, "Graphic") {
     type.Field("color", &platform::Graphic::color);

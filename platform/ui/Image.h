@@ -40,11 +40,5 @@ private:
 
 }  // namespace platform
 
-template <>
-struct platform::reflect::EnumNames<platform::Image::Type> {
-    static std::vector<std::string> Get() { return {"Simple", "Filled"}; }
-};
-template <>
-struct platform::reflect::EnumNames<platform::Image::FillOrigin> {
-    static std::vector<std::string> Get() { return {"Left", "Right"}; }
-};
+RACER_ENUM_NAMES(platform::Image::Type, "Simple", "Filled");
+RACER_ENUM_NAMES(platform::Image::FillOrigin, "Left", "Right");

@@ -1,4 +1,5 @@
 #include "platform/ui/RectTransform.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Screen.h"

@@ -1,4 +1,5 @@
 #include "platform/ui/Text.h"
+#include "platform/reflect/TypeBuilder.h"
 
 // "Text" is the game's own label component; the engine's element is "UIText".
 RACER_DEFINE_TYPE(platform::Text, "UIText") {

@@ -37,10 +37,5 @@ private:
 
 }  // namespace platform
 
-template <>
-struct platform::reflect::EnumNames<platform::TextAnchor> {
-    static std::vector<std::string> Get() {
-        return {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-                "LowerLeft", "LowerCenter", "LowerRight"};
-    }
-};
+RACER_ENUM_NAMES(platform::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                 "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");

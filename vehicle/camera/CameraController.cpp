@@ -1,4 +1,5 @@
 #include "vehicle/camera/CameraController.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "framework/events/GameEventBase.h"
 #include "platform/animation/Animator.h"

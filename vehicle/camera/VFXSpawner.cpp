@@ -1,4 +1,5 @@
 #include "vehicle/camera/VFXSpawner.h"
+#include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(VFXSpawner, "VFXSpawner") {}
 

@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -19,6 +20,10 @@ inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+/// Where a touching pair is in its life, as its callbacks report it.
+enum class ContactPhase { Enter, Stay, Exit };
 
 /// btCollisionObject::getUserIndex values of our objects.
 enum ObjectKind : int { kUnknownObject = 0, kColliderObject = 1, kBodyObject = 2 };
@@ -106,8 +111,10 @@ struct PhysicsWorld::Impl {
     void SyncBeforeStep(float dt);
     void WriteBackAfterStep();
     void CastWheels();
+
+    // Contacts.
     void RaiseContacts();
-    void DeliverPair(const detail::ContactPair& pair, int phase);
+    void DeliverPair(const detail::ContactPair& pair, detail::ContactPhase phase);
 
     // Filtering.
     [[nodiscard]] bool ObjectsMayMeet(const btCollisionObject* o0, const btCollisionObject* o1) const;

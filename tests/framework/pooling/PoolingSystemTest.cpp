@@ -1,4 +1,5 @@
 #include "framework/pooling/PoolingSystem.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <gtest/gtest.h>
 

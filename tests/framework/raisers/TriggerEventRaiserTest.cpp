@@ -1,4 +1,5 @@
 #include "framework/raisers/TriggerEventRaiser.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "tests/platform/content/ContentTestTypes.h"
+#include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(content_test::Point, "ContentTest.Point") {
     type.Field("x", &Point::x);

@@ -93,7 +93,4 @@ public:
 
 }  // namespace content_test
 
-template <>
-struct platform::reflect::EnumNames<content_test::Mood> {
-    static std::vector<std::string> Get() { return {"Calm", "Angry", "Sleepy"}; }
-};
+RACER_ENUM_NAMES(content_test::Mood, "Calm", "Angry", "Sleepy");

@@ -1,4 +1,5 @@
 #include "platform/core/Clone.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -58,10 +59,7 @@ public:
 
 }  // namespace clone_test
 
-template <>
-struct platform::reflect::EnumNames<clone_test::Mode> {
-    static std::vector<std::string> Get() { return {"Off", "On"}; }
-};
+RACER_ENUM_NAMES(clone_test::Mode, "Off", "On");
 
 RACER_DEFINE_TYPE(clone_test::Entry, "CloneTest.Entry") {
     type.Field("n", &Entry::n);

@@ -1,4 +1,5 @@
 #include "tests/platform/physics/PhysicsTestWorld.h"
+#include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(physics_test::ContactRecorder, "PhysicsTestContactRecorder") {}
 

@@ -1,4 +1,5 @@
 #include "platform/reflect/CallbackList.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "platform/reflect/TypeInfo.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,10 +73,7 @@ public:
 
 }  // namespace typeinfo_test
 
-template <>
-struct platform::reflect::EnumNames<typeinfo_test::Mood> {
-    static std::vector<std::string> Get() { return {"Calm", "Angry"}; }
-};
+RACER_ENUM_NAMES(typeinfo_test::Mood, "Calm", "Angry");
 
 namespace typeinfo_test {
 

@@ -1,9 +1,9 @@
-#include "platform/content/ObjectTreeReader.h"
+#include "platform/content/detail/ObjectTreeReader.h"
 
 #include "platform/content/ContentDocument.h"
 #include "platform/content/ContentPaths.h"
-#include "platform/content/ContentValues.h"
-#include "platform/content/FieldReader.h"
+#include "platform/content/detail/ContentValues.h"
+#include "platform/content/detail/FieldReader.h"
 #include "platform/content/JsonPointer.h"
 
 namespace platform::content {

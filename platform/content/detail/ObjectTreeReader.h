@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/ContentError.h"
-#include "platform/content/LoadSession.h"
+#include "platform/content/detail/LoadSession.h"
 #include "platform/content/ProjectSettings.h"
-#include "platform/content/ReferenceScope.h"
+#include "platform/content/detail/ReferenceScope.h"
 #include "platform/content/TemplateInstantiator.h"
 #include "platform/core/Component.h"
 

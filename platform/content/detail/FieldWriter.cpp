@@ -1,6 +1,6 @@
-#include "platform/content/FieldWriter.h"
+#include "platform/content/detail/FieldWriter.h"
 
-#include "platform/content/ContentValues.h"
+#include "platform/content/detail/ContentValues.h"
 #include "platform/content/JsonPointer.h"
 #include "platform/reflect/CallbackList.h"
 

@@ -1,4 +1,4 @@
-#include "platform/content/ContentValues.h"
+#include "platform/content/detail/ContentValues.h"
 
 #include <cfloat>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/content/ContentError.h"
-#include "platform/content/TemplatePrototype.h"
+#include "platform/content/detail/TemplatePrototype.h"
 #include "platform/core/DataAsset.h"
 
 namespace platform::content {

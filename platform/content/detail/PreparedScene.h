@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/LoadSession.h"
+#include "platform/content/detail/LoadSession.h"
 #include "platform/core/SceneObject.h"
 
 namespace platform::content {

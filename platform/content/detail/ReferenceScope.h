@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/content/TemplatePrototype.h"
+#include "platform/content/detail/TemplatePrototype.h"
 #include "platform/core/DataAsset.h"
 
 namespace platform::content {

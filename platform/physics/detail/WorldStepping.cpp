@@ -1,0 +1,152 @@
+// PhysicsWorld::Impl: the fixed step's passes around Bullet's simulation (poses in, poses out, wheel rays).
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Scene.h"
+#include "platform/log/Logger.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/physics/detail/BulletWorld.h"
+
+namespace platform {
+
+using detail::BodyProxy;
+using detail::ColliderProxy;
+using detail::ContactPair;
+using detail::FromBt;
+using detail::ToBt;
+
+namespace {
+
+bool SameVec(Vec3 a, Vec3 b) { return a == b; }
+
+/// True when `o`'s parent chain is still `chain`.
+bool SameAncestors(const SceneObject& o, const std::vector<const SceneObject*>& chain) {
+    const SceneObject* p = o.Parent();
+    for (const SceneObject* expected : chain) {
+        if (p != expected) return false;
+        p = p->Parent();
+    }
+    return p == nullptr;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
+    Flush();
+    // Changes the components cannot announce: re-parenting, layers, scale.
+    for (ColliderProxy* c : colliderList) {
+        const SceneObject& o = c->collider->Owner();
+        if (o.Layer() != c->layer || c->collider->IsTrigger() != c->trigger || !SameAncestors(o, c->ancestors) ||
+            !SameVec(o.LossyScale(), c->scale)) {
+            c->dirty = true;
+            anyDirty = true;
+        }
+    }
+    Flush();
+
+    for (ColliderProxy* c : colliderList) {
+        if (!c->object) continue;
+        Vec3 position;
+        Quat rotation;
+        ColliderWorldPose(*c, position, rotation);
+        if (position == c->lastPosition && rotation == c->lastRotation) continue;
+        c->lastPosition = position;
+        c->lastRotation = rotation;
+        c->object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
+        if (!c->object->isActive()) dynamics->updateSingleAabb(c->object.get());
+    }
+
+    const btVector3 gravity = ToBt(owner.settings_.gravity);
+    for (BodyProxy* b : bodyList) {
+        if (!b->rb) continue;
+        Rigidbody& r = *b->body;
+        SceneObject& o = r.Owner();
+        if (b->kinematic) {
+            if (r.hasMoveTarget_) o.SetPosition(r.movePosition_);
+            if (r.hasMoveRotation_) o.SetRotation(r.moveRotation_);
+            r.hasMoveTarget_ = r.hasMoveRotation_ = false;
+            b->rb->setWorldTransform(BodyTransform(*b, o.Position(), o.Rotation()));
+            r.pendingForce_ = r.pendingTorque_ = Vec3{};
+        } else {
+            const Vec3 p = o.Position();
+            const Quat q = o.Rotation();
+            if (!(p == b->writtenPosition) || !(q == b->writtenRotation)) {
+                // The object was moved by hand (a tween, a parent, a script): the body follows at once.
+                btTransform t = BodyTransform(*b, p, q);
+                b->rb->setWorldTransform(t);
+                b->rb->setInterpolationWorldTransform(t);
+                b->writtenPosition = p;
+                b->writtenRotation = q;
+                WakeIfAsleep(*b);
+            }
+            if (!(r.pendingForce_ == Vec3{}) || !(r.pendingTorque_ == Vec3{})) {
+                b->rb->applyCentralForce(ToBt(r.pendingForce_));
+                b->rb->applyTorque(ToBt(r.pendingTorque_));
+                WakeIfAsleep(*b);
+            }
+            r.pendingForce_ = r.pendingTorque_ = Vec3{};
+            b->rb->setGravity(r.useGravity_ ? gravity : btVector3(0, 0, 0));
+            // Bullet damps by (1 - d)^dt; this gives the engine's v / (1 + drag * dt) per step.
+            auto damping = [dt](float drag) {
+                if (drag <= 0 || dt <= 0) return 0.0f;
+                return 1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt);
+            };
+            b->rb->setDamping(damping(r.drag_), damping(r.angularDrag_));
+        }
+        b->velocityBeforeStep = FromBt(b->rb->getLinearVelocity());
+        // Parts that moved inside the body (animated children) carry their new pose into the compound.
+        bool moved = false;
+        const Quat inverse = o.Rotation().Inverse();
+        const Vec3 origin = o.Position();
+        for (ColliderProxy* c : b->children) {
+            const SceneObject& co = c->collider->Owner();
+            const Quat relRotation = (inverse * co.Rotation()).Normalized();
+            const Vec3 relPosition = inverse * (co.TransformPoint(c->collider->Center()) - origin);
+            if (relPosition == c->lastPosition && relRotation == c->lastRotation) continue;
+            c->lastPosition = relPosition;
+            c->lastRotation = relRotation;
+            btTransform local(ToBt(relRotation), ToBt(relPosition - b->comOffset));
+            b->compound->updateChildTransform(c->childIndex, local, false);
+            moved = true;
+        }
+        if (moved) {
+            b->compound->recalculateLocalAabb();
+            dynamics->updateSingleAabb(b->rb.get());
+            WakeIfAsleep(*b);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::WriteBackAfterStep() {
+    for (BodyProxy* b : bodyList) {
+        if (!b->rb || b->kinematic) continue;
+        const btTransform& t = b->rb->getWorldTransform();
+        const Quat q = FromBt(t.getRotation()).Normalized();
+        const Vec3 p = FromBt(t.getOrigin()) - q * b->comOffset;
+        SceneObject& o = b->body->Owner();
+        o.SetPosition(p);
+        o.SetRotation(q);
+        b->writtenPosition = o.Position();
+        b->writtenRotation = o.Rotation();
+    }
+}
+
+void PhysicsWorld::Impl::CastWheels() {
+    for (ColliderProxy* c : colliderList) {
+        if (!c->isWheel) continue;
+        auto& wheel = static_cast<WheelCollider&>(*c->collider);
+        const SceneObject& o = wheel.Owner();
+        const Vec3 origin = o.TransformPoint(wheel.Center());
+        const Vec3 down = -o.Up();
+        const float length = wheel.SuspensionDistance() + wheel.Radius();
+        RaycastHit hit;
+        const bool grounded = CastRay(origin, down, length, owner.matrix_.MaskFor(o.Layer()), false, FindBody(wheel),
+                                      c, hit);
+        wheel.grounded_ = grounded;
+        wheel.hitCollider_ = grounded ? hit.collider : Ref<Collider>();
+        wheel.hit_ = grounded ? WheelHit{hit.point, hit.normal, hit.distance, nullptr} : WheelHit{};
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+// The one table of plain value types: every type an authored field, a content file and a callback argument know by
+// value. The registry's kinds, the run-time `Value`, and the content reader's and writer's switches are generated
+// from it, so adding a value type is one line here plus its JSON form in the content module.
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include "platform/core/Math.h"
+
+namespace platform::reflect {
+
+/// How a plain value travels as an operation argument: by copy inside `Value`, or by address as an `OpaqueArg`.
+enum class Carried { InValue, ByAddress };
+
+/// X(kind, C++ type, name in messages, how it travels). Order is the order of `Kind` and of `Value`'s alternatives.
+/// `Int` stands for every integer width: fields keep their own width, arguments travel as `int`.
+#define RACER_VALUE_TYPES(X)                                                      \
+    X(Bool, bool, "bool", ::platform::reflect::Carried::InValue)                  \
+    X(Int, int, "int", ::platform::reflect::Carried::InValue)                     \
+    X(Float, float, "float", ::platform::reflect::Carried::InValue)               \
+    X(Double, double, "double", ::platform::reflect::Carried::InValue)            \
+    X(String, std::string, "string", ::platform::reflect::Carried::InValue)       \
+    X(Vec2, ::platform::Vec2, "vector2", ::platform::reflect::Carried::InValue)   \
+    X(Vec3, ::platform::Vec3, "vector3", ::platform::reflect::Carried::InValue)   \
+    X(Vec4, ::platform::Vec4, "vector4", ::platform::reflect::Carried::ByAddress) \
+    X(Quat, ::platform::Quat, "quaternion", ::platform::reflect::Carried::InValue) \
+    X(Color, ::platform::Color, "colour", ::platform::reflect::Carried::InValue)
+
+template <class... T>
+struct TypeList {};
+
+namespace detail {
+
+template <class List, class T, bool keep>
+struct AppendIf;
+template <class... Ts, class T>
+struct AppendIf<TypeList<Ts...>, T, true> {
+    using type = TypeList<Ts..., T>;
+};
+template <class... Ts, class T>
+struct AppendIf<TypeList<Ts...>, T, false> {
+    using type = TypeList<Ts...>;
+};
+
+template <class List, class... Rest>
+struct CarriedInValue {
+    using type = List;
+};
+template <class List, class T, Carried how, class... Rest>
+struct CarriedInValue<List, std::integral_constant<Carried, how>, T, Rest...> {
+    using type = typename CarriedInValue<typename AppendIf<List, T, how == Carried::InValue>::type, Rest...>::type;
+};
+
+template <class Front, class List, class Back>
+struct VariantOf;
+template <class... F, class... Ts, class... B>
+struct VariantOf<TypeList<F...>, TypeList<Ts...>, TypeList<B...>> {
+    using type = std::variant<F..., Ts..., B...>;
+};
+
+}  // namespace detail
+
+#define RACER_VALUE_TYPE_PAIR(kind, Type, name, how) , std::integral_constant<::platform::reflect::Carried, how>, Type
+/// The plain value types that travel inside `Value`, in table order.
+using InValueTypes = typename detail::CarriedInValue<TypeList<> RACER_VALUE_TYPES(RACER_VALUE_TYPE_PAIR)>::type;
+#undef RACER_VALUE_TYPE_PAIR
+
+/// True for the table's types that travel inside `Value` (every integer width counts, as it travels as `int`).
+template <class T>
+constexpr bool kCarriedInValue =
+#define RACER_VALUE_TYPE_IN_VALUE(kind, Type, name, how) (std::is_same_v<T, Type> && how == Carried::InValue) ||
+    RACER_VALUE_TYPES(RACER_VALUE_TYPE_IN_VALUE) false;
+#undef RACER_VALUE_TYPE_IN_VALUE
+
+}  // namespace platform::reflect
