@@ -34,12 +34,6 @@ T* FindFirstInLoadedScenes(const platform::World& world) {
 
 }  // namespace
 
-void InGamePanel::Wire(platform::Text* level, platform::Text* rank, platform::Image* bar) {
-    levelText = level;
-    rankText = rank;
-    progressbar = bar;
-}
-
 float InGamePanel::ProgressOf(float playerZ, float finishZ) {
     if (!(finishZ > 0.0f)) return 0.0f;
     const float progress = 1.0f - (finishZ - playerZ) / finishZ;

@@ -32,8 +32,6 @@ public:
 
     [[nodiscard]] Finish* FoundFinish() const { return finish.Get(); }
     [[nodiscard]] Player* FoundPlayer() const { return player.Get(); }
-    /// Code-side authoring, for tests and tools that assemble a HUD without content.
-    void Wire(platform::Text* level, platform::Text* rank, platform::Image* bar);
 
 private:
     platform::Ref<platform::Text> levelText;

@@ -35,9 +35,6 @@ public:
     [[nodiscard]] float AIMaxDistanceToPlayer() const { return aiMaxDistanceToPlayer; }
     [[nodiscard]] float AIMinDistanceToPlayer() const { return aiMinDistanceToPlayer; }
 
-    /// Tests and tools tune a copy through this; the game never calls it.
-    struct Editor;
-
 private:
     float horizontalMovementSpeed = 10;
     float playerHorizontalClampedXValue = 13;
@@ -63,34 +60,6 @@ private:
     float aiClampedTiltAngle = 30;
     float aiMaxDistanceToPlayer = 3;
     float aiMinDistanceToPlayer = 10;
-};
-
-/// Write access for tests and tools that build an asset in code.
-struct GameConfigs::Editor {
-    static void SetHorizontalMovementSpeed(GameConfigs& c, float v) { c.horizontalMovementSpeed = v; }
-    static void SetPlayerHorizontalClampedXValue(GameConfigs& c, float v) { c.playerHorizontalClampedXValue = v; }
-    static void SetWalkMinSpeed(GameConfigs& c, float v) { c.walkMinSpeed = v; }
-    static void SetWalkMaxSpeed(GameConfigs& c, float v) { c.walkMaxSpeed = v; }
-    static void SetAccelerateSpeed(GameConfigs& c, float v) { c.accelerateSpeed = v; }
-    static void SetCarMinRotation(GameConfigs& c, float v) { c.carMinRotation = v; }
-    static void SetCarMaxRotation(GameConfigs& c, float v) { c.carMaxRotation = v; }
-    static void SetCarRotationSpeed(GameConfigs& c, float v) { c.carRotationSpeed = v; }
-    static void SetTiltSpeed(GameConfigs& c, float v) { c.tiltSpeed = v; }
-    static void SetTiltClampedAngle(GameConfigs& c, float v) { c.tiltClampedAngle = v; }
-    static void SetJumpPower(GameConfigs& c, float v) { c.jumpPower = v; }
-    static void SetJumpDuration(GameConfigs& c, float v) { c.jumpDuration = v; }
-    static void SetObstacleCrashForce(GameConfigs& c, float v) { c.obstacleCrashForce = v; }
-    static void SetCarTireCrashForce(GameConfigs& c, float v) { c.carTireCrashForce = v; }
-    static void SetCarMinSpeed(GameConfigs& c, float v) { c.carMinSpeed = v; }
-    static void SetCarMaxSpeed(GameConfigs& c, float v) { c.carMaxSpeed = v; }
-    static void SetCarParamotorMinSpeed(GameConfigs& c, float v) { c.carParamotorMinSpeed = v; }
-    static void SetCarParamotorMaxSpeed(GameConfigs& c, float v) { c.carParamotorMaxSpeed = v; }
-    static void SetCameraShakeDuration(GameConfigs& c, float v) { c.cameraShakeDuration = v; }
-    static void SetCameraShakeStrength(GameConfigs& c, float v) { c.cameraShakeStrength = v; }
-    static void SetOverlapBoxSize(GameConfigs& c, platform::Vec3 v) { c.overlapBoxSize = v; }
-    static void SetAIClampedTiltAngle(GameConfigs& c, float v) { c.aiClampedTiltAngle = v; }
-    static void SetAIMaxDistanceToPlayer(GameConfigs& c, float v) { c.aiMaxDistanceToPlayer = v; }
-    static void SetAIMinDistanceToPlayer(GameConfigs& c, float v) { c.aiMinDistanceToPlayer = v; }
 };
 
 }  // namespace GameAssets::Scripts

@@ -35,11 +35,4 @@ void GameManager::LoseGame() {
     if (onGameEnded) onGameEnded->Raise();
 }
 
-void GameManager::SetEvents(GameEventBase* started, GameEventBase* won, GameEventBase* lost, GameEventBase* ended) {
-    onGameStarted = started;
-    onGameWon = won;
-    onGameLost = lost;
-    onGameEnded = ended;
-}
-
 }  // namespace ZentroGame

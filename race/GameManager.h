@@ -24,8 +24,6 @@ public:
     [[nodiscard]] bool IsGameEnded() const { return isGameEnded_; }
     void SetIsGameEnded(bool v) { isGameEnded_ = v; }
 
-    /// For code that assembles a race without content.
-    void SetEvents(GameEventBase* started, GameEventBase* won, GameEventBase* lost, GameEventBase* ended);
     [[nodiscard]] GameEventBase* OnGameStarted() const { return onGameStarted.Get(); }
     [[nodiscard]] GameEventBase* OnGameWon() const { return onGameWon.Get(); }
     [[nodiscard]] GameEventBase* OnGameLost() const { return onGameLost.Get(); }

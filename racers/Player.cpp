@@ -39,21 +39,6 @@ RACER_DEFINE_TYPE(Player, "Player") {
     type.Operation("OnTriggerSaw", &Player::OnTriggerSaw);
 }
 
-void Player::Wire(const Wiring& wiring) {
-    carBodyRoot = wiring.carBodyRoot;
-    characterAnimationHandler = wiring.characterAnimationHandler;
-    frontCharacter = wiring.frontCharacter;
-    backCharacter = wiring.backCharacter;
-    gameManager = wiring.gameManager;
-    characterContainer = wiring.characterContainer;
-    playerMovement = wiring.playerMovement;
-    rigidbody = wiring.rigidbody;
-    onGameWon = wiring.onGameWon;
-    onGameLost = wiring.onGameLost;
-    dustFX = wiring.dustFX;
-    onPlayerTriggeredObstacle = wiring.onPlayerTriggeredObstacle;
-}
-
 CarBody* Player::CurrentCarBody() const { return currentCarBody.Get(); }
 platform::Rigidbody* Player::Body() const { return rigidbody.Get(); }
 PlayerMovement* Player::Movement() const { return playerMovement.Get(); }

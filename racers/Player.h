@@ -61,23 +61,6 @@ public:
     /// Every pickup and loss as it happens, for tools and feedback; run-time only, never authored.
     [[nodiscard]] platform::rx::Observable<PlayerReactionEvent> Reactions() const { return reactions_.AsObservable(); }
 
-    /// Code-side authoring, for tests and tools that assemble a racer without content.
-    struct Wiring {
-        platform::SceneObject* carBodyRoot = nullptr;
-        CharacterAnimationHandler* characterAnimationHandler = nullptr;
-        Character* frontCharacter = nullptr;
-        Character* backCharacter = nullptr;
-        ZentroGame::GameManager* gameManager = nullptr;
-        CharacterContainer* characterContainer = nullptr;
-        PlayerMovement* playerMovement = nullptr;
-        platform::Rigidbody* rigidbody = nullptr;
-        ZentroFramework::Events::GameEvent* onGameWon = nullptr;
-        ZentroFramework::Events::GameEvent* onGameLost = nullptr;
-        platform::SceneObject* dustFX = nullptr;
-        ZentroFramework::Events::GameEvent* onPlayerTriggeredObstacle = nullptr;
-    };
-    void Wire(const Wiring& wiring);
-
 private:
     /// Fits the tires, seats the crew and switches to driving; `tireFromHands` also hides the carried tire.
     void CompleteCar(bool tireFromHands, const platform::SceneObject& cause);

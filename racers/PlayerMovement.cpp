@@ -34,18 +34,6 @@ RACER_DEFINE_TYPE(PlayerMovement, "PlayerMovement") {
     type.Operation("OnDropTires", &PlayerMovement::OnDropTires);
 }
 
-void PlayerMovement::Wire(const Wiring& wiring) {
-    gameConfigs = wiring.gameConfigs;
-    rigidbody = wiring.rigidbody;
-    root = wiring.root;
-    onGameStart = wiring.onGameStart;
-    onGameEnded = wiring.onGameEnded;
-    trackFollower = wiring.trackFollower;
-    player = wiring.player;
-    carCollider = wiring.carCollider;
-    carCenterOfMass = wiring.carCenterOfMass;
-}
-
 platform::SplineFollower* PlayerMovement::TrackFollower() const { return trackFollower.Get(); }
 platform::Rigidbody* PlayerMovement::Body() const { return rigidbody.Get(); }
 const GameAssets::Scripts::GameConfigs* PlayerMovement::Configs() const { return gameConfigs.Get(); }

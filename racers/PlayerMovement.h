@@ -65,20 +65,6 @@ public:
     [[nodiscard]] const platform::FingerFilter& Use() const { return use; }
     [[nodiscard]] const GameAssets::Scripts::GameConfigs* Configs() const;
 
-    /// Code-side authoring, for tests and tools that assemble a racer without content.
-    struct Wiring {
-        GameAssets::Scripts::GameConfigs* gameConfigs = nullptr;
-        platform::Rigidbody* rigidbody = nullptr;
-        platform::SceneObject* root = nullptr;
-        ZentroFramework::Events::GameEvent* onGameStart = nullptr;
-        ZentroFramework::Events::GameEvent* onGameEnded = nullptr;
-        platform::SplineFollower* trackFollower = nullptr;
-        Player* player = nullptr;
-        platform::Collider* carCollider = nullptr;
-        platform::SceneObject* carCenterOfMass = nullptr;
-    };
-    void Wire(const Wiring& wiring);
-
 private:
     [[nodiscard]] platform::Vec2 ReadDrag() const;
 

@@ -152,13 +152,16 @@ SlotInfo MakeSlot() {
     return s;
 }
 
+/// True when the base a class names in RACER_OBJECT really is one of its bases; checked when the type is defined.
+template <class C>
+constexpr bool kDeclaredBaseIsBase = std::is_void_v<typename C::Super> || std::is_base_of_v<typename C::Super, C>;
+
 /// Reports a type name registered twice and stops: content could not tell the two apart.
 [[noreturn]] void DuplicateTypeName(const std::string& name);
 
 template <class C>
 const TypeInfo& TypeRegistry::Define(std::string name) {
-    if constexpr (!std::is_void_v<typename C::Super>)
-        static_assert(std::is_base_of_v<typename C::Super, C>, "the declared base of a registered type must be its base class");
+    static_assert(kDeclaredBaseIsBase<C>, "the base named in RACER_OBJECT must be a base class of the registered type");
     Result<TypeInfo*> added = Add(name);
     if (!added) DuplicateTypeName(name);  // static initialisation: there is no caller to return the failure to
     TypeInfo& info = **added;

@@ -15,6 +15,7 @@
 #include "race/GameManager.h"
 #include "racers/Player.h"
 #include "racers/sim/HeadlessGame.h"
+#include "platform/reflect/FieldAccess.h"
 
 using GameAssets::Scripts::UI::InGamePanel;
 using platform::SceneObject;
@@ -40,7 +41,10 @@ protected:
         rankText = &hud->CreateChild("Rank").AddComponent<platform::Text>();
         bar = &hud->CreateChild("Progress").AddComponent<platform::Image>();
         bar->SetImageType(platform::Image::Type::Filled);
-        panel->Wire(levelText, rankText, bar);
+        platform::FieldAccess fields(*panel);
+        EXPECT_TRUE(fields.Set("levelText", levelText).Ok());
+        EXPECT_TRUE(fields.Set("rankText", rankText).Ok());
+        EXPECT_TRUE(fields.Set("progressbar", bar).Ok());
     }
     void Show() {
         hud->SetActive(true);

@@ -7,6 +7,7 @@
 
 #include "platform/core/World.h"
 #include "racers/Player.h"
+#include "platform/reflect/FieldAccess.h"
 
 using platform::SceneObject;
 using ZentroFramework::Events::GameEvent;
@@ -19,7 +20,9 @@ namespace {
 class FinishTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        manager.SetEvents(&Watch("onGameStarted"), &Watch("onGameWon"), &Watch("onGameLost"), &Watch("onGameEnded"));
+        platform::FieldAccess fields(manager);
+        for (const char* name : {"onGameStarted", "onGameWon", "onGameLost", "onGameEnded"})
+            ASSERT_TRUE(fields.Set(name, &Watch(name)).Ok());
         finish.SetGameManager(&manager);
         SceneObject& playerRoot = world.CreateObject("PlayerRacer");
         playerRoot.SetActive(false);  // only the racer's type matters to the line, so it is kept asleep

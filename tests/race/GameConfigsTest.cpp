@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/reflect/FieldAccess.h"
 
 using GameAssets::Scripts::GameConfigs;
 
@@ -64,10 +65,11 @@ TEST(GameConfigsTest, ContentFillsTheFieldsUnderTheirAuthoredNamesInDeclaredOrde
     EXPECT_EQ(configs.WalkMaxSpeed(), 12);
 }
 
-TEST(GameConfigsTest, TheEditorChangesOnlyTheValueItSets) {
+TEST(GameConfigsTest, FieldAccessChangesOnlyTheValueItSets) {
     GameConfigs configs;
-    GameConfigs::Editor::SetWalkMinSpeed(configs, 7);
-    GameConfigs::Editor::SetOverlapBoxSize(configs, {1, 1, 1});
+    platform::FieldAccess fields(configs);
+    EXPECT_TRUE(fields.Set("walkMinSpeed", 7.0f).Ok());
+    EXPECT_TRUE(fields.Set("overlapBoxSize", platform::Vec3{1, 1, 1}).Ok());
     EXPECT_EQ(configs.WalkMinSpeed(), 7);
     EXPECT_EQ(configs.WalkMaxSpeed(), 10);
     EXPECT_EQ(configs.OverlapBoxSize(), (platform::Vec3{1, 1, 1}));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/reflect/FieldAccess.h"
 
 using ZentroFramework::Events::GameEvent;
 using ZentroGame::GameManager;
@@ -16,7 +17,11 @@ namespace {
 class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        manager.SetEvents(&Watch(started, "started"), &Watch(won, "won"), &Watch(lost, "lost"), &Watch(ended, "ended"));
+        platform::FieldAccess fields(manager);
+        ASSERT_TRUE(fields.Set("onGameStarted", &Watch(started, "started")).Ok());
+        ASSERT_TRUE(fields.Set("onGameWon", &Watch(won, "won")).Ok());
+        ASSERT_TRUE(fields.Set("onGameLost", &Watch(lost, "lost")).Ok());
+        ASSERT_TRUE(fields.Set("onGameEnded", &Watch(ended, "ended")).Ok());
     }
     GameEvent& Watch(GameEvent& event, const std::string& name) {
         event.AddListener(GameEvent::Action([this, name] {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/input/ScriptedFingerSource.h"
+#include "platform/reflect/FieldAccess.h"
 
 using platform::ScriptedFingerStep;
 using Step = platform::ScriptedFingerStep;
@@ -19,7 +20,7 @@ class MainMenuInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world.SetService<platform::TouchService>(&touch);
-        manager.SetEvents(&started, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(platform::FieldAccess(manager).Set("onGameStarted", &started).Ok());
         started.AddListener(GameEvent::Action([this] { ++starts; }));
     }
     void Play(std::vector<Step> script) {

@@ -6,6 +6,7 @@
 
 #include "tests/racers/RaceSceneFixture.h"
 #include "vehicle/CarBody.h"
+#include "platform/reflect/FieldAccess.h"
 
 using GameAssets::Scripts::GameConfigs;
 using platform::Quat;
@@ -38,7 +39,7 @@ TEST(PlayerMovementTest, OnFootTheDragMovesTheFollowerOffsetTowardTheClampedTarg
     for (const SteeringCase& c : cases) {
         SCOPED_TRACE(c.name);
         RaceScene race({});
-        GameConfigs::Editor::SetHorizontalMovementSpeed(*race.configs, c.k);
+        EXPECT_TRUE(platform::FieldAccess(*race.configs).Set("horizontalMovementSpeed", c.k).Ok());
         race.StartRace();
         race.Follower().SetOffset(c.startOffset);
         race.Drag(c.drag);
@@ -77,7 +78,7 @@ TEST(PlayerMovementTest, TheLeanTargetTakesTheClampedDragAsItsRawYComponent) {
 
 TEST(PlayerMovementTest, TheCrewRootLeansIntoTheDragAndEasesBackWithout) {
     RaceScene race({});
-    GameConfigs::Editor::SetTiltSpeed(*race.configs, 1);
+    EXPECT_TRUE(platform::FieldAccess(*race.configs).Set("tiltSpeed", 1.0f).Ok());
     race.StartRace();
     race.Drag({0.5f, 0});
     const Quat leaned = race.movement->Root()->LocalRotation();

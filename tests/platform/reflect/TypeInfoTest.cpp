@@ -64,6 +64,19 @@ private:
     Waypoint home;
 };
 
+// Names a base it does not derive from; never defined, since defining it must not compile.
+class MisdeclaredProbe : public Component {
+    RACER_OBJECT(MisdeclaredProbe, Probe)
+};
+
+class Twin : public Component {
+    RACER_OBJECT(Twin, Component)
+
+public:
+    int level = 0;
+    std::string note;
+};
+
 class AbstractProbe : public Component {
     RACER_OBJECT(AbstractProbe, Component)
 
@@ -105,6 +118,11 @@ RACER_DEFINE_TYPE(typeinfo_test::DerivedProbe, "TypeInfoTestDerivedProbe") {
 }
 
 RACER_DEFINE_TYPE(typeinfo_test::AbstractProbe, "TypeInfoTestAbstractProbe") {}
+
+RACER_DEFINE_TYPE(typeinfo_test::Twin, "TypeInfoTestTwin") {
+    type.Field("level", &Twin::level).Required();
+    type.Field("note", &Twin::note);
+}
 
 }  // namespace typeinfo_test
 
@@ -268,4 +286,44 @@ TEST(TypeInfoTest, ANullPointerArgumentIsPassedAsNull) {
     Call(probe, "Aim", {std::monostate{}});
     EXPECT_EQ(probe.aimCalls, 1);
     EXPECT_EQ(probe.aimed, nullptr);
+}
+
+TEST(TypeInfoTest, TheDeclaredBaseIsCheckedAtCompileTime) {
+    // Define<C> static_asserts this trait, so MisdeclaredProbe cannot be registered.
+    static_assert(kDeclaredBaseIsBase<typeinfo_test::DerivedProbe>);
+    static_assert(kDeclaredBaseIsBase<typeinfo_test::Waypoint>);
+    static_assert(!kDeclaredBaseIsBase<typeinfo_test::MisdeclaredProbe>);
+    SUCCEED();
+}
+
+TEST(TypeInfoTest, AddingATakenTypeNameFailsInsteadOfMerging) {
+    TypeRegistry registry;
+    Result<TypeInfo*> first = registry.Add("Twin");
+    ASSERT_TRUE(first.Ok());
+    (*first)->fields.push_back(FieldInfo{"kept", {}, nullptr, false, nullptr});
+    Result<TypeInfo*> second = registry.Add("Twin");
+    ASSERT_FALSE(second.Ok());
+    EXPECT_NE(second.Errors()[0].message.find("\"Twin\" is registered twice"), std::string::npos);
+    ASSERT_NE(registry.Find("Twin"), nullptr);
+    EXPECT_EQ(registry.Find("Twin")->fields.size(), 1u);
+}
+
+TEST(TypeInfoDeathTest, DefiningTwoClassesUnderOneNameStopsAtStartUp) {
+    TypeRegistry registry;
+    registry.Define<typeinfo_test::Twin>("SharedName");
+    EXPECT_DEATH(registry.Define<typeinfo_test::Twin>("SharedName"), "\"SharedName\" is registered twice");
+}
+
+TEST(TypeInfoTest, EnumNamesDeclaredWithTheEnumReachTheFieldSlot) {
+    const FieldInfo* mood = typeinfo_test::DerivedProbe::StaticType().FindField("mood");
+    ASSERT_NE(mood, nullptr);
+    EXPECT_EQ(mood->slot.kind, Kind::Enum);
+    EXPECT_EQ(mood->slot.enumNames, (std::vector<std::string>{"Calm", "Angry"}));
+}
+
+TEST(TypeInfoTest, RequiredMarksTheFieldDeclaredLast) {
+    const TypeInfo& type = typeinfo_test::Twin::StaticType();
+    ASSERT_NE(type.FindField("level"), nullptr);
+    EXPECT_TRUE(type.FindField("level")->required);
+    EXPECT_FALSE(type.FindField("note")->required);
 }

@@ -9,6 +9,7 @@
 #include "platform/render/CameraNoise.h"
 #include "platform/render/VirtualCamera.h"
 #include "tests/vehicle/VehicleTestWorld.h"
+#include "platform/reflect/FieldAccess.h"
 
 using GameAssets::Scripts::GameConfigs;
 using platform::SceneObject;
@@ -36,8 +37,9 @@ struct CameraScene {
     }
     static VehicleWorld& Configure(VehicleWorld& v, float duration, float strength) {
         GameConfigs& c = v.Configs();
-        GameConfigs::Editor::SetCameraShakeDuration(c, duration);
-        GameConfigs::Editor::SetCameraShakeStrength(c, strength);
+        platform::FieldAccess fields(c);
+        EXPECT_TRUE(fields.Set("cameraShakeDuration", duration).Ok());
+        EXPECT_TRUE(fields.Set("cameraShakeStrength", strength).Ok());
         return v;
     }
 };
