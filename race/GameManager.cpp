@@ -4,10 +4,10 @@
 namespace ZentroGame {
 
 RACER_DEFINE_TYPE(ZentroGame::GameManager, "GameManager") {
-    type.Field("onGameStarted", &GameManager::onGameStarted);
-    type.Field("onGameWon", &GameManager::onGameWon);
-    type.Field("onGameLost", &GameManager::onGameLost);
-    type.Field("onGameEnded", &GameManager::onGameEnded);
+    type.Field("onGameStarted", &GameManager::onGameStarted).Required();
+    type.Field("onGameWon", &GameManager::onGameWon).Required();
+    type.Field("onGameLost", &GameManager::onGameLost).Required();
+    type.Field("onGameEnded", &GameManager::onGameEnded).Required();
     type.Operation("StartGame", &GameManager::StartGame);
     type.Operation("WinGame", &GameManager::WinGame);
     type.Operation("LoseGame", &GameManager::LoseGame);

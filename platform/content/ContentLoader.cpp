@@ -106,7 +106,9 @@ DataAsset* ContentLoader::FindOrLoadAsset(const std::string& path, LoadSession& 
     DataAsset* raw = asset.get();
     // Registered before its fields are read, so assets that refer to each other find one another.
     session.assets[path] = std::move(asset);
-    if (auto fields = doc->find("fields"); fields != doc->end()) {
+    auto fields = doc->find("fields");
+    CheckRequiredFields(raw->GetType(), fields != doc->end() ? &*fields : nullptr, file, "/fields", session.errors);
+    if (fields != doc->end()) {
         FileScope scope(*this, session, file);
         FieldReader reader(file, session.errors, scope);
         reader.ReadObjectFields(*raw, *fields, "/fields");

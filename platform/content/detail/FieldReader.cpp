@@ -67,6 +67,14 @@ std::string DescribeSlot(const SlotInfo& slot) {
     }
 }
 
+void CheckRequiredFields(const TypeInfo& type, const json* fields, const std::string& file, const std::string& pointer,
+                         ContentErrors& errors) {
+    if (fields && !fields->is_object()) return;  // the reader reports that shape
+    for (const reflect::FieldInfo* field : type.AllFields())
+        if (field->required && (!fields || !fields->contains(field->name)))
+            errors.push_back({file, pointer, "missing required field \"" + field->name + "\" of " + type.name});
+}
+
 void FieldReader::ReadObjectFields(Object& object, const json& fields, const std::string& pointer) {
     ReadFields(static_cast<void*>(&object), object.GetType(), fields, pointer);
 }

@@ -45,6 +45,10 @@ private:
     ReferenceScope& scope_;
 };
 
+/// Reports each field of `type` marked required that `fields` (the JSON object of an instance's field values, or
+/// null when the instance has none) does not set; `pointer` is where that object is, or would be.
+void CheckRequiredFields(const reflect::TypeInfo& type, const nlohmann::json* fields, const std::string& file,
+                         const std::string& pointer, ContentErrors& errors);
 /// A parameter or argument kind for messages, with its type ("reference to Collider", "int").
 [[nodiscard]] std::string DescribeSlot(const reflect::SlotInfo& slot);
 

@@ -166,8 +166,10 @@ std::unique_ptr<Component> ObjectTreeReader::ReadComponent(const json& value, co
         else owned->SetEnabled(enabled->get<bool>());
     }
     if (auto id = value.find("id"); id != value.end()) RegisterId(*id, *owned, PointerAppend(pointer, "id"));
-    if (auto fields = value.find("fields"); fields != value.end())
-        pending_.push_back({owned.get(), &*fields, PointerAppend(pointer, "fields")});
+    auto fields = value.find("fields");
+    CheckRequiredFields(*type, fields != value.end() ? &*fields : nullptr, file_, PointerAppend(pointer, "fields"),
+                        session_.errors);
+    if (fields != value.end()) pending_.push_back({owned.get(), &*fields, PointerAppend(pointer, "fields")});
     return owned;
 }
 

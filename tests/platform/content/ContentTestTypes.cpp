@@ -41,6 +41,11 @@ RACER_DEFINE_TYPE(content_test::Probe, "ContentTest.Probe") {
     type.Operation("OnScene", &Probe::OnScene);
 }
 
+RACER_DEFINE_TYPE(content_test::RequiredProbe, "ContentTest.RequiredProbe") {
+    type.Field("target", &RequiredProbe::target).Required();
+    type.Field("note", &RequiredProbe::note);
+}
+
 RACER_DEFINE_TYPE(content_test::AssetProbe, "ContentTest.AssetProbe") {
     type.Field("value", &AssetProbe::value);
     type.Field("partner", &AssetProbe::partner);

@@ -71,6 +71,15 @@ public:
     std::vector<platform::LoadSceneMode> modes;
 };
 
+/// A component that content must give a target.
+class RequiredProbe : public platform::Component {
+    RACER_OBJECT(RequiredProbe, platform::Component)
+
+public:
+    platform::Ref<platform::SceneObject> target;
+    int note = 0;
+};
+
 /// A data asset that records what its fields held when it was enabled.
 class AssetProbe : public platform::DataAsset {
     RACER_OBJECT(AssetProbe, platform::DataAsset)

@@ -44,6 +44,34 @@ TEST_P(BrokenContentTest, GivesOneErrorNamingFileAndPlace) {
 INSTANTIATE_TEST_SUITE_P(Table, BrokenContentTest, ::testing::ValuesIn(BrokenCases()),
                          [](const auto& testInfo) { return testInfo.param.name; });
 
+TEST(ContentValidatorTest, AComponentMissingARequiredFieldIsReportedWithFileAndPointer) {
+    const struct {
+        const char* name;
+        const char* component;
+    } cases[] = {
+        {"fields without it", R"({"type": "ContentTest.RequiredProbe", "fields": {"note": 1}})"},
+        {"no fields at all", R"({"type": "ContentTest.RequiredProbe"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Files files = BaseFiles();
+        files["scenes/Level1.scene.json"] =
+            std::string(R"({"format": 1, "name": "Level1", "objects": [{"name": "Gate", "components": [)") + c.component + "]}]}";
+        ValidationReport report = ValidateContent(ToSource(files));
+        ASSERT_EQ(report.errors.size(), 1u) << FormatErrors(report.errors);
+        EXPECT_EQ(report.errors[0].ToString(), "content/scenes/Level1.scene.json: /objects/0/components/0/fields: "
+                                               "missing required field \"target\" of ContentTest.RequiredProbe");
+    }
+}
+
+TEST(ContentValidatorTest, ARequiredFieldSetToNullCountsAsSet) {
+    Files files = BaseFiles();
+    files["scenes/Level1.scene.json"] = R"({"format": 1, "name": "Level1", "objects": [{"name": "Gate", "components": [
+        {"type": "ContentTest.RequiredProbe", "fields": {"target": null}}]}]})";
+    ValidationReport report = ValidateContent(ToSource(files));
+    EXPECT_TRUE(report.Ok()) << FormatErrors(report.errors);
+}
+
 TEST(ContentValidatorTest, BuildSceneWithoutFileIsReported) {
     Files files = BaseFiles();
     files.erase("scenes/Level2.scene.json");
