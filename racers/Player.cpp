@@ -14,6 +14,7 @@
 #include "vehicle/Obstacle.h"
 #include "vehicle/Paramotor.h"
 #include "vehicle/SawContainer.h"
+#include "platform/log/Require.h"
 
 RACER_DEFINE_TYPE(Player, "Player") {
     type.Field("carBodyRoot", &Player::carBodyRoot);
@@ -74,7 +75,8 @@ void Player::OnEnable() {
 void Player::Update() {
     const CarBody* body = currentCarBody.Get();
     platform::SceneObject* dust = dustFX.Get();
-    if (!body || !dust) return;
+    if (!body) return;  // no car yet: no dust
+    RACER_REQUIRE(dust, "dustFX is not set; the car raises no dust");
     dust->SetActive(body->IsGrounded() && isHaveTires);
 }
 

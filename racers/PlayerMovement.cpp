@@ -9,6 +9,7 @@
 #include "race/GameConfigs.h"
 #include "racers/Player.h"
 #include "vehicle/CarBody.h"
+#include "platform/log/Require.h"
 
 using platform::Clamp;
 using platform::Clamp01;
@@ -82,7 +83,8 @@ void PlayerMovement::OnUpdate(int64_t) {
 void PlayerMovement::Horizontal(Vec2 drag) {
     const auto* configs = gameConfigs.Get();
     auto* follower = trackFollower.Get();
-    if (!configs || !follower) return;
+    RACER_REQUIRE(configs, "gameConfigs is not set; the racer does not steer");
+    RACER_REQUIRE(follower, "trackFollower is not set; the racer does not steer");
     const float limit = configs->PlayerHorizontalClampedXValue();
     const float k = Clamp01(configs->HorizontalMovementSpeed());
     const Vec2 offset = follower->Offset();
@@ -93,7 +95,8 @@ void PlayerMovement::Horizontal(Vec2 drag) {
 void PlayerMovement::HorizontalCarMovement(Vec2 drag) {
     const auto* configs = gameConfigs.Get();
     auto* body = rigidbody.Get();
-    if (!configs || !body) return;
+    RACER_REQUIRE(configs, "gameConfigs is not set; the racer does not steer");
+    RACER_REQUIRE(body, "rigidbody is not set; the racer does not steer");
     const float limit = configs->PlayerHorizontalClampedXValue();
     const float k = Clamp01(configs->HorizontalMovementSpeed());
     const Vec3 p = body->Position();
@@ -108,7 +111,8 @@ Quat PlayerMovement::LeanTarget(Quat current, Vec2 drag, float clampedAngle) {
 void PlayerMovement::Tilt(Vec2 drag) {
     const auto* configs = gameConfigs.Get();
     auto* crewRoot = root.Get();
-    if (!configs || !crewRoot) return;
+    RACER_REQUIRE(configs, "gameConfigs is not set; the crew does not lean");
+    RACER_REQUIRE(crewRoot, "root is not set; the crew does not lean");
     const Quat q = crewRoot->LocalRotation();
     const Quat target = LeanTarget(q, drag, configs->TiltClampedAngle());
     crewRoot->SetLocalRotation(platform::Nlerp(q, target, configs->TiltSpeed()));
@@ -124,7 +128,8 @@ void PlayerMovement::SetSpeed() {
 void PlayerMovement::SetWalkSpeed() {
     const auto* configs = gameConfigs.Get();
     auto* body = rigidbody.Get();
-    if (!configs || !body) return;
+    RACER_REQUIRE(configs, "gameConfigs is not set; the racer keeps its speed");
+    RACER_REQUIRE(body, "rigidbody is not set; the racer keeps its speed");
     const Vec3 v = body->Velocity();
     body->SetVelocity({v.x, v.y, Clamp(v.z, configs->WalkMinSpeed(), configs->WalkMaxSpeed())});
 }
@@ -132,7 +137,8 @@ void PlayerMovement::SetWalkSpeed() {
 void PlayerMovement::SetCarSpeed() {
     const auto* configs = gameConfigs.Get();
     auto* body = rigidbody.Get();
-    if (!configs || !body) return;
+    RACER_REQUIRE(configs, "gameConfigs is not set; the racer keeps its speed");
+    RACER_REQUIRE(body, "rigidbody is not set; the racer keeps its speed");
     const Player* racer = player.Get();
     if (racer && racer->IsHaveParamotor()) {
         carMinSpeed = configs->CarParamotorMinSpeed();
@@ -151,7 +157,8 @@ void PlayerMovement::SetCarSpeed() {
 void PlayerMovement::ClampRigidbodyRotation() {
     const auto* configs = gameConfigs.Get();
     auto* body = rigidbody.Get();
-    if (!configs || !body) return;
+    RACER_REQUIRE(configs, "gameConfigs is not set; the car does not level out");
+    RACER_REQUIRE(body, "rigidbody is not set; the car does not level out");
     // The engine reports angles in [0, 360): a slight nose-down pitch (355) clamps to the upper bound.
     const float pitch = Clamp(Owner().EulerAngles().x, configs->CarMinRotation(), configs->CarMaxRotation());
     const Quat target = Quat::Euler(pitch, 0, 0);

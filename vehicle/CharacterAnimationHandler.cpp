@@ -5,6 +5,7 @@
 
 #include "framework/events/GameEventBase.h"
 #include "platform/animation/Animator.h"
+#include "platform/log/Require.h"
 
 RACER_DEFINE_TYPE(CharacterAnimationHandler, "CharacterAnimationHandler") {
     type.Field("animators", &CharacterAnimationHandler::animators);
@@ -20,7 +21,7 @@ RACER_DEFINE_TYPE(CharacterAnimationHandler, "CharacterAnimationHandler") {
 
 void CharacterAnimationHandler::OnEnable() {
     auto* raceStart = onGameStart.Get();
-    if (!raceStart) return;
+    RACER_REQUIRE(raceStart, "onGameStart is not set; the crew does not animate at the start");
     platform::Ref<CharacterAnimationHandler> self(this);
     raceStart->AsObservable()
         .Subscribe([self](const platform::rx::Unit&) {

@@ -2,6 +2,7 @@
 #include "platform/reflect/TypeBuilder.h"
 
 #include "platform/tween/TweenSystem.h"
+#include "platform/log/Require.h"
 
 RACER_DEFINE_TYPE(Paramotor, "Paramotor") {
     type.Field("propeller", &Paramotor::propeller);
@@ -17,7 +18,7 @@ constexpr float kSpinStepSeconds = 0.2f;
 void Paramotor::OnCollected(platform::SceneObject* parent) {
     CollectablePart::OnCollected(parent);
     if (windFX) windFX->SetActive(true);
-    if (!propeller) return;
+    RACER_REQUIRE(propeller, "propeller is not set; the paramotor does not spin");
     tween = platform::tween::LocalRotateBy(*propeller, {0, kSpinStepDegrees, 0}, kSpinStepSeconds)
                 .SetEase(platform::Ease::Linear)
                 .SetLoops(-1, platform::LoopType::Incremental);

@@ -7,6 +7,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/TweenSystem.h"
 #include "race/GameConfigs.h"
+#include "platform/log/Require.h"
 
 using platform::SceneObject;
 using platform::Vec3;
@@ -44,7 +45,7 @@ void Tire::OnSpawned(SceneObject* parent) {
     }
     PlaceAtOrigin(Owner(), *parent);
     platform::tween::ScaleTo(Owner(), kMountedScale, kGrowDuration).SetEase(platform::Ease::OutBack);
-    if (!model) return;
+    RACER_REQUIRE(model, "model is not set; the mounted tire does not spin");
     rotateTween = platform::tween::LocalRotateBy(*model, {0, kSpinStepDegrees, 0}, kSpinStepSeconds)
                       .SetEase(platform::Ease::Linear)
                       .SetLoops(-1, platform::LoopType::Incremental);

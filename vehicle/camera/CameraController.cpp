@@ -6,6 +6,7 @@
 #include "platform/reactive/Streams.h"
 #include "platform/render/VirtualCamera.h"
 #include "race/GameConfigs.h"
+#include "platform/log/Require.h"
 
 RACER_DEFINE_TYPE(CameraController, "CameraController") {
     type.Field("onPlayerTriggeredObstacle", &CameraController::onPlayerTriggeredObstacle);
@@ -37,7 +38,7 @@ void CameraController::OnEnable() {
 }
 
 void CameraController::Shake() {
-    if (!gameConfigs) return;
+    RACER_REQUIRE(gameConfigs, "gameConfigs is not set; the camera does not shake");
     if (perlin) perlin->SetAmplitudeGain(gameConfigs->CameraShakeStrength());
     platform::Ref<CameraController> self(this);
     platform::rx::Timer(GetWorld(), gameConfigs->CameraShakeDuration())
