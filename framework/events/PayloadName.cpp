@@ -1,4 +1,5 @@
 #include "framework/events/PayloadName.h"
+#include "framework/events/PayloadTypes.h"
 
 #include <cstdio>
 
@@ -12,26 +13,14 @@ using platform::Vec2;
 using platform::Vec3;
 using platform::Vec4;
 
-template <> const char* PayloadName<bool>() { return "Boolean"; }
-template <> const char* PayloadName<uint8_t>() { return "Byte"; }
-template <> const char* PayloadName<int8_t>() { return "SByte"; }
-template <> const char* PayloadName<char16_t>() { return "Char"; }
-template <> const char* PayloadName<int16_t>() { return "Int16"; }
-template <> const char* PayloadName<uint16_t>() { return "UInt16"; }
-template <> const char* PayloadName<int32_t>() { return "Int32"; }
-template <> const char* PayloadName<uint32_t>() { return "UInt32"; }
-template <> const char* PayloadName<int64_t>() { return "Int64"; }
-template <> const char* PayloadName<uint64_t>() { return "UInt64"; }
-template <> const char* PayloadName<float>() { return "Single"; }
-template <> const char* PayloadName<double>() { return "Double"; }
-template <> const char* PayloadName<std::string>() { return "String"; }
-template <> const char* PayloadName<Vec2>() { return "Vector2"; }
-template <> const char* PayloadName<Vec3>() { return "Vector3"; }
-template <> const char* PayloadName<Vec4>() { return "Vector4"; }
-template <> const char* PayloadName<Quat>() { return "Quaternion"; }
-template <> const char* PayloadName<Color>() { return "Color"; }
-template <> const char* PayloadName<Ref<SceneObject>>() { return "GameObject"; }
-template <> const char* PayloadName<Ref<platform::Object>>() { return "Object"; }
+#define ZENTRO_PAYLOAD_NAME(Prefix, Payload, Name, VariableKind) \
+    template <>                                                   \
+    const char* PayloadName<Payload>() {                          \
+        return Name;                                              \
+    }
+ZENTRO_EVENT_PAYLOADS(ZENTRO_PAYLOAD_NAME)
+ZENTRO_VARIABLE_ONLY_PAYLOADS(ZENTRO_PAYLOAD_NAME)
+#undef ZENTRO_PAYLOAD_NAME
 
 namespace {
 std::string Format(const char* fmt, double a) {

@@ -16,25 +16,10 @@ constexpr bool kRaisableFromContent = std::is_arithmetic_v<Payload> || std::is_s
                                              &GameEventBase<Payload>::Raise));                          \
     }
 
-ZENTRO_DEFINE_TYPED_EVENT(BoolGameEvent, bool)
-ZENTRO_DEFINE_TYPED_EVENT(ByteGameEvent, uint8_t)
-ZENTRO_DEFINE_TYPED_EVENT(SByteGameEvent, int8_t)
-ZENTRO_DEFINE_TYPED_EVENT(CharGameEvent, char16_t)
-ZENTRO_DEFINE_TYPED_EVENT(ShortGameEvent, int16_t)
-ZENTRO_DEFINE_TYPED_EVENT(UShortGameEvent, uint16_t)
-ZENTRO_DEFINE_TYPED_EVENT(IntGameEvent, int32_t)
-ZENTRO_DEFINE_TYPED_EVENT(UIntGameEvent, uint32_t)
-ZENTRO_DEFINE_TYPED_EVENT(LongGameEvent, int64_t)
-ZENTRO_DEFINE_TYPED_EVENT(ULongGameEvent, uint64_t)
-ZENTRO_DEFINE_TYPED_EVENT(FloatGameEvent, float)
-ZENTRO_DEFINE_TYPED_EVENT(DoubleGameEvent, double)
-ZENTRO_DEFINE_TYPED_EVENT(StringGameEvent, std::string)
-ZENTRO_DEFINE_TYPED_EVENT(Vector2GameEvent, platform::Vec2)
-ZENTRO_DEFINE_TYPED_EVENT(Vector3GameEvent, platform::Vec3)
-ZENTRO_DEFINE_TYPED_EVENT(Vector4GameEvent, platform::Vec4)
-ZENTRO_DEFINE_TYPED_EVENT(QuaternionGameEvent, platform::Quat)
-ZENTRO_DEFINE_TYPED_EVENT(GameObjectGameEvent, platform::Ref<platform::SceneObject>)
-ZENTRO_DEFINE_TYPED_EVENT(ObjectGameEvent, platform::Ref<platform::Object>)
+#define ZENTRO_DEFINE_TYPED_EVENT_OF(Prefix, Payload, PayloadName, VariableKind) \
+    ZENTRO_DEFINE_TYPED_EVENT(Prefix##GameEvent, Payload)
+ZENTRO_EVENT_PAYLOADS(ZENTRO_DEFINE_TYPED_EVENT_OF)
+#undef ZENTRO_DEFINE_TYPED_EVENT_OF
 ZENTRO_DEFINE_TYPED_EVENT(TransformGameEvent, platform::Ref<platform::SceneObject>)
 
 }  // namespace ZentroFramework::Events

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/events/GameEventBase.h"
+#include "framework/events/PayloadTypes.h"
 
 namespace ZentroFramework::Events {
 
@@ -12,25 +13,9 @@ namespace ZentroFramework::Events {
     };
 
 /// The events that carry one value, one per payload type.
-ZENTRO_TYPED_EVENT(BoolGameEvent, bool)
-ZENTRO_TYPED_EVENT(ByteGameEvent, uint8_t)
-ZENTRO_TYPED_EVENT(SByteGameEvent, int8_t)
-ZENTRO_TYPED_EVENT(CharGameEvent, char16_t)
-ZENTRO_TYPED_EVENT(ShortGameEvent, int16_t)
-ZENTRO_TYPED_EVENT(UShortGameEvent, uint16_t)
-ZENTRO_TYPED_EVENT(IntGameEvent, int32_t)
-ZENTRO_TYPED_EVENT(UIntGameEvent, uint32_t)
-ZENTRO_TYPED_EVENT(LongGameEvent, int64_t)
-ZENTRO_TYPED_EVENT(ULongGameEvent, uint64_t)
-ZENTRO_TYPED_EVENT(FloatGameEvent, float)
-ZENTRO_TYPED_EVENT(DoubleGameEvent, double)
-ZENTRO_TYPED_EVENT(StringGameEvent, std::string)
-ZENTRO_TYPED_EVENT(Vector2GameEvent, platform::Vec2)
-ZENTRO_TYPED_EVENT(Vector3GameEvent, platform::Vec3)
-ZENTRO_TYPED_EVENT(Vector4GameEvent, platform::Vec4)
-ZENTRO_TYPED_EVENT(QuaternionGameEvent, platform::Quat)
-ZENTRO_TYPED_EVENT(GameObjectGameEvent, platform::Ref<platform::SceneObject>)
-ZENTRO_TYPED_EVENT(ObjectGameEvent, platform::Ref<platform::Object>)
+#define ZENTRO_TYPED_EVENT_OF(Prefix, Payload, PayloadName, VariableKind) ZENTRO_TYPED_EVENT(Prefix##GameEvent, Payload)
+ZENTRO_EVENT_PAYLOADS(ZENTRO_TYPED_EVENT_OF)
+#undef ZENTRO_TYPED_EVENT_OF
 
 #undef ZENTRO_TYPED_EVENT
 

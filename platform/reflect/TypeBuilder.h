@@ -189,5 +189,5 @@ const TypeInfo& TypeRegistry::Define(std::string name) {
             ::platform::reflect::TypeRegistry::Instance().Define<Class>(NameString);                  \
         return info;                                                                                  \
     }                                                                                                 \
-    [[maybe_unused]] static const bool RACER_CONCAT(racerTypeRegistered_, __LINE__) = (Class::StaticType(), true); \
+    [[maybe_unused]] static const bool RACER_CONCAT(racerTypeRegistered_, __COUNTER__) = (Class::StaticType(), true); \
     void Class::DescribeType([[maybe_unused]] ::platform::reflect::TypeBuilder<Class>& type)
