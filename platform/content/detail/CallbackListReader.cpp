@@ -106,66 +106,43 @@ void CallbackListReader::Read(const SlotInfo& slot, void* address, const json& v
     }
 }
 
+template <class T, reflect::Carried how>
+bool CallbackListReader::ReadPlainArgument(const SlotInfo& param, const json& value, const std::string& pointer, Value& out) {
+    if constexpr (how != reflect::Carried::InValue) {
+        fields_.Error(pointer, "argument: an argument of kind " + DescribeSlot(param) + " cannot be written in content");
+        return false;
+    } else if constexpr (std::is_same_v<T, int>) {
+        SlotInfo narrowed = param;
+        // Arguments travel as 32-bit ints.
+        if (narrowed.intBytes > 4) narrowed.intBytes = 4;
+        int64_t s = 0;
+        uint64_t u = 0;
+        if (!fields_.ReadInteger(narrowed, value, pointer, s, u)) return false;
+        out = static_cast<int>(value.is_number_integer() && s < 0 ? s : static_cast<int64_t>(u));
+        return true;
+    } else {
+        T read{};
+        if (std::string why = ReadPlainValue(value, read); !why.empty()) {
+            fields_.Error(pointer, "argument: " + why);
+            return false;
+        }
+        out = std::move(read);
+        return true;
+    }
+}
+
 bool CallbackListReader::ReadArgument(const SlotInfo& param, const json& value, const std::string& pointer, Value& out) {
     std::string why;
     switch (param.kind) {
-        case Kind::Bool:
-            if (!value.is_boolean()) why = "expected true or false, got " + DescribeJson(value);
-            else out = value.get<bool>();
-            break;
-        case Kind::Int: {
-            SlotInfo narrowed = param;
-            // Arguments travel as 32-bit ints.
-            if (narrowed.intBytes > 4) narrowed.intBytes = 4;
-            int64_t s = 0;
-            uint64_t u = 0;
-            if (!fields_.ReadInteger(narrowed, value, pointer, s, u)) return false;
-            out = static_cast<int>(value.is_number_integer() && s < 0 ? s : static_cast<int64_t>(u));
-            return true;
-        }
+#define RACER_READ_PLAIN_ARGUMENT(K, Type, name, how) \
+    case Kind::K: return ReadPlainArgument<Type, how>(param, value, pointer, out);
+        RACER_VALUE_TYPES(RACER_READ_PLAIN_ARGUMENT)
+#undef RACER_READ_PLAIN_ARGUMENT
         case Kind::Enum: {
             int32_t e = 0;
             if (!fields_.ReadEnum(param, value, pointer, e)) return false;
             out = static_cast<int>(e);
             return true;
-        }
-        case Kind::Float: {
-            float f = 0;
-            why = ReadFloat(value, f);
-            if (why.empty()) out = f;
-            break;
-        }
-        case Kind::Double:
-            if (!value.is_number()) why = "expected a number, got " + DescribeJson(value);
-            else out = value.get<double>();
-            break;
-        case Kind::String:
-            if (!value.is_string()) why = "expected a string, got " + DescribeJson(value);
-            else out = value.get<std::string>();
-            break;
-        case Kind::Vec2: {
-            Vec2 v;
-            why = ReadVec2(value, v);
-            if (why.empty()) out = v;
-            break;
-        }
-        case Kind::Vec3: {
-            Vec3 v;
-            why = ReadVec3(value, v);
-            if (why.empty()) out = v;
-            break;
-        }
-        case Kind::Quat: {
-            Quat q;
-            why = ReadRotation(value, q);
-            if (why.empty()) out = q;
-            break;
-        }
-        case Kind::Color: {
-            Color c;
-            why = ReadColor(value, c);
-            if (why.empty()) out = c;
-            break;
         }
         case Kind::Ref: {
             Object* target = nullptr;

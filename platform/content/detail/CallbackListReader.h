@@ -22,6 +22,11 @@ public:
                       reflect::Value& out);
 
 private:
+    /// An argument of one of the value-type table's types; those carried by address cannot be written in content.
+    template <class T, reflect::Carried how>
+    bool ReadPlainArgument(const reflect::SlotInfo& param, const nlohmann::json& value, const std::string& pointer,
+                           reflect::Value& out);
+
     FieldReader& fields_;
 };
 

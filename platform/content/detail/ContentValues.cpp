@@ -88,4 +88,36 @@ nlohmann::json WriteRotation(Quat q) {
 }
 nlohmann::json WriteColor(Color c) { return nlohmann::json::array({Number(c.r), Number(c.g), Number(c.b), Number(c.a)}); }
 
+std::string ReadPlainValue(const nlohmann::json& value, bool& out) {
+    if (!value.is_boolean()) return "expected true or false, got " + DescribeJson(value);
+    out = value.get<bool>();
+    return {};
+}
+std::string ReadPlainValue(const nlohmann::json& value, float& out) { return ReadFloat(value, out); }
+std::string ReadPlainValue(const nlohmann::json& value, double& out) {
+    if (!value.is_number()) return "expected a number, got " + DescribeJson(value);
+    out = value.get<double>();
+    return {};
+}
+std::string ReadPlainValue(const nlohmann::json& value, std::string& out) {
+    if (!value.is_string()) return "expected a string, got " + DescribeJson(value);
+    out = value.get<std::string>();
+    return {};
+}
+std::string ReadPlainValue(const nlohmann::json& value, Vec2& out) { return ReadVec2(value, out); }
+std::string ReadPlainValue(const nlohmann::json& value, Vec3& out) { return ReadVec3(value, out); }
+std::string ReadPlainValue(const nlohmann::json& value, Vec4& out) { return ReadVec4(value, out); }
+std::string ReadPlainValue(const nlohmann::json& value, Quat& out) { return ReadRotation(value, out); }
+std::string ReadPlainValue(const nlohmann::json& value, Color& out) { return ReadColor(value, out); }
+
+nlohmann::json WritePlainValue(bool v) { return v; }
+nlohmann::json WritePlainValue(float v) { return static_cast<double>(v); }
+nlohmann::json WritePlainValue(double v) { return v; }
+nlohmann::json WritePlainValue(const std::string& v) { return v; }
+nlohmann::json WritePlainValue(Vec2 v) { return WriteVec2(v); }
+nlohmann::json WritePlainValue(Vec3 v) { return WriteVec3(v); }
+nlohmann::json WritePlainValue(Vec4 v) { return WriteVec4(v); }
+nlohmann::json WritePlainValue(Quat v) { return WriteRotation(v); }
+nlohmann::json WritePlainValue(Color v) { return WriteColor(v); }
+
 }  // namespace platform::content

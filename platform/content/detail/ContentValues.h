@@ -23,6 +23,27 @@ namespace platform::content {
 /// A JSON number that fits a 32-bit float.
 [[nodiscard]] std::string ReadFloat(const nlohmann::json& value, float& out);
 
+/// The JSON form of each plain value type of the value-type table (platform/reflect/ValueTraits.h) but `int`, whose
+/// range depends on the field: one overload per type, which the field reader, writer and callback reader call.
+[[nodiscard]] std::string ReadPlainValue(const nlohmann::json& value, bool& out);
+[[nodiscard]] std::string ReadPlainValue(const nlohmann::json& value, float& out);
+[[nodiscard]] std::string ReadPlainValue(const nlohmann::json& value, double& out);
+[[nodiscard]] std::string ReadPlainValue(const nlohmann::json& value, std::string& out);
+[[nodiscard]] std::string ReadPlainValue(const nlohmann::json& value, Vec2& out);
+[[nodiscard]] std::string ReadPlainValue(const nlohmann::json& value, Vec3& out);
+[[nodiscard]] std::string ReadPlainValue(const nlohmann::json& value, Vec4& out);
+[[nodiscard]] std::string ReadPlainValue(const nlohmann::json& value, Quat& out);
+[[nodiscard]] std::string ReadPlainValue(const nlohmann::json& value, Color& out);
+[[nodiscard]] nlohmann::json WritePlainValue(bool v);
+[[nodiscard]] nlohmann::json WritePlainValue(float v);
+[[nodiscard]] nlohmann::json WritePlainValue(double v);
+[[nodiscard]] nlohmann::json WritePlainValue(const std::string& v);
+[[nodiscard]] nlohmann::json WritePlainValue(Vec2 v);
+[[nodiscard]] nlohmann::json WritePlainValue(Vec3 v);
+[[nodiscard]] nlohmann::json WritePlainValue(Vec4 v);
+[[nodiscard]] nlohmann::json WritePlainValue(Quat v);
+[[nodiscard]] nlohmann::json WritePlainValue(Color v);
+
 [[nodiscard]] nlohmann::json WriteVec2(Vec2 v);
 [[nodiscard]] nlohmann::json WriteVec3(Vec3 v);
 [[nodiscard]] nlohmann::json WriteVec4(Vec4 v);

@@ -146,63 +146,26 @@ bool FieldReader::ReadEnum(const SlotInfo& slot, const json& value, const std::s
     return false;
 }
 
+template <class T>
+void FieldReader::ReadPlainSlot(const SlotInfo& slot, void* address, const json& value, const std::string& pointer) {
+    if constexpr (std::is_same_v<T, int>) {
+        int64_t s = 0;
+        uint64_t u = 0;
+        if (ReadInteger(slot, value, pointer, s, u)) StoreInt(slot, address, s, u, value.is_number_integer() && s < 0);
+    } else {
+        T read{};
+        if (std::string why = ReadPlainValue(value, read); !why.empty()) Error(pointer, why);
+        else *static_cast<T*>(address) = std::move(read);
+    }
+}
+
 void FieldReader::ReadSlot(const SlotInfo& slot, void* address, const json& value, const std::string& pointer) {
     std::string why;
     switch (slot.kind) {
-        case Kind::Bool:
-            if (!value.is_boolean()) why = "expected true or false, got " + DescribeJson(value);
-            else *static_cast<bool*>(address) = value.get<bool>();
-            break;
-        case Kind::Int: {
-            int64_t s = 0;
-            uint64_t u = 0;
-            if (ReadInteger(slot, value, pointer, s, u)) StoreInt(slot, address, s, u, value.is_number_integer() && s < 0);
-            return;
-        }
-        case Kind::Float: {
-            float f = 0;
-            why = ReadFloat(value, f);
-            if (why.empty()) *static_cast<float*>(address) = f;
-            break;
-        }
-        case Kind::Double:
-            if (!value.is_number()) why = "expected a number, got " + DescribeJson(value);
-            else *static_cast<double*>(address) = value.get<double>();
-            break;
-        case Kind::String:
-            if (!value.is_string()) why = "expected a string, got " + DescribeJson(value);
-            else *static_cast<std::string*>(address) = value.get<std::string>();
-            break;
-        case Kind::Vec2: {
-            Vec2 v;
-            why = ReadVec2(value, v);
-            if (why.empty()) *static_cast<Vec2*>(address) = v;
-            break;
-        }
-        case Kind::Vec3: {
-            Vec3 v;
-            why = ReadVec3(value, v);
-            if (why.empty()) *static_cast<Vec3*>(address) = v;
-            break;
-        }
-        case Kind::Vec4: {
-            Vec4 v;
-            why = ReadVec4(value, v);
-            if (why.empty()) *static_cast<Vec4*>(address) = v;
-            break;
-        }
-        case Kind::Quat: {
-            Quat q;
-            why = ReadRotation(value, q);
-            if (why.empty()) *static_cast<Quat*>(address) = q;
-            break;
-        }
-        case Kind::Color: {
-            Color c;
-            why = ReadColor(value, c);
-            if (why.empty()) *static_cast<Color*>(address) = c;
-            break;
-        }
+#define RACER_READ_PLAIN_SLOT(K, Type, name, how) \
+    case Kind::K: ReadPlainSlot<Type>(slot, address, value, pointer); return;
+        RACER_VALUE_TYPES(RACER_READ_PLAIN_SLOT)
+#undef RACER_READ_PLAIN_SLOT
         case Kind::Enum: {
             int32_t e = 0;
             if (ReadEnum(slot, value, pointer, e)) *static_cast<int32_t*>(address) = e;

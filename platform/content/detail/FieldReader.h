@@ -38,6 +38,9 @@ public:
     [[nodiscard]] ContentErrors& Errors() { return errors_; }
 
 private:
+    /// A field of one of the value-type table's types.
+    template <class T>
+    void ReadPlainSlot(const reflect::SlotInfo& slot, void* address, const nlohmann::json& value, const std::string& pointer);
     void ReadFields(void* instance, const reflect::TypeInfo& type, const nlohmann::json& fields, const std::string& pointer);
 
     std::string file_;

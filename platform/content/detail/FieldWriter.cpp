@@ -26,6 +26,12 @@ json EnumName(const SlotInfo& slot, int value) {
     return value;  // not a named value: the reader will refuse it, which is the honest outcome
 }
 
+template <class T>
+json WritePlainSlot(const SlotInfo& slot, const void* address) {
+    if constexpr (std::is_same_v<T, int>) return ReadInt(slot, address);
+    else return WritePlainValue(*static_cast<const T*>(address));
+}
+
 }  // namespace
 
 json FieldWriter::WriteObjectFields(const Object& object, const std::string& pointer) {
@@ -44,16 +50,10 @@ json FieldWriter::WriteFields(const void* instance, const reflect::TypeInfo& typ
 
 json FieldWriter::WriteSlot(const SlotInfo& slot, const void* address, const std::string& pointer) {
     switch (slot.kind) {
-        case Kind::Bool: return *static_cast<const bool*>(address);
-        case Kind::Int: return ReadInt(slot, address);
-        case Kind::Float: return static_cast<double>(*static_cast<const float*>(address));
-        case Kind::Double: return *static_cast<const double*>(address);
-        case Kind::String: return *static_cast<const std::string*>(address);
-        case Kind::Vec2: return WriteVec2(*static_cast<const Vec2*>(address));
-        case Kind::Vec3: return WriteVec3(*static_cast<const Vec3*>(address));
-        case Kind::Vec4: return WriteVec4(*static_cast<const Vec4*>(address));
-        case Kind::Quat: return WriteRotation(*static_cast<const Quat*>(address));
-        case Kind::Color: return WriteColor(*static_cast<const Color*>(address));
+#define RACER_WRITE_PLAIN_SLOT(K, Type, name, how) \
+    case Kind::K: return WritePlainSlot<Type>(slot, address);
+        RACER_VALUE_TYPES(RACER_WRITE_PLAIN_SLOT)
+#undef RACER_WRITE_PLAIN_SLOT
         case Kind::Enum: return EnumName(slot, *static_cast<const int32_t*>(address));
         case Kind::Ref: {
             const Object* target = static_cast<const RefBase*>(address)->GetObject();
@@ -103,15 +103,16 @@ json FieldWriter::WriteArgument(const SlotInfo* param, const reflect::Value& val
         const Object* target = object.GetObject();
         return target ? namer_.Name(*target, pointer) : json(nullptr);
     }
-    if (auto* i = std::get_if<int>(&value)) return param && param->kind == Kind::Enum ? EnumName(*param, *i) : json(*i);
-    if (auto* b = std::get_if<bool>(&value)) return *b;
-    if (auto* f = std::get_if<float>(&value)) return static_cast<double>(*f);
-    if (auto* d = std::get_if<double>(&value)) return *d;
-    if (auto* s = std::get_if<std::string>(&value)) return *s;
-    if (auto* v2 = std::get_if<Vec2>(&value)) return WriteVec2(*v2);
-    if (auto* v3 = std::get_if<Vec3>(&value)) return WriteVec3(*v3);
-    if (auto* q = std::get_if<Quat>(&value)) return WriteRotation(*q);
-    if (auto* c = std::get_if<Color>(&value)) return WriteColor(*c);
+    return std::visit(
+        [param](const auto& held) -> json {
+            using H = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<H, int>) return param && param->kind == Kind::Enum ? EnumName(*param, held) : json(held);
+            else if constexpr (std::is_same_v<H, std::monostate> || std::is_same_v<H, Object*> ||
+                               std::is_same_v<H, reflect::OpaqueArg>)
+                return nullptr;
+            else return WritePlainValue(held);
+        },
+        value);
     return nullptr;
 }
 
