@@ -28,18 +28,19 @@ void CopyAs(const void* src, void* dst) {
     *static_cast<T*>(dst) = *static_cast<const T*>(src);
 }
 
+/// A field of one of the value-type table's types; integers keep the field's own width.
+template <class T>
+void CopyPlain(const SlotInfo& slot, const void* src, void* dst) {
+    if constexpr (std::is_same_v<T, int>) std::memcpy(dst, src, slot.intBytes);
+    else CopyAs<T>(src, dst);
+}
+
 void CopySlot(const SlotInfo& slot, const void* src, void* dst, const Remap& remap) {
     switch (slot.kind) {
-        case Kind::Bool: CopyAs<bool>(src, dst); break;
-        case Kind::Int: std::memcpy(dst, src, slot.intBytes); break;
-        case Kind::Float: CopyAs<float>(src, dst); break;
-        case Kind::Double: CopyAs<double>(src, dst); break;
-        case Kind::String: CopyAs<std::string>(src, dst); break;
-        case Kind::Vec2: CopyAs<Vec2>(src, dst); break;
-        case Kind::Vec3: CopyAs<Vec3>(src, dst); break;
-        case Kind::Vec4: CopyAs<Vec4>(src, dst); break;
-        case Kind::Quat: CopyAs<Quat>(src, dst); break;
-        case Kind::Color: CopyAs<Color>(src, dst); break;
+#define RACER_COPY_PLAIN_SLOT(K, Type, name, how) \
+    case Kind::K: CopyPlain<Type>(slot, src, dst); break;
+        RACER_VALUE_TYPES(RACER_COPY_PLAIN_SLOT)
+#undef RACER_COPY_PLAIN_SLOT
         case Kind::Enum: std::memcpy(dst, src, sizeof(int32_t)); break;
         case Kind::Ref: {
             Object* target = static_cast<const RefBase*>(src)->GetObject();
