@@ -12,7 +12,6 @@ public:
     /// The decision for a collider on `other` entering the line (called from the trigger reaction).
     void OnCrewEntered(platform::SceneObject& other);
     [[nodiscard]] bool IsTriggered() const { return isTriggered; }
-    void SetGameManager(ZentroGame::GameManager* manager) { gameManager = manager; }
 
 private:
     platform::Ref<ZentroGame::GameManager> gameManager;

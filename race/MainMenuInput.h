@@ -13,8 +13,6 @@ public:
     /// Starts the race; the finger's data is not used.
     void OnFingerDown(const platform::Finger& finger);
 
-    void SetGameManager(ZentroGame::GameManager* manager) { gameManager = manager; }
-
 private:
     platform::Ref<ZentroGame::GameManager> gameManager;
     platform::TouchService::ListenerId listenerId_ = 0;

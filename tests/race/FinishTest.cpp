@@ -23,7 +23,7 @@ protected:
         platform::FieldAccess fields(manager);
         for (const char* name : {"onGameStarted", "onGameWon", "onGameLost", "onGameEnded"})
             ASSERT_TRUE(fields.Set(name, &Watch(name)).Ok());
-        finish.SetGameManager(&manager);
+        ASSERT_TRUE(platform::FieldAccess(finish).Set("gameManager", &manager).Ok());
         SceneObject& playerRoot = world.CreateObject("PlayerRacer");
         playerRoot.SetActive(false);  // only the racer's type matters to the line, so it is kept asleep
         playerRoot.AddComponent<Player>();

@@ -32,7 +32,7 @@ protected:
         platform::SceneObject& screen = world.CreateObject("StartScreen");
         screen.SetActive(false);
         auto& input = screen.AddComponent<MainMenuInput>();
-        input.SetGameManager(&manager);
+        EXPECT_TRUE(platform::FieldAccess(input).Set("gameManager", &manager).Ok());
         screen.SetActive(true);
         return input;
     }
@@ -95,7 +95,7 @@ TEST_F(MainMenuInputTest, WithoutATouchServiceOrARaceStateNothingHappens) {
     input.SetEnabled(true);
 
     MainMenuInput& unwired = MakeInput();
-    unwired.SetGameManager(nullptr);
+    ASSERT_TRUE(platform::FieldAccess(unwired).Set("gameManager", static_cast<GameManager*>(nullptr)).Ok());
     unwired.OnFingerDown(platform::Finger{});
     EXPECT_EQ(starts, 0);
 }
