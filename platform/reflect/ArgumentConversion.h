@@ -24,10 +24,6 @@ template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {
     using Element = T;
 };
-/// Reads argument `A` out of a value; returns false when it holds something else.
-template <class A>
-bool FromValue(const Value& v, std::remove_cvref_t<A>& out);
-
 /// How an argument of type `A` is taken out of a `Value` (`Extract`) and handed to the operation (`Pass`).
 template <class A>
 struct ArgHolder {
