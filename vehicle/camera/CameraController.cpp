@@ -38,10 +38,11 @@ void CameraController::OnEnable() {
 }
 
 void CameraController::Shake() {
-    RACER_REQUIRE(gameConfigs, "gameConfigs is not set; the camera does not shake");
-    if (perlin) perlin->SetAmplitudeGain(gameConfigs->CameraShakeStrength());
+    const auto* configs = gameConfigs.Get();
+    RACER_REQUIRE(configs, "gameConfigs is not set; the camera does not shake");
+    if (perlin) perlin->SetAmplitudeGain(configs->CameraShakeStrength());
     platform::Ref<CameraController> self(this);
-    platform::rx::Timer(GetWorld(), gameConfigs->CameraShakeDuration())
+    platform::rx::Timer(GetWorld(), configs->CameraShakeDuration())
         .Subscribe([self](const int64_t&) {
             if (self && self->perlin) self->perlin->SetAmplitudeGain(0);
         })
