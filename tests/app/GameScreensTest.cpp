@@ -18,19 +18,19 @@
 #include "race/GameManager.h"
 #include "race/RaceRestarter.h"
 #include "racers/Player.h"
-#include "racers/sim/HeadlessGame.h"
+#include "host/GameHost.h"
 
 namespace {
 
 class GameScreensTest : public ::testing::Test {
 protected:
-    static HeadlessGame::Options Options() {
-        HeadlessGame::Options o;
+    static GameHost::Options Options() {
+        GameHost::Options o;
         o.contentDir = RACER_CONTENT_DIR;
         return o;
     }
     void SetUp() override {
-        HeadlessGame::LevelLoad load = game.LoadLevel(1);
+        GameHost::LevelLoad load = game.LoadLevel(1);
         for (const auto& e : load.errors) ADD_FAILURE() << e;
         ASSERT_TRUE(load.Ok());
         Frames(2);
@@ -53,7 +53,7 @@ protected:
         e->Raise();
     }
 
-    HeadlessGame game{Options()};
+    GameHost game{Options()};
     platform::Screen screen;
 };
 

@@ -14,18 +14,15 @@ using ZentroGame::GameManager;
 
 namespace {
 
-// The start screen on a live scene, fed by a touch script. The touch service outlives the world.
+// The start screen on a live scene, fed by a touch script.
 class MainMenuInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.SetService<platform::TouchService>(&touch);
         manager.SetEvents(&started, nullptr, nullptr, nullptr);
         started.AddListener(GameEvent::Action([this] { ++starts; }));
     }
     void Play(std::vector<Step> script) {
         source = std::make_unique<platform::ScriptedFingerSource>(world, touch, std::move(script));
-        world.AddSystem(source.get());
-        world.AddSystem(&touch);
     }
     MainMenuInput& MakeInput() {
         platform::SceneObject& screen = world.CreateObject("StartScreen");
@@ -36,8 +33,8 @@ protected:
         return input;
     }
 
-    platform::TouchService touch;
     platform::World world;
+    platform::TouchService touch{world};
     std::unique_ptr<platform::ScriptedFingerSource> source;
     GameManager& manager = world.Assets().Create<GameManager>("GameManager");
     GameEvent& started = world.Assets().Create<GameEvent>("onGameStarted");

@@ -75,7 +75,7 @@ protected:
 
     LogCapture capture;
     platform::World world;
-    std::unique_ptr<platform::PhysicsWorld> physics = platform::PhysicsWorld::Install(world);
+    std::unique_ptr<platform::PhysicsWorld> physics = std::make_unique<platform::PhysicsWorld>(world);
     SceneObject& gate = world.CreateObject("Gate");
     std::vector<std::string> calls;
 };
