@@ -200,8 +200,8 @@ TEST_F(TriggerEventRaiserTest, ExitRaisesWhenTheColliderLeaves) {
 TEST_F(TriggerEventRaiserTest, ListenersCanBeRemovedAndTheFieldsAreRegistered) {
     auto& raiser = gate.AddComponent<TriggerEnter>();
     int invoked = 0;
-    auto id = raiser.AddListener([&](Collider&) { ++invoked; });
-    raiser.RemoveListener(id);
+    auto listening = raiser.AddListener([&](Collider&) { ++invoked; });
+    raiser.RemoveListener(listening);
     auto& collider = world.CreateObject("Other").AddComponent<BoxCollider>();
     raiser.RaiseIfTagMatches(collider);
     Frames(1);

@@ -100,7 +100,7 @@ TEST(WorldTest, AFrameRunsItsPhasesInOrder) {
     world.Frame(0.0f);  // Start runs; no fixed step yet
     log.clear();
     world.SetFixedDeltaTime(0.25f);
-    world.AddFrameCallback([&log] { log.push_back("FrameCallback"); });
+    const rx::ScopedSubscription callback = world.AddFrameCallback([&log] { log.push_back("FrameCallback"); });
     bool armed = true;
     c.onUpdate = [&] {
         if (!armed) return;
