@@ -7,6 +7,7 @@
 #include "platform/content/SceneManager.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/VirtualCameraBrain.h"
+#include "platform/settings/MemorySettingsStore.h"
 #include "platform/settings/SettingsPath.h"
 #include "platform/settings/SqliteSettingsStore.h"
 #include "platform/tween/TweenSystem.h"
@@ -53,6 +54,7 @@ std::unique_ptr<platform::Screen> ScreenFor(const GameHost::Options& options) {
 
 std::unique_ptr<platform::SettingsStore> SettingsFor(const GameHost::Options& options) {
     if (!Windowed(options) && !options.settings) return nullptr;
+    if (options.settingsInMemory) return std::make_unique<platform::MemorySettingsStore>();
     return platform::SqliteSettingsStore::Open(platform::ResolveSettingsPath(options.settingsPath)).store;
 }
 

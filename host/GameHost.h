@@ -51,6 +51,8 @@ public:
         bool settings = false;
         /// The settings file; unset: $RACER_SETTINGS or the per-user file.
         std::optional<std::string> settingsPath;
+        /// Keeps the settings in memory for the run instead of a file (tests).
+        bool settingsInMemory = false;
         /// Adds the scene manager to a headless run; windowed runs always have it.
         bool sceneManager = false;
         /// Windowed: screen margins kept free of the interface.

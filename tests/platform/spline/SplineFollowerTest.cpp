@@ -172,5 +172,4 @@ TEST_F(SplineFollowerTest, HoldsASimulatedBodyAgainstGravityWhileItsVelocityCarr
         lastPercent = follower.Result().percent;
     }
     EXPECT_GT(racer.Position().z, 15.0f);
-    physics.reset();
 }
