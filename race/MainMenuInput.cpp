@@ -4,15 +4,13 @@
 RACER_DEFINE_TYPE(MainMenuInput, "MainMenuInput") { type.Field("gameManager", &MainMenuInput::gameManager); }
 
 void MainMenuInput::OnEnable() {
-    touch_ = GetWorld().Service<platform::TouchService>();
-    if (!touch_) return;
-    listenerId_ = touch_->AddFingerDownListener([this](const platform::Finger& finger) { OnFingerDown(finger); });
+    auto* touch = GetWorld().Service<platform::TouchService>();
+    if (!touch) return;
+    fingerDown_ = touch->AddFingerDownListener([this](const platform::Finger& finger) { OnFingerDown(finger); });
 }
 
 void MainMenuInput::OnDisable() {
-    if (touch_ && listenerId_) touch_->RemoveFingerDownListener(listenerId_);
-    listenerId_ = 0;
-    touch_ = nullptr;
+    fingerDown_.Dispose();
 }
 
 void MainMenuInput::OnFingerDown(const platform::Finger&) {

@@ -15,6 +15,6 @@ public:
 
 private:
     platform::Ref<ZentroGame::GameManager> gameManager;
-    platform::TouchService::ListenerId listenerId_ = 0;
-    platform::TouchService* touch_ = nullptr;
+    /// The finger-down listening of the current enabled period.
+    platform::rx::Subscription fingerDown_;
 };

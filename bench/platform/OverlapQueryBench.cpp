@@ -23,7 +23,7 @@ const platform::Vec3 kHalfExtents{3.0f, 2.5f, 5.0f};
 
 /// A track with `count` unit boxes, half of them interactable, at random lateral offsets along 2 km.
 struct Track {
-    explicit Track(int count) : physics(platform::PhysicsWorld::Install(world)) {
+    explicit Track(int count) : physics(std::make_unique<platform::PhysicsWorld>(world)) {
         platform::LayerNames::Set(kInteractable, "Interactable");
         platform::Random random(7);
         for (int i = 0; i < count; ++i) {

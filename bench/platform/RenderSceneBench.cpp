@@ -5,7 +5,7 @@
 #include "platform/render/RenderScene.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiScene.h"
-#include "racers/sim/HeadlessGame.h"
+#include "host/GameHost.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ struct Level1 {
         ok = game.LoadLevel(1).Ok();
         if (ok) game.GetWorld().RunFrames(60, 1.0f / 60.0f);
     }
-    static HeadlessGame::Options Options() {
-        HeadlessGame::Options o;
+    static GameHost::Options Options() {
+        GameHost::Options o;
         o.contentDir = RACER_CONTENT_DIR;
         return o;
     }
-    HeadlessGame game;
+    GameHost game;
     bool ok = false;
 };
 

@@ -26,15 +26,17 @@ void GameEventBase<void>::RaiseParameterless() {
     subject.OnNext(Unit{});
 }
 
-void GameEventBase<void>::AddListener(IGameEventListener<>* listener) {
+platform::rx::Subscription GameEventBase<void>::AddListener(IGameEventListener<>* listener) {
     if (listener && std::find(_listeners.begin(), _listeners.end(), listener) == _listeners.end())
         _listeners.push_back(listener);
+    return RemovalOf(this, [listener](GameEventBase& e) { e.RemoveListener(listener); });
 }
 
 void GameEventBase<void>::RemoveListener(IGameEventListener<>* listener) { std::erase(_listeners, listener); }
 
-void GameEventBase<void>::AddListener(const Action& action) {
+platform::rx::Subscription GameEventBase<void>::AddListener(const Action& action) {
     if (action && std::find(_actions.begin(), _actions.end(), action) == _actions.end()) _actions.push_back(action);
+    return RemovalOf(this, [action](GameEventBase& e) { e.RemoveListener(action); });
 }
 
 void GameEventBase<void>::RemoveListener(const Action& action) { std::erase(_actions, action); }

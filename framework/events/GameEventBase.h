@@ -28,10 +28,11 @@ public:
 
     /// Listeners last to first, then callbacks last to first, then one empty notification to the stream.
     void Raise();
-    /// Appends the listener unless it is already there.
-    void AddListener(IGameEventListener<>* listener);
+    /// Appends the listener unless it is already there; disposing the subscription removes it (as RemoveListener
+    /// does, whoever added it), and does nothing once the event is gone.
+    platform::rx::Subscription AddListener(IGameEventListener<>* listener);
     void RemoveListener(IGameEventListener<>* listener);
-    void AddListener(const Action& action);
+    platform::rx::Subscription AddListener(const Action& action);
     void RemoveListener(const Action& action);
     /// Empties the listener and callback lists (stream subscriptions stay).
     void RemoveAll();
@@ -46,6 +47,14 @@ public:
 
 protected:
     void RaiseParameterless();
+    /// A subscription that runs `remove` on this event while it still exists.
+    template <class Self, class Remove>
+    platform::rx::Subscription RemovalOf(Self* self, Remove remove) {
+        platform::Ref<Self> event(self);
+        return platform::rx::Subscription([event, remove] {
+            if (Self* e = event.Get()) remove(*e);
+        });
+    }
 
     std::vector<IGameEventListener<>*> _listeners;
     std::vector<Action> _actions;
@@ -81,14 +90,17 @@ public:
             }
         typedSubject.OnNext(value);
     }
-    void AddListener(IGameEventListener<T>* listener) {
+    /// The typed forms of the parameterless AddListener: the same contains-check and subscription.
+    platform::rx::Subscription AddListener(IGameEventListener<T>* listener) {
         if (listener && std::find(_typedListeners.begin(), _typedListeners.end(), listener) == _typedListeners.end())
             _typedListeners.push_back(listener);
+        return this->RemovalOf(this, [listener](GameEventBase& e) { e.RemoveListener(listener); });
     }
     void RemoveListener(IGameEventListener<T>* listener) { std::erase(_typedListeners, listener); }
-    void AddListener(const TypedAction& action) {
+    platform::rx::Subscription AddListener(const TypedAction& action) {
         if (action && std::find(_typedActions.begin(), _typedActions.end(), action) == _typedActions.end())
             _typedActions.push_back(action);
+        return this->RemovalOf(this, [action](GameEventBase& e) { e.RemoveListener(action); });
     }
     void RemoveListener(const TypedAction& action) { std::erase(_typedActions, action); }
     platform::rx::Subscription Subscribe(platform::rx::Observer<T> observer) { return typedSubject.Subscribe(std::move(observer)); }

@@ -22,8 +22,8 @@ public:
 
 private:
     Event onHappened;
-    platform::content::SceneManager* manager_ = nullptr;
-    platform::content::SceneManager::ListenerId listenerId_ = 0;
+    /// The scene-loaded listening of the current enabled period; it outlives a manager that goes first harmlessly.
+    platform::rx::Subscription listening_;
 };
 
 }  // namespace ZentroFramework::EventRaisers::SceneEventRaisers

@@ -19,9 +19,17 @@ public:
 
     void EnableEvent() { isEnable = true; }
     void DisableEvent() { isEnable = false; }
-    /// Adds a run-time listener to `onHappened`; keep the id to remove it.
-    typename Event::ListenerId AddListener(typename Event::Callback callback) { return onHappened.AddListener(std::move(callback)); }
-    void RemoveListener(typename Event::ListenerId id) { onHappened.RemoveListener(id); }
+    /// Adds a run-time listener to `onHappened` until the subscription is disposed (or passed to RemoveListener);
+    /// disposing it after the raiser is gone does nothing.
+    platform::rx::Subscription AddListener(typename Event::Callback callback) {
+        const typename Event::ListenerId id = onHappened.AddListener(std::move(callback));
+        platform::Ref<TaggedEventRaiser> self(this);
+        return platform::rx::Subscription([self, id] {
+            if (TaggedEventRaiser* raiser = self.Get()) raiser->onHappened.RemoveListener(id);
+        });
+    }
+    /// Removes a listener added with AddListener.
+    void RemoveListener(const platform::rx::Subscription& listening) { listening.Dispose(); }
     /// Green when switched on, red otherwise (the authoring tool's volume colour).
     [[nodiscard]] platform::Color GetColor() const { return isEnable ? platform::Color{0, 1, 0, 1} : platform::Color{1, 0, 0, 1}; }
 

@@ -18,8 +18,7 @@ RandomGameEventProxy::RandomGameEventProxy() : onRaised_([this] { OnEventRaised(
 
 void RandomGameEventProxy::OnEnable() {
     if (!gameEvent) return;
-    gameEvent->AddListener(onRaised_);
-    listeningTo_ = gameEvent.Get();
+    listening_ = gameEvent->AddListener(onRaised_);
 }
 
 void RandomGameEventProxy::OnDisable() { StopListening(); }
@@ -27,8 +26,7 @@ void RandomGameEventProxy::OnDisable() { StopListening(); }
 void RandomGameEventProxy::OnDestroy() { StopListening(); }
 
 void RandomGameEventProxy::StopListening() {
-    if (auto* event = listeningTo_.Get()) event->RemoveListener(onRaised_);
-    listeningTo_ = nullptr;
+    listening_.Dispose();
 }
 
 void RandomGameEventProxy::OnEventRaised() {

@@ -36,6 +36,7 @@ private:
     int eventRepeatCount = 0;
 
     ZentroFramework::Events::GameEventBase<>::Action onRaised_;
-    platform::Ref<ZentroFramework::Events::GameEvent> listeningTo_;
+    /// The listening of the current enabled period.
+    platform::rx::Subscription listening_;
     bool destroyAfterRaise_ = false;
 };

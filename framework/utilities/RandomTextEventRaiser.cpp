@@ -16,8 +16,7 @@ RandomTextEventRaiser::RandomTextEventRaiser() : onRaised_([this] { OnEventRaise
 
 void RandomTextEventRaiser::OnEnable() {
     if (!gameEvent) return;
-    gameEvent->AddListener(onRaised_);
-    listeningTo_ = gameEvent.Get();
+    listening_ = gameEvent->AddListener(onRaised_);
 }
 
 void RandomTextEventRaiser::OnDisable() { StopListening(); }
@@ -25,8 +24,7 @@ void RandomTextEventRaiser::OnDisable() { StopListening(); }
 void RandomTextEventRaiser::OnDestroy() { StopListening(); }
 
 void RandomTextEventRaiser::StopListening() {
-    if (auto* event = listeningTo_.Get()) event->RemoveListener(onRaised_);
-    listeningTo_ = nullptr;
+    listening_.Dispose();
 }
 
 void RandomTextEventRaiser::OnEventRaised() {

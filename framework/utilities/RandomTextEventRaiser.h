@@ -34,5 +34,6 @@ private:
     int eventRepeatCount = 0;
 
     ZentroFramework::Events::GameEventBase<>::Action onRaised_;
-    platform::Ref<ZentroFramework::Events::GameEvent> listeningTo_;
+    /// The listening of the current enabled period.
+    platform::rx::Subscription listening_;
 };

@@ -6,15 +6,7 @@
 
 namespace platform {
 
-AnimationSystem::AnimationSystem(World& world) : world_(world) {
-    world_.AddSystem(this);
-    world_.SetService<AnimationSystem>(this);
-}
-
-AnimationSystem::~AnimationSystem() {
-    world_.RemoveSystem(this);
-    if (world_.Service<AnimationSystem>() == this) world_.SetService<AnimationSystem>(nullptr);
-}
+AnimationSystem::AnimationSystem(World& world) : world_(world) {}
 
 void AnimationSystem::Register(Animator* animator) {
     if (!animator) return;

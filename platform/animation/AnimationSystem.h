@@ -13,7 +13,6 @@ class Animator;
 class AnimationSystem : public System {
 public:
     explicit AnimationSystem(World& world);
-    ~AnimationSystem() override;
     AnimationSystem(const AnimationSystem&) = delete;
     AnimationSystem& operator=(const AnimationSystem&) = delete;
 
@@ -25,6 +24,8 @@ public:
 private:
     World& world_;
     std::vector<Ref<Animator>> animators_;
+    SystemRegistration system_ = world_.AddSystem(*this);
+    ServiceRegistration service_ = world_.RegisterService<AnimationSystem>(*this);
 };
 
 }  // namespace platform

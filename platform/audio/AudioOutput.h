@@ -13,7 +13,7 @@ class AudioSource;
 class AudioOutput : public System {
 public:
     explicit AudioOutput(World& world);
-    ~AudioOutput() override;
+    ~AudioOutput() override = default;
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
@@ -38,6 +38,8 @@ protected:
 private:
     World& world_;
     std::string contentRoot_ = "content";
+    SystemRegistration system_ = world_.AddSystem(*this);
+    ServiceRegistration service_ = world_.RegisterService<AudioOutput>(*this);
 };
 
 }  // namespace platform

@@ -48,11 +48,6 @@ ContentLoader::ContentLoader(World& world, std::shared_ptr<const ContentSource> 
     } catch (const std::exception& e) {
         InternalError(projectErrors_, source_->DisplayName(std::string(kProjectFile)), e.what());
     }
-    world_.SetService<ContentLoader>(this);
-}
-
-ContentLoader::~ContentLoader() {
-    if (world_.Service<ContentLoader>() == this) world_.SetService<ContentLoader>(nullptr);
 }
 
 DataAsset* ContentLoader::FindOrLoadAsset(const std::string& path, LoadSession& session, const std::string* referrerFile,

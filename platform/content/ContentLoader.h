@@ -24,7 +24,6 @@ namespace platform::content {
 class ContentLoader {
 public:
     ContentLoader(World& world, std::shared_ptr<const ContentSource> source);
-    ~ContentLoader();
     ContentLoader(const ContentLoader&) = delete;
     ContentLoader& operator=(const ContentLoader&) = delete;
 
@@ -88,6 +87,7 @@ private:
     ProjectSettings project_;
     ContentErrors projectErrors_;
     std::map<std::string, std::unique_ptr<TemplatePrototype>, std::less<>> templates_;
+    ServiceRegistration service_ = world_.RegisterService<ContentLoader>(*this);
 };
 
 }  // namespace platform::content

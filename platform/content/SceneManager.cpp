@@ -17,15 +17,7 @@ struct BusyScope {
 
 }  // namespace
 
-SceneManager::SceneManager(World& world, ContentLoader& loader) : world_(world), loader_(loader) {
-    frameCallback_ = world_.AddFrameCallback([this] { Step(); });
-    world_.SetService<SceneManager>(this);
-}
-
-SceneManager::~SceneManager() {
-    world_.RemoveFrameCallback(frameCallback_);
-    if (world_.Service<SceneManager>() == this) world_.SetService<SceneManager>(nullptr);
-}
+SceneManager::SceneManager(World& world, ContentLoader& loader) : world_(world), loader_(loader) {}
 
 int SceneManager::SceneCountInBuildSettings() const { return static_cast<int>(loader_.Project().Scenes().size()); }
 
@@ -101,12 +93,16 @@ std::vector<SceneObject*> SceneManager::GetRootObjects(const Scene& scene) {
     return out;
 }
 
-SceneManager::ListenerId SceneManager::AddSceneLoadedListener(SceneLoadedListener listener) {
-    listeners_.emplace_back(nextListenerId_, std::move(listener));
-    return nextListenerId_++;
+rx::Subscription SceneManager::AddSceneLoadedListener(SceneLoadedListener listener) {
+    const int id = nextListenerId_++;
+    listeners_.emplace_back(id, std::move(listener));
+    std::weak_ptr<SceneManager*> lifetime = lifetime_;
+    return rx::Subscription([lifetime, id] {
+        if (auto manager = lifetime.lock()) (*manager)->RemoveSceneLoadedListener(id);
+    });
 }
 
-void SceneManager::RemoveSceneLoadedListener(ListenerId id) {
+void SceneManager::RemoveSceneLoadedListener(int id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 

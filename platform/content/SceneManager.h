@@ -23,11 +23,9 @@ namespace platform::content {
 /// the world and the loader must outlive it.
 class SceneManager {
 public:
-    using ListenerId = int;
     using SceneLoadedListener = std::function<void(Scene&, LoadSceneMode)>;
 
     SceneManager(World& world, ContentLoader& loader);
-    ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
@@ -50,9 +48,8 @@ public:
     /// A scene's root objects in the scene's order.
     [[nodiscard]] static std::vector<SceneObject*> GetRootObjects(const Scene& scene);
 
-    /// Subscribes to completed loads; the listener may remove itself while notified.
-    ListenerId AddSceneLoadedListener(SceneLoadedListener listener);
-    void RemoveSceneLoadedListener(ListenerId id);
+    /// Subscribes to completed loads until disposed; the listener may dispose itself while notified.
+    [[nodiscard]] rx::Subscription AddSceneLoadedListener(SceneLoadedListener listener);
 
     /// Operations requested and not completed yet.
     [[nodiscard]] size_t PendingCount() const { return pending_.size(); }
@@ -76,12 +73,16 @@ private:
 
     World& world_;
     ContentLoader& loader_;
-    World::FrameCallbackId frameCallback_ = 0;
     std::deque<Pending> pending_;
-    std::vector<std::pair<ListenerId, SceneLoadedListener>> listeners_;
-    ListenerId nextListenerId_ = 1;
+    void RemoveSceneLoadedListener(int id);
+    std::vector<std::pair<int, SceneLoadedListener>> listeners_;
+    int nextListenerId_ = 1;
+    /// Held weakly by listener subscriptions, which do nothing once the manager is gone.
+    std::shared_ptr<SceneManager*> lifetime_ = std::make_shared<SceneManager*>(this);
     /// Depth of loads, commits and notifications in progress: structural changes requested then are deferred.
     int busy_ = 0;
+    rx::ScopedSubscription step_ = world_.AddFrameCallback([this] { Step(); });
+    ServiceRegistration service_ = world_.RegisterService<SceneManager>(*this);
 };
 
 }  // namespace platform::content

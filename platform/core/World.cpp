@@ -20,16 +20,45 @@ World::~World() {
     assets_.reset();
 }
 
-TimerQueue::TimerId World::After(double seconds, std::function<void()> action) {
-    return timers_.Schedule(time_.time, seconds, std::move(action));
+rx::Subscription World::After(double seconds, std::function<void()> action) {
+    const TimerQueue::TimerId id = timers_.Schedule(time_.time, seconds, std::move(action));
+    std::weak_ptr<World*> lifetime = lifetime_;
+    return rx::Subscription([lifetime, id] {
+        if (auto world = lifetime.lock()) (*world)->timers_.Cancel(id);
+    });
 }
 
-World::FrameCallbackId World::AddFrameCallback(std::function<void()> callback) {
-    frameCallbacks_.push_back(std::make_unique<FrameCallback>(FrameCallback{nextFrameCallbackId_, std::move(callback)}));
-    return nextFrameCallbackId_++;
+rx::Subscription World::AddFrameCallback(std::function<void()> callback) {
+    const uint64_t id = nextFrameCallbackId_++;
+    frameCallbacks_.push_back(std::make_unique<FrameCallback>(FrameCallback{id, std::move(callback)}));
+    std::weak_ptr<World*> lifetime = lifetime_;
+    return rx::Subscription([lifetime, id] {
+        if (auto world = lifetime.lock()) (*world)->RemoveFrameCallback(id);
+    });
 }
 
-void World::RemoveFrameCallback(FrameCallbackId id) {
+ServiceRegistration World::RegisterServiceSlot(std::type_index type, void* service) {
+    const uint64_t id = nextServiceId_++;
+    services_[type] = ServiceSlot{service, id};
+    return ServiceRegistration(lifetime_, type, id);
+}
+
+void World::UnregisterService(std::type_index type, uint64_t id) {
+    auto it = services_.find(type);
+    if (it != services_.end() && it->second.id == id) services_.erase(it);
+}
+
+bool World::IsServiceRegistration(std::type_index type, uint64_t id) const {
+    auto it = services_.find(type);
+    return it != services_.end() && it->second.id == id;
+}
+
+SystemRegistration World::AddSystem(System& system) {
+    systems_.push_back(&system);
+    return SystemRegistration(lifetime_, &system);
+}
+
+void World::RemoveFrameCallback(uint64_t id) {
     for (auto& entry : frameCallbacks_)
         if (entry->id == id) {
             entry->id = 0;

@@ -10,8 +10,10 @@
 
 #include "platform/core/AssetDatabase.h"
 #include "platform/core/Random.h"
+#include "platform/core/Registration.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TimerQueue.h"
+#include "platform/reactive/Subscription.h"
 
 namespace platform {
 
@@ -70,13 +72,11 @@ public:
     // Randomness and timers.
     [[nodiscard]] Random& Rng() { return random_; }
     [[nodiscard]] TimerQueue& Timers() { return timers_; }
-    /// Schedules `action` after `seconds` of frame time.
-    TimerQueue::TimerId After(double seconds, std::function<void()> action);
+    /// Schedules `action` after `seconds` of frame time; disposing the subscription cancels it if still pending.
+    rx::Subscription After(double seconds, std::function<void()> action);
 
-    using FrameCallbackId = uint64_t;
-    /// Calls `callback` once per frame, after the components' Update, until removed.
-    FrameCallbackId AddFrameCallback(std::function<void()> callback);
-    void RemoveFrameCallback(FrameCallbackId id);
+    /// Calls `callback` once per frame, after the components' Update, until the subscription is disposed.
+    [[nodiscard]] rx::Subscription AddFrameCallback(std::function<void()> callback);
 
     // Scenes and objects.
     Scene& CreateScene(std::string name, int buildIndex = -1);
@@ -96,17 +96,18 @@ public:
     [[nodiscard]] AssetDatabase& Assets() { return *assets_; }
 
     // Services, by interface type.
-    /// Registers a service the world does not own; it must outlive the world, whose teardown still runs OnDisable.
+    /// Serves `service` as the world's S (replacing any other) while the returned handle lives; not owned.
     template <class S>
-    void SetService(S* service) { services_[std::type_index(typeid(S))] = service; }
+    [[nodiscard]] ServiceRegistration RegisterService(S& service) {
+        return RegisterServiceSlot(std::type_index(typeid(S)), &service);
+    }
     template <class S>
     [[nodiscard]] S* Service() const {
         auto it = services_.find(std::type_index(typeid(S)));
-        return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second.service);
     }
-    /// Adds a system to the loop; systems run in the order added. Not owned: it must outlive the world.
-    void AddSystem(System* system) { systems_.push_back(system); }
-    void RemoveSystem(System* system);
+    /// Adds a system to the loop while the returned handle lives; systems run in the order added. Not owned.
+    [[nodiscard]] SystemRegistration AddSystem(System& system);
 
     /// Registers a component that woke up; it gets Start/Update/LateUpdate/FixedUpdate from now on.
     void RegisterComponent(Component* component);
@@ -114,10 +115,19 @@ public:
     void QueueStart(Component* component);
 
 private:
+    friend class ServiceRegistration;
+    friend class SystemRegistration;
+    ServiceRegistration RegisterServiceSlot(std::type_index type, void* service);
+    void UnregisterService(std::type_index type, uint64_t id);
+    [[nodiscard]] bool IsServiceRegistration(std::type_index type, uint64_t id) const;
+    void RemoveSystem(System* system);
+    void RemoveFrameCallback(uint64_t id);
     void RunPendingStarts();
     void ProcessDestroyQueue();
     void DestroyNow(Object* object);
 
+    /// Handles and subscriptions hold it weakly, so that they do nothing once the world is gone.
+    std::shared_ptr<World*> lifetime_ = std::make_shared<World*>(this);
     WorldOptions options_;
     FrameTime time_;
     double accumulator_ = 0;
@@ -129,15 +139,20 @@ private:
     std::vector<Component*> pendingStarts_;
     std::vector<RefBase> pendingDestroy_;
     struct FrameCallback {
-        FrameCallbackId id;
+        uint64_t id;
         std::function<void()> callback;
     };
     // Boxed so that a callback keeps its address while it runs, even if it adds others.
     std::vector<std::unique_ptr<FrameCallback>> frameCallbacks_;
     bool frameCallbacksDirty_ = false;
-    FrameCallbackId nextFrameCallbackId_ = 1;
+    uint64_t nextFrameCallbackId_ = 1;
     std::vector<System*> systems_;
-    std::unordered_map<std::type_index, void*> services_;
+    struct ServiceSlot {
+        void* service = nullptr;
+        uint64_t id = 0;  ///< of the registration that set it
+    };
+    std::unordered_map<std::type_index, ServiceSlot> services_;
+    uint64_t nextServiceId_ = 1;
     bool inComponentLoop_ = false;
     bool inFrame_ = false;
 };

@@ -9,7 +9,7 @@ InputLogPlayer::InputLogPlayer(TouchService& touch, InputLog log) : touch_(touch
 }
 
 InputLogPlayer::~InputLogPlayer() {
-    touch_.RemoveInputSource(source_);
+    source_.Dispose();
     for (int finger : down_) touch_.ReleaseFinger(finger);
 }
 

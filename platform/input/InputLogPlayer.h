@@ -26,7 +26,7 @@ private:
     InputLog log_;
     size_t next_ = 0;
     int64_t frame_ = 0;
-    TouchService::SourceId source_ = 0;
+    rx::ScopedSubscription source_;
     std::vector<int> down_;
 };
 

@@ -31,12 +31,11 @@ void Joystick::OnEnable() { Subscribe(); }
 void Joystick::Subscribe() {
     if (touch_) return;
     touch_ = GetWorld().Service<TouchService>();
-    if (touch_) listener_ = touch_->AddFingerDownListener([this](const Finger& f) { OnFingerDown(f); });
+    if (touch_) fingerDown_ = touch_->AddFingerDownListener([this](const Finger& f) { OnFingerDown(f); });
 }
 
 void Joystick::OnDisable() {
-    if (touch_ && listener_ != 0) touch_->RemoveFingerDownListener(listener_);
-    listener_ = 0;
+    fingerDown_.Dispose();
     touch_ = nullptr;
     fingerIndex_ = -1;
     axes_ = {};

@@ -48,7 +48,7 @@ private:
     Vec2 axes_;
     int fingerIndex_ = -1;
     Vec2 center_;
-    TouchService::ListenerId listener_ = 0;
+    rx::Subscription fingerDown_;
     TouchService* touch_ = nullptr;
 };
 

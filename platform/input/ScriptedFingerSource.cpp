@@ -8,9 +8,10 @@ ScriptedFingerSource::ScriptedFingerSource(World& world, TouchService& touch, st
     : world_(world), touch_(touch), script_(std::move(script)) {
     std::stable_sort(script_.begin(), script_.end(),
                      [](const ScriptedFingerStep& a, const ScriptedFingerStep& b) { return a.frame < b.frame; });
+    source_ = touch_.AddInputSource([this] { Poll(); });
 }
 
-void ScriptedFingerSource::BeginFrame(float) {
+void ScriptedFingerSource::Poll() {
     const int64_t frame = world_.Time().frameCount;
     for (; next_ < script_.size() && script_[next_].frame <= frame; ++next_) {
         const ScriptedFingerStep& step = script_[next_];

@@ -17,15 +17,14 @@ struct ScriptedFingerStep {
     float y = 0;
 };
 
-/// Feeds a touch script into a TouchService, frame by frame. Add it to the world before the touch service, so a
+/// Feeds a touch script into a TouchService, frame by frame, as one of its input sources while it lives, so a
 /// frame's steps reach that same frame; steps of frames already past when it first runs are applied at once.
-class ScriptedFingerSource : public System {
+class ScriptedFingerSource {
 public:
     /// Steps are applied in frame order, keeping the given order within a frame.
     ScriptedFingerSource(World& world, TouchService& touch, std::vector<ScriptedFingerStep> script);
-
-    /// Applies this frame's steps as raw input of the touch service.
-    void BeginFrame(float dt) override;
+    ScriptedFingerSource(const ScriptedFingerSource&) = delete;
+    ScriptedFingerSource& operator=(const ScriptedFingerSource&) = delete;
     /// True once every step was applied.
     [[nodiscard]] bool Finished() const { return next_ >= script_.size(); }
 
@@ -34,6 +33,10 @@ private:
     TouchService& touch_;
     std::vector<ScriptedFingerStep> script_;
     size_t next_ = 0;
+    rx::ScopedSubscription source_;
+
+    /// Applies this frame's steps as raw input of the touch service.
+    void Poll();
 };
 
 }  // namespace platform

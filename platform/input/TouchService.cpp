@@ -4,9 +4,15 @@
 
 namespace platform {
 
-TouchService::ListenerId TouchService::AddFingerDownListener(FingerDownListener listener) {
-    listeners_.emplace_back(nextId_, std::move(listener));
-    return nextId_++;
+TouchService::TouchService(World& world) : system_(world.AddSystem(*this)), service_(world.RegisterService(*this)) {}
+
+rx::Subscription TouchService::AddFingerDownListener(FingerDownListener listener) {
+    const ListenerId id = nextId_++;
+    listeners_.emplace_back(id, std::move(listener));
+    std::weak_ptr<TouchService*> lifetime = lifetime_;
+    return rx::Subscription([lifetime, id] {
+        if (auto touch = lifetime.lock()) (*touch)->RemoveFingerDownListener(id);
+    });
 }
 
 void TouchService::RemoveFingerDownListener(ListenerId id) {
@@ -45,9 +51,13 @@ void TouchService::SetFingerSelection(int index, const Object* selected) {
         if (f.index == index) f.selectedObject.Reset(selected);
 }
 
-TouchService::SourceId TouchService::AddInputSource(std::function<void()> poll) {
-    sources_.emplace_back(nextSourceId_, std::move(poll));
-    return nextSourceId_++;
+rx::Subscription TouchService::AddInputSource(std::function<void()> poll) {
+    const SourceId id = nextSourceId_++;
+    sources_.emplace_back(id, std::move(poll));
+    std::weak_ptr<TouchService*> lifetime = lifetime_;
+    return rx::Subscription([lifetime, id] {
+        if (auto touch = lifetime.lock()) (*touch)->RemoveInputSource(id);
+    });
 }
 
 void TouchService::RemoveInputSource(SourceId id) {

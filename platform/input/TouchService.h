@@ -10,15 +10,18 @@ namespace platform {
 
 /// Fingers on the screen: finger-down notifications and the drag delta of filtered fingers since the last frame.
 /// Input sources (the window, a scripted log) report raw touches; the service turns them into frame state.
+/// Constructing it adds it to the world's loop and registers it as the world's TouchService.
 class TouchService : public System {
 public:
-    using ListenerId = uint64_t;
     using FingerDownListener = std::function<void(const Finger&)>;
-    using SourceId = uint64_t;
+
+    explicit TouchService(World& world);
+    TouchService(const TouchService&) = delete;
+    TouchService& operator=(const TouchService&) = delete;
 
     // Listening.
-    ListenerId AddFingerDownListener(FingerDownListener listener);
-    void RemoveFingerDownListener(ListenerId id);
+    /// Calls `listener` for every new finger until the subscription is disposed; it may dispose itself while called.
+    [[nodiscard]] rx::Subscription AddFingerDownListener(FingerDownListener listener);
     [[nodiscard]] size_t FingerDownListenerCount() const;
 
     // Reading, valid for the current frame.
@@ -37,13 +40,17 @@ public:
 
     /// Calls `poll` at the start of every BeginFrame, before raw input is applied, so a scripted source's
     /// input lands in the same frame whatever the order of systems.
-    SourceId AddInputSource(std::function<void()> poll);
-    void RemoveInputSource(SourceId id);
+    [[nodiscard]] rx::Subscription AddInputSource(std::function<void()> poll);
 
     /// Samples raw input into this frame's fingers and sends finger-down notifications.
     void BeginFrame(float dt) override;
 
 private:
+    using ListenerId = uint64_t;
+    using SourceId = uint64_t;
+    void RemoveFingerDownListener(ListenerId id);
+    void RemoveInputSource(SourceId id);
+
     struct RawEvent {
         enum class Type { Down, Move, Up } type;
         int index;
@@ -57,6 +64,10 @@ private:
     ListenerId nextId_ = 1;
     std::vector<std::pair<SourceId, std::function<void()>>> sources_;
     SourceId nextSourceId_ = 1;
+    /// Held weakly by subscriptions, which do nothing once the service is gone.
+    std::shared_ptr<TouchService*> lifetime_ = std::make_shared<TouchService*>(this);
+    SystemRegistration system_;
+    ServiceRegistration service_;
 };
 
 }  // namespace platform

@@ -130,21 +130,15 @@ void PhysicsWorld::Impl::MarkCollidersBelow(SceneObject& root) {
 Rigidbody* RaycastHit::GetRigidbody() const { return collider ? collider->AttachedRigidbody() : nullptr; }
 
 PhysicsWorld::PhysicsWorld(World& world, PhysicsSettings settings)
-    : world_(world), settings_(settings), impl_(std::make_unique<Impl>(*this)) {}
-
-PhysicsWorld::~PhysicsWorld() {
-    world_.RemoveSystem(this);
-    if (world_.Service<PhysicsWorld>() == this) world_.SetService<PhysicsWorld>(nullptr);
-    impl_.reset();
+    : world_(world),
+      settings_(settings),
+      impl_(std::make_unique<Impl>(*this)),
+      system_(world.AddSystem(*this)),
+      service_(world.RegisterService(*this)) {
+    impl_->Adopt();
 }
 
-std::unique_ptr<PhysicsWorld> PhysicsWorld::Install(World& world, PhysicsSettings settings) {
-    auto physics = std::make_unique<PhysicsWorld>(world, settings);
-    world.AddSystem(physics.get());
-    world.SetService<PhysicsWorld>(physics.get());
-    physics->impl_->Adopt();
-    return physics;
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::Of(const World& world) { return world.Service<PhysicsWorld>(); }
 

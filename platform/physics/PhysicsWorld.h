@@ -52,14 +52,12 @@ struct PhysicsSettings {
 /// callbacks at the next fixed step; a collider that is freed gets none and none are sent about it.
 class PhysicsWorld final : public System {
 public:
+    /// Adds itself to `world` as a system and as the PhysicsWorld service, and takes in the colliders already there.
     explicit PhysicsWorld(World& world, PhysicsSettings settings = {});
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// Creates the physics world, adds it to `world` as a system and as the PhysicsWorld service; keep the result
-    /// alive, and destroy it before `world` (it removes itself).
-    [[nodiscard]] static std::unique_ptr<PhysicsWorld> Install(World& world, PhysicsSettings settings = {});
     /// The physics world serving `world`, or null.
     [[nodiscard]] static PhysicsWorld* Of(const World& world);
 
@@ -120,6 +118,9 @@ private:
     PhysicsSettings settings_;
     LayerCollisionMatrix matrix_;
     std::unique_ptr<Impl> impl_;
+    // Last, so that the world stops stepping and serving it before the simulation goes.
+    SystemRegistration system_;
+    ServiceRegistration service_;
 };
 
 }  // namespace platform

@@ -26,13 +26,12 @@ Observable<T> EveryValueChanged(World& world, std::function<T()> getter) {
         };
         auto state = std::make_shared<State>(State{getter(), std::move(observer)});
         if (state->observer.onNext) state->observer.onNext(state->last);
-        auto id = w->AddFrameCallback([state, getter] {
+        return w->AddFrameCallback([state, getter] {
             T now = getter();
             if (now == state->last) return;
             state->last = now;
             if (state->observer.onNext) state->observer.onNext(now);
         });
-        return Subscription([w, id] { w->RemoveFrameCallback(id); });
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -33,6 +34,29 @@ private:
         bool disposed = false;
     };
     std::shared_ptr<State> state_;
+};
+
+/// Ends its subscription when destroyed or given another one: for a subscription owned by a non-scene object.
+class ScopedSubscription {
+public:
+    ScopedSubscription() = default;
+    ScopedSubscription(Subscription subscription) : subscription_(std::move(subscription)) {}  // NOLINT: adopts
+    ~ScopedSubscription() { subscription_.Dispose(); }
+    ScopedSubscription(ScopedSubscription&& other) noexcept : subscription_(std::exchange(other.subscription_, {})) {}
+    ScopedSubscription& operator=(ScopedSubscription&& other) noexcept {
+        if (this != &other) {
+            subscription_.Dispose();
+            subscription_ = std::exchange(other.subscription_, {});
+        }
+        return *this;
+    }
+    ScopedSubscription(const ScopedSubscription&) = delete;
+    ScopedSubscription& operator=(const ScopedSubscription&) = delete;
+    void Dispose() { subscription_.Dispose(); }
+    [[nodiscard]] bool IsDisposed() const { return subscription_.IsDisposed(); }
+
+private:
+    Subscription subscription_;
 };
 
 /// Several subscriptions ended together.

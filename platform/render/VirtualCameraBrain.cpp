@@ -6,15 +6,7 @@
 
 namespace platform {
 
-VirtualCameraBrain::VirtualCameraBrain(World& world) : world_(world) {
-    world_.AddSystem(this);
-    world_.SetService<VirtualCameraBrain>(this);
-}
-
-VirtualCameraBrain::~VirtualCameraBrain() {
-    world_.RemoveSystem(this);
-    if (world_.Service<VirtualCameraBrain>() == this) world_.SetService<VirtualCameraBrain>(nullptr);
-}
+VirtualCameraBrain::VirtualCameraBrain(World& world) : world_(world) {}
 
 VirtualCamera* VirtualCameraBrain::LiveCamera() const { return live_.Get(); }
 

@@ -12,7 +12,6 @@ class VirtualCamera;
 class VirtualCameraBrain : public System {
 public:
     explicit VirtualCameraBrain(World& world);
-    ~VirtualCameraBrain() override;
     VirtualCameraBrain(const VirtualCameraBrain&) = delete;
     VirtualCameraBrain& operator=(const VirtualCameraBrain&) = delete;
 
@@ -23,6 +22,8 @@ public:
 private:
     World& world_;
     Ref<VirtualCamera> live_;
+    SystemRegistration system_ = world_.AddSystem(*this);
+    ServiceRegistration service_ = world_.RegisterService<VirtualCameraBrain>(*this);
 };
 
 /// The camera that draws the frame: the active, enabled Camera with the highest depth (the first on a tie).

@@ -112,14 +112,9 @@ void RunCallbacks(std::vector<std::function<void()>> callbacks) {
 
 }  // namespace
 
-TweenSystem::TweenSystem(World& world) : world_(world) {
-    world_.AddSystem(this);
-    world_.SetService<TweenSystem>(this);
-}
+TweenSystem::TweenSystem(World& world) : world_(world) {}
 
 TweenSystem::~TweenSystem() {
-    world_.RemoveSystem(this);
-    if (world_.Service<TweenSystem>() == this) world_.SetService<TweenSystem>(nullptr);
     for (auto& t : tweens_) t->system_ = nullptr;
 }
 

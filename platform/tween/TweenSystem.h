@@ -63,6 +63,8 @@ private:
     Ease defaultEase_ = Ease::OutQuad;
     std::vector<std::shared_ptr<Tween>> tweens_;
     bool updating_ = false;
+    SystemRegistration system_ = world_.AddSystem(*this);
+    ServiceRegistration service_ = world_.RegisterService<TweenSystem>(*this);
 };
 
 /// Shorthands that find the tween system of the target's world; without one (or for an object outside a scene)

@@ -10,19 +10,11 @@
 namespace platform {
 
 UiEventSystem::UiEventSystem(World& world, TouchService& touch) : world_(world), touch_(touch) {
-    world_.AddSystem(this);
-    world_.SetService<UiEventSystem>(this);
-    listener_ = touch_.AddFingerDownListener([this](const Finger& finger) {
+    fingerDown_ = touch_.AddFingerDownListener([this](const Finger& finger) {
         Button* button = ButtonAt(finger.screenPosition);
         if (button) button->SetPressed(true);
         presses_[finger.index] = {Ref<Button>(button), finger.screenPosition};
     });
-}
-
-UiEventSystem::~UiEventSystem() {
-    touch_.RemoveFingerDownListener(listener_);
-    world_.RemoveSystem(this);
-    if (world_.Service<UiEventSystem>() == this) world_.SetService<UiEventSystem>(nullptr);
 }
 
 bool UiEventSystem::IsOverGui(Vec2 position) const { return HitTestUi(world_, Screen::Of(world_), position) != nullptr; }

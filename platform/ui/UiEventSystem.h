@@ -14,7 +14,6 @@ class Button;
 class UiEventSystem : public System {
 public:
     UiEventSystem(World& world, TouchService& touch);
-    ~UiEventSystem() override;
     UiEventSystem(const UiEventSystem&) = delete;
     UiEventSystem& operator=(const UiEventSystem&) = delete;
 
@@ -32,8 +31,10 @@ private:
     };
     World& world_;
     TouchService& touch_;
-    TouchService::ListenerId listener_ = 0;
     std::map<int, Press> presses_;
+    SystemRegistration system_ = world_.AddSystem(*this);
+    ServiceRegistration service_ = world_.RegisterService<UiEventSystem>(*this);
+    rx::ScopedSubscription fingerDown_;
 };
 
 }  // namespace platform

@@ -87,16 +87,32 @@ std::string GlfwWindow::RendererName() const {
     return name ? name : "unknown";
 }
 
-void GlfwWindow::ConnectInput(TouchService* touch, std::function<bool(Vec2)> overGui) {
+rx::Subscription GlfwWindow::ConnectInput(TouchService& touch, std::function<bool(Vec2)> overGui) {
     if (touch_ && mouseDown_) touch_->ReleaseFinger(0);
     mouseDown_ = false;
-    touch_ = touch;
+    touch_ = &touch;
     overGui_ = std::move(overGui);
+    std::weak_ptr<GlfwWindow*> lifetime = lifetime_;
+    TouchService* connected = &touch;
+    return rx::Subscription([lifetime, connected] {
+        auto window = lifetime.lock();
+        if (!window || (*window)->touch_ != connected) return;
+        GlfwWindow& w = **window;
+        if (w.mouseDown_) w.touch_->ReleaseFinger(0);
+        w.mouseDown_ = false;
+        w.touch_ = nullptr;
+        w.overGui_ = nullptr;
+    });
 }
 
-void GlfwWindow::ConnectScreen(Screen* screen) {
-    screen_ = screen;
-    if (screen_ && fbWidth_ > 0 && fbHeight_ > 0) screen_->SetSize(fbWidth_, fbHeight_);
+rx::Subscription GlfwWindow::ConnectScreen(Screen& screen) {
+    screen_ = &screen;
+    if (fbWidth_ > 0 && fbHeight_ > 0) screen_->SetSize(fbWidth_, fbHeight_);
+    std::weak_ptr<GlfwWindow*> lifetime = lifetime_;
+    Screen* connected = &screen;
+    return rx::Subscription([lifetime, connected] {
+        if (auto window = lifetime.lock(); window && (*window)->screen_ == connected) (*window)->screen_ = nullptr;
+    });
 }
 
 Vec2 GlfwWindow::ToFramebufferPixels(double x, double y) const {

@@ -1,8 +1,10 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/reactive/Subscription.h"
 
 struct GLFWwindow;
 
@@ -45,11 +47,11 @@ public:
     /// The shader dialect the context takes.
     [[nodiscard]] bool IsGles() const { return gles_; }
 
-    /// Mouse presses go to `touch` as finger 0; `overGui` tells whether a press point lies on the interface.
-    /// Both must outlive the window or be disconnected with nulls.
-    void ConnectInput(TouchService* touch, std::function<bool(Vec2)> overGui);
-    /// Keeps `screen`'s size equal to the framebuffer's.
-    void ConnectScreen(Screen* screen);
+    /// Mouse presses go to `touch` as finger 0 until the subscription is disposed (which lifts a held press);
+    /// `overGui` tells whether a press point lies on the interface. Both must outlive the connection.
+    [[nodiscard]] rx::Subscription ConnectInput(TouchService& touch, std::function<bool(Vec2)> overGui);
+    /// Keeps `screen`'s size equal to the framebuffer's until the subscription is disposed.
+    [[nodiscard]] rx::Subscription ConnectScreen(Screen& screen);
     /// Called for each key press with the GLFW key code (Esc closes the window as well).
     void OnKey(std::function<void(int key)> handler) { keyHandler_ = std::move(handler); }
 
@@ -70,6 +72,8 @@ private:
     Screen* screen_ = nullptr;
     bool mouseDown_ = false;
     std::function<void(int)> keyHandler_;
+    /// Held weakly by connections, which do nothing once the window is gone.
+    std::shared_ptr<GlfwWindow*> lifetime_ = std::make_shared<GlfwWindow*>(this);
 };
 
 }  // namespace platform

@@ -87,7 +87,7 @@ Autopilot::Autopilot(platform::World& world, platform::TouchService& touch, cons
 }
 
 Autopilot::~Autopilot() {
-    touch_.RemoveInputSource(source_);
+    source_.Dispose();
     if (pressed_) touch_.ReleaseFinger(settings_.finger);
 }
 

@@ -68,7 +68,7 @@ private:
     Settings settings_;
     AutopilotPlanner planner_;
     platform::Random random_;
-    platform::TouchService::SourceId source_ = 0;
+    platform::rx::ScopedSubscription source_;
     platform::Ref<Player> player_;
     bool pressed_ = false;
     bool stopped_ = false;

@@ -8,10 +8,10 @@
 
 #include "platform/content/ContentValidator.h"
 #include "platform/input/InputLog.h"
-#include "racers/sim/HeadlessGame.h"
-#include "racers/sim/RaceSimulator.h"
+#include "host/GameHost.h"
+#include "host/RaceSimulator.h"
 #include "racers/sim/SimOptions.h"
-#include "racers/sim/TraceWriter.h"
+#include "host/TraceWriter.h"
 
 namespace {
 
@@ -78,15 +78,15 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
     int64_t frames = 0;
     for (int race = 1; race <= o.races; ++race) {
         const uint64_t raceSeed = o.seed + static_cast<uint64_t>(race - 1);
-        HeadlessGame::Options gameOptions;
+        GameHost::Options gameOptions;
         gameOptions.contentDir = o.contentDir;
         gameOptions.seed = raceSeed;
         gameOptions.timePhysics = o.stats;
-        HeadlessGame game(gameOptions);
-        const HeadlessGame::LevelLoad load = game.LoadLevel(o.level);
+        GameHost game(gameOptions);
+        const GameHost::LevelLoad load = game.LoadLevel(o.level);
         if (!load.Ok()) {
             for (const auto& e : load.errors) err << "racer sim: " << e << '\n';
-            return load.status == HeadlessGame::LevelLoad::Status::UnknownLevel ? kExitUsage : kExitFailure;
+            return load.status == GameHost::LevelLoad::Status::UnknownLevel ? kExitUsage : kExitFailure;
         }
         RaceSimulator::Settings settings;
         settings.race = race;

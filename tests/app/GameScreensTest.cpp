@@ -18,19 +18,23 @@
 #include "race/GameManager.h"
 #include "race/RaceRestarter.h"
 #include "racers/Player.h"
-#include "racers/sim/HeadlessGame.h"
+#include "host/GameHost.h"
 
 namespace {
 
 class GameScreensTest : public ::testing::Test {
 protected:
-    static HeadlessGame::Options Options() {
-        HeadlessGame::Options o;
+    GameScreensTest() : GameScreensTest(GameHost::Mode::Headless) {}
+    explicit GameScreensTest(GameHost::Mode mode) : game(Options(mode)) {}
+    static GameHost::Options Options(GameHost::Mode mode) {
+        GameHost::Options o;
+        o.mode = mode;
         o.contentDir = RACER_CONTENT_DIR;
+        o.settingsInMemory = true;
         return o;
     }
     void SetUp() override {
-        HeadlessGame::LevelLoad load = game.LoadLevel(1);
+        GameHost::LevelLoad load = game.LoadLevel(1);
         for (const auto& e : load.errors) ADD_FAILURE() << e;
         ASSERT_TRUE(load.Ok());
         Frames(2);
@@ -53,7 +57,7 @@ protected:
         e->Raise();
     }
 
-    HeadlessGame game{Options()};
+    GameHost game;
     platform::Screen screen;
 };
 
@@ -86,9 +90,10 @@ TEST_F(GameScreensTest, LossScreenOffersAnotherRace) {
     EXPECT_FALSE(Shows("You win!"));
 }
 
-// The result screens' buttons, with the scene manager and the UI presses the game window runs.
+// The result screens' buttons, on the windowed host's services (scene manager, UI presses) without a window.
 class GameRestartTest : public GameScreensTest {
 protected:
+    GameRestartTest() : GameScreensTest(GameHost::Mode::Windowed) {}
     template <typename T>
     T* Asset(const char* path) {
         platform::content::ContentErrors errors;
@@ -112,8 +117,6 @@ protected:
         Frames(2);
     }
 
-    platform::content::SceneManager scenes{game.GetWorld(), game.Loader()};
-    platform::UiEventSystem ui{game.GetWorld(), game.Touch()};
 };
 
 TEST_F(GameRestartTest, EitherResultButtonStartsAFreshRaceOfTheSameLevel) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -68,6 +69,21 @@ std::filesystem::path TempPath(const std::string& name) {
     auto p = std::filesystem::temp_directory_path() / ("racer_play_test_" + std::to_string(::getpid()) + "_" + name);
     std::filesystem::remove_all(p);
     return p;
+}
+
+/// A copy of the shipped content whose Level1 scene text is inserted into after the first `anchor`.
+std::filesystem::path ContentWithLevelEdit(const std::string& name, const std::string& anchor, const std::string& insert) {
+    auto content = TempPath(name);
+    std::filesystem::copy(RACER_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    const auto level = content / "scenes" / "Level1.scene.json";
+    std::stringstream buffer;
+    buffer << std::ifstream(level).rdbuf();
+    std::string text = buffer.str();
+    const size_t at = text.find(anchor);
+    EXPECT_NE(at, std::string::npos) << "Level1 has no " << anchor;
+    if (at != std::string::npos) text.insert(at + anchor.size(), insert);
+    std::ofstream(level) << text;
+    return content;
 }
 
 struct UsageCase {
@@ -155,7 +171,9 @@ TEST(PlayCommandTest, AutopilotRunUnderXvfbRendersTheGame) {
 TEST(PlayCommandTest, GlesContextDrawsTheSameScene) {
     if (!HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb); the window test needs it";
     auto shot = TempPath("gles.png");
-    ShellRun run = InXvfb(Racer() + " play --gles --demo --mute --frames 30 --screenshot '" + shot.string() + "'");
+    auto settings = TempPath("gles.db");
+    ShellRun run = InXvfb(Racer() + " play --gles --autopilot --mute --frames 30 --screenshot '" + shot.string() +
+                          "' --settings '" + settings.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.string().c_str(), &w, &h, &channels, 3);
@@ -168,14 +186,20 @@ TEST(PlayCommandTest, GlesContextDrawsTheSameScene) {
     stbi_image_free(pixels);
     EXPECT_GE(counts.size(), 16u);
     std::filesystem::remove_all(shot);
+    std::filesystem::remove_all(settings);
 }
 
-// The demo race through OpenAL's file-writing device, in a smaller window: the screenshot follows the window's
-// size and the mix holds the race's sounds.
-TEST(PlayCommandTest, DemoRaceIsHeardThroughOpenAlAndSized) {
+// The race through OpenAL's file-writing device, in a smaller window: the screenshot follows the window's size and
+// the mix holds the level's sound (a looping clip added to the shipped level, whose own scenes play none yet).
+TEST(PlayCommandTest, RaceIsHeardThroughOpenAlAndSized) {
     if (!HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb); the window test needs it";
+    auto content = ContentWithLevelEdit(
+        "sounding", "\"objects\": [",
+        R"({"name": "Music", "components": [{"type": "AudioSource", "fields": {"clip": {"asset": "audio/Win"}, )"
+        R"("loop": true, "playOnAwake": true}}]},)");
     auto shot = TempPath("small.png");
     auto mix = TempPath("mix.wav");
+    auto settings = TempPath("sound.db");
     auto config = TempPath("alsoft.conf");
     {
         FILE* f = std::fopen(config.string().c_str(), "w");
@@ -184,7 +208,8 @@ TEST(PlayCommandTest, DemoRaceIsHeardThroughOpenAlAndSized) {
         std::fclose(f);
     }
     ShellRun run = InXvfb("env ALSOFT_CONF='" + config.string() + "' " + Racer() +
-                          " play --demo --autopilot --frames 1100 --width 480 --height 854 --screenshot '" + shot.string() + "'");
+                          " play --autopilot --frames 300 --width 480 --height 854 --screenshot '" + shot.string() +
+                          "' --settings '" + settings.string() + "' --content '" + content.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     int w = 0, h = 0, channels = 0;
     ASSERT_NE(stbi_info(shot.string().c_str(), &w, &h, &channels), 0);
@@ -221,11 +246,29 @@ TEST(PlayCommandTest, DemoRaceIsHeardThroughOpenAlAndSized) {
         at += 8 + size + (size & 1);
     }
     ASSERT_TRUE(bits == 16 || bits == 32) << "unexpected sample size " << bits;
-    EXPECT_GT(loud, 2000u) << "the finish and bump sounds should be in the mix";
+    EXPECT_GT(loud, 2000u) << "the level's sound should be in the mix";
+    std::filesystem::remove_all(content);
     std::filesystem::remove_all(shot);
+    std::filesystem::remove_all(settings);
     std::filesystem::remove_all(mix);
     std::filesystem::remove_all(config);
 }
 #endif
+
+// A level that has nothing to draw with is an error of its content, said in one line, not a silent stand-in.
+TEST(PlayCommandTest, ALevelWithoutACameraFailsWithOneLine) {
+    if (!HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb); the window test needs it";
+    auto content = ContentWithLevelEdit("nocamera", "\"type\": \"Camera\",", " \"enabled\": false,");
+    auto settings = TempPath("nocamera.db");
+    ShellRun run = InXvfb(Racer() + " play --mute --frames 20 --content '" + content.string() + "' --settings '" +
+                          settings.string() + "'");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("racer play: level 1 has no Camera in its scenes, so there is nothing to draw\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("demo"), std::string::npos) << run.output;
+    std::filesystem::remove_all(content);
+    std::filesystem::remove_all(settings);
+}
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "race/Finish.h"
 #include "race/GameManager.h"
 #include "racers/Player.h"
-#include "racers/sim/HeadlessGame.h"
+#include "host/GameHost.h"
 #include "platform/reflect/FieldAccess.h"
 
 using GameAssets::Scripts::UI::InGamePanel;
@@ -110,13 +110,13 @@ TEST(InGamePanelFormat, LevelLabelCountsFromOne) {
 // The shipped HUD in the real Game and Level1 scenes.
 class InGameHudContentTest : public ::testing::Test {
 protected:
-    static HeadlessGame::Options Options() {
-        HeadlessGame::Options o;
+    static GameHost::Options Options() {
+        GameHost::Options o;
         o.contentDir = RACER_CONTENT_DIR;
         return o;
     }
     void SetUp() override {
-        HeadlessGame::LevelLoad load = game.LoadLevel(1);
+        GameHost::LevelLoad load = game.LoadLevel(1);
         for (const auto& e : load.errors) ADD_FAILURE() << e;
         ASSERT_TRUE(load.Ok());
         Frames(2);
@@ -132,7 +132,7 @@ protected:
         return hud ? hud->GetComponent<platform::Image>() : nullptr;
     }
 
-    HeadlessGame game{Options()};
+    GameHost game{Options()};
     platform::Screen screen;
 };
 

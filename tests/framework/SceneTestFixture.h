@@ -4,21 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "host/GameHost.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/SceneManager.h"
 #include "tests/platform/content/ContentFixture.h"
 #include "tests/platform/content/ContentTestTypes.h"
 
-// A world with the fixture content and a scene manager; `Load` brings up a scene given as the JSON of its objects.
+// A headless game host with the fixture content and a scene manager; `Load` brings up a scene given as the JSON of
+// its objects.
 namespace framework_test {
 
 struct SceneTestFixture {
-    explicit SceneTestFixture(content_test::Files extra = {}) {
-        content_test::Files files = content_test::BaseFiles();
-        for (auto& [path, text] : extra) files[path] = text;
-        loader = std::make_unique<platform::content::ContentLoader>(world, content_test::ToSource(files));
-        scenes = std::make_unique<platform::content::SceneManager>(world, *loader);
-    }
+    explicit SceneTestFixture(content_test::Files extra = {}) : host(HostOptions(std::move(extra))) {}
 
     /// Loads a scene made of `objects` (a JSON array body); fails the test on content errors.
     platform::Scene& Load(const std::string& objects, const std::string& name = "Test") {
@@ -41,9 +38,19 @@ struct SceneTestFixture {
         return object ? object->GetComponent<content_test::Probe>() : nullptr;
     }
 
-    platform::World world;
-    std::unique_ptr<platform::content::ContentLoader> loader;
-    std::unique_ptr<platform::content::SceneManager> scenes;
+    static GameHost::Options HostOptions(content_test::Files extra) {
+        content_test::Files files = content_test::BaseFiles();
+        for (auto& [path, text] : extra) files[path] = text;
+        GameHost::Options o;
+        o.contentSource = content_test::ToSource(files);
+        o.sceneManager = true;
+        return o;
+    }
+
+    GameHost host;
+    platform::World& world = host.GetWorld();
+    platform::content::ContentLoader* loader = &host.Loader();
+    platform::content::SceneManager* scenes = host.Scenes();
 };
 
 }  // namespace framework_test

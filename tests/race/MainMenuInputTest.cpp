@@ -15,18 +15,15 @@ using ZentroGame::GameManager;
 
 namespace {
 
-// The start screen on a live scene, fed by a touch script. The touch service outlives the world.
+// The start screen on a live scene, fed by a touch script.
 class MainMenuInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.SetService<platform::TouchService>(&touch);
         ASSERT_TRUE(platform::FieldAccess(manager).Set("onGameStarted", &started).Ok());
         started.AddListener(GameEvent::Action([this] { ++starts; }));
     }
     void Play(std::vector<Step> script) {
         source = std::make_unique<platform::ScriptedFingerSource>(world, touch, std::move(script));
-        world.AddSystem(source.get());
-        world.AddSystem(&touch);
     }
     MainMenuInput& MakeInput() {
         platform::SceneObject& screen = world.CreateObject("StartScreen");
@@ -37,8 +34,8 @@ protected:
         return input;
     }
 
-    platform::TouchService touch;
     platform::World world;
+    platform::TouchService touch{world};
     std::unique_ptr<platform::ScriptedFingerSource> source;
     GameManager& manager = world.Assets().Create<GameManager>("GameManager");
     GameEvent& started = world.Assets().Create<GameEvent>("onGameStarted");

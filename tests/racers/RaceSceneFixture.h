@@ -22,7 +22,7 @@
 #include "race/GameManager.h"
 #include "racers/Player.h"
 #include "racers/PlayerMovement.h"
-#include "racers/sim/HeadlessGame.h"
+#include "host/GameHost.h"
 
 namespace race_test {
 
@@ -45,7 +45,7 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     explicit RaceScene(const std::vector<Placement>& items, float finishZ = -1) : game_(Options()) {
-        const HeadlessGame::LevelLoad main = LoadMain();
+        const GameHost::LevelLoad main = LoadMain();
         for (const auto& e : main.errors) ADD_FAILURE() << e;
         platform::content::ContentErrors errors;
         auto prepared = game_.Loader().PrepareSceneFromText("TestTrack", SceneText(items, finishZ).dump(), errors);
@@ -63,7 +63,6 @@ public:
         reactionSubscription_ = player->Reactions().Subscribe(
             [this](const PlayerReactionEvent& e) { reactions.push_back(e.reaction); });
     }
-    ~RaceScene() { reactionSubscription_.Dispose(); }
     RaceScene(const RaceScene&) = delete;
     RaceScene& operator=(const RaceScene&) = delete;
 
@@ -110,13 +109,13 @@ public:
     std::vector<PlayerReaction> reactions;
 
 private:
-    static HeadlessGame::Options Options() {
-        HeadlessGame::Options o;
+    static GameHost::Options Options() {
+        GameHost::Options o;
         o.contentDir = RACER_CONTENT_DIR;
         return o;
     }
-    HeadlessGame::LevelLoad LoadMain() {
-        HeadlessGame::LevelLoad result;
+    GameHost::LevelLoad LoadMain() {
+        GameHost::LevelLoad result;
         platform::content::ContentErrors errors;
         if (!game_.Loader().LoadScene("Game", 0, errors))
             for (const auto& e : errors) result.errors.push_back(e.ToString());
@@ -150,9 +149,9 @@ private:
         return {{"format", 1}, {"name", "TestTrack"}, {"objects", objects}};
     }
 
-    HeadlessGame game_;
+    GameHost game_;
     platform::Vec2 finger_{360, 640};
-    platform::rx::Subscription reactionSubscription_;
+    platform::rx::ScopedSubscription reactionSubscription_;
 };
 
 }  // namespace race_test

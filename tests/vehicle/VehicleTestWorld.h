@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the vehicle scenario tests: a world with physics, tweens and animation that loads the shipped
-// vehicle templates, plus a tire pool and a ground, stepped at 60 frames per second.
+// Shared set-up of the vehicle scenario tests: a headless game host (physics, input, tweens, animation) that loads the
+// shipped vehicle templates, plus a tire pool and a ground, stepped at 60 frames per second.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,9 +12,9 @@
 
 #include "framework/events/GameEventBase.h"
 #include "framework/pooling/PoolingSystem.h"
+#include "host/GameHost.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/content/ContentLoader.h"
-#include "platform/content/DirectorySource.h"
 #include "platform/content/TemplateInstantiator.h"
 #include "platform/core/World.h"
 #include "platform/log/Logger.h"
@@ -59,16 +59,7 @@ V GetAuthoredField(platform::Object& object, std::string_view field) {
 
 class VehicleWorld {
 public:
-    VehicleWorld()
-        : physics(platform::PhysicsWorld::Install(world)),
-          tweens(world),
-          animation(world),
-          loader(world, std::make_shared<platform::content::DirectorySource>(RACER_CONTENT_DIR)) {
-        world.CreateScene("VehicleTest");
-    }
-    ~VehicleWorld() {
-        for (platform::Scene* scene : world.Scenes()) world.UnloadScene(*scene);
-    }
+    VehicleWorld() { world.CreateScene("VehicleTest"); }
     VehicleWorld(const VehicleWorld&) = delete;
     VehicleWorld& operator=(const VehicleWorld&) = delete;
 
@@ -124,11 +115,16 @@ public:
     }
     void Frame() { world.Frame(kFrame); }
 
-    platform::World world;
-    std::unique_ptr<platform::PhysicsWorld> physics;
-    platform::TweenSystem tweens;
-    platform::AnimationSystem animation;
-    platform::content::ContentLoader loader;
+    static GameHost::Options HostOptions() {
+        GameHost::Options o;
+        o.contentDir = RACER_CONTENT_DIR;
+        return o;
+    }
+
+    GameHost host{HostOptions()};
+    platform::World& world = host.GetWorld();
+    platform::TweenSystem& tweens = host.Tweens();
+    platform::content::ContentLoader& loader = host.Loader();
 };
 
 /// Names of the fields a type declares itself (not its bases'), in declared order.

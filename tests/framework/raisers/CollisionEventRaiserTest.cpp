@@ -60,7 +60,7 @@ protected:
 
     LogCapture capture;
     platform::World world;
-    std::unique_ptr<platform::PhysicsWorld> physics = platform::PhysicsWorld::Install(world);
+    std::unique_ptr<platform::PhysicsWorld> physics = std::make_unique<platform::PhysicsWorld>(world);
     SceneObject& wall = world.CreateObject("Wall");
     std::vector<std::string> calls;
     std::vector<Collision> records;

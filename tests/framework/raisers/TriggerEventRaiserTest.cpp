@@ -76,7 +76,7 @@ protected:
 
     LogCapture capture;
     platform::World world;
-    std::unique_ptr<platform::PhysicsWorld> physics = platform::PhysicsWorld::Install(world);
+    std::unique_ptr<platform::PhysicsWorld> physics = std::make_unique<platform::PhysicsWorld>(world);
     SceneObject& gate = world.CreateObject("Gate");
     std::vector<std::string> calls;
 };
@@ -201,8 +201,8 @@ TEST_F(TriggerEventRaiserTest, ExitRaisesWhenTheColliderLeaves) {
 TEST_F(TriggerEventRaiserTest, ListenersCanBeRemovedAndTheFieldsAreRegistered) {
     auto& raiser = gate.AddComponent<TriggerEnter>();
     int invoked = 0;
-    auto id = raiser.AddListener([&](Collider&) { ++invoked; });
-    raiser.RemoveListener(id);
+    auto listening = raiser.AddListener([&](Collider&) { ++invoked; });
+    raiser.RemoveListener(listening);
     auto& collider = world.CreateObject("Other").AddComponent<BoxCollider>();
     raiser.RaiseIfTagMatches(collider);
     Frames(1);

@@ -18,11 +18,13 @@ struct Fixture {
         for (auto& [path, text] : extra) files[path] = text;
         loader = std::make_unique<ContentLoader>(world, ToSource(files));
         scenes = std::make_unique<SceneManager>(world, *loader);
-        scenes->AddSceneLoadedListener([this](Scene& scene, LoadSceneMode mode) { loaded.emplace_back(scene.Name(), mode); });
+        listening = scenes->AddSceneLoadedListener(
+            [this](Scene& scene, LoadSceneMode mode) { loaded.emplace_back(scene.Name(), mode); });
     }
     World world;
     std::unique_ptr<ContentLoader> loader;
     std::unique_ptr<SceneManager> scenes;
+    platform::rx::ScopedSubscription listening;
     std::vector<std::pair<std::string, LoadSceneMode>> loaded;
 };
 
@@ -76,7 +78,7 @@ TEST(SceneManagerTest, AdditiveLoadCompletesOnALaterFrameAndNotifies) {
 TEST(SceneManagerTest, AdditiveLoadRequestedDuringAFrameWaitsForTheNextOne) {
     Fixture f;
     std::shared_ptr<SceneOperation> op;
-    f.world.AddFrameCallback([&] {
+    const platform::rx::ScopedSubscription requester = f.world.AddFrameCallback([&] {
         if (!op) op = f.scenes->LoadScene(2, LoadSceneMode::Additive);
     });
     f.world.Frame(0.016f);
@@ -127,7 +129,7 @@ TEST(SceneManagerTest, SingleLoadAskedFromInsideTheOldSceneIsSafe) {
         f.scenes->LoadScene("Game");
         EXPECT_TRUE(ref);  // still alive inside its own call
     });
-    f.world.AddFrameCallback([&] {
+    const platform::rx::ScopedSubscription poker = f.world.AddFrameCallback([&] {
         if (ref) ref->onPoke.Invoke();
     });
     f.world.Frame(0.016f);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,13 +94,13 @@ TEST(WorldTest, AFrameRunsItsPhasesInOrder) {
     Log log;
     PhaseSystem system(log);
     World world;
-    world.AddSystem(&system);
+    const SystemRegistration added = world.AddSystem(system);
     SceneObject& o = world.CreateObject("o");
     auto& c = o.AddComponent<PhaseComponent>(log);
     world.Frame(0.0f);  // Start runs; no fixed step yet
     log.clear();
     world.SetFixedDeltaTime(0.25f);
-    world.AddFrameCallback([&log] { log.push_back("FrameCallback"); });
+    const rx::ScopedSubscription callback = world.AddFrameCallback([&log] { log.push_back("FrameCallback"); });
     bool armed = true;
     c.onUpdate = [&] {
         if (!armed) return;
@@ -204,8 +205,9 @@ TEST(WorldTest, TimersFireInDueOrderThenInSchedulingOrder) {
     world.After(0.5, [&] { fired.push_back("late"); });
     world.After(0.25, [&] { fired.push_back("early-1"); });
     world.After(0.25, [&] { fired.push_back("early-2"); });
-    auto cancelled = world.After(0.25, [&] { fired.push_back("cancelled"); });
-    world.Timers().Cancel(cancelled);
+    rx::Subscription cancelled = world.After(0.25, [&] { fired.push_back("cancelled"); });
+    cancelled.Dispose();
+    cancelled.Dispose();  // a second disposal is harmless
     world.Timers().Cancel(9999);  // unknown ids are ignored
     EXPECT_EQ(world.Timers().PendingCount(), 3u);
 
@@ -218,10 +220,10 @@ TEST(WorldTest, TimersFireInDueOrderThenInSchedulingOrder) {
 TEST(WorldTest, ATimerCancelledByAnEarlierOneOnTheSameFrameDoesNotFire) {
     World world;
     std::vector<std::string> fired;
-    TimerQueue::TimerId second = 0;
+    rx::Subscription second;
     world.After(0.1, [&] {
         fired.push_back("first");
-        world.Timers().Cancel(second);
+        second.Dispose();
     });
     second = world.After(0.2, [&] { fired.push_back("second"); });
 
@@ -247,12 +249,12 @@ TEST(WorldTest, AFrameCallbackRemovedDuringTheCallbacksStopsAtOnce) {
     World world;
     int a = 0;
     int b = 0;
-    World::FrameCallbackId idB = 0;
-    world.AddFrameCallback([&] {
+    rx::Subscription callbackB;
+    rx::ScopedSubscription callbackA = world.AddFrameCallback([&] {
         ++a;
-        world.RemoveFrameCallback(idB);
+        callbackB.Dispose();
     });
-    idB = world.AddFrameCallback([&] { ++b; });
+    callbackB = world.AddFrameCallback([&] { ++b; });
     world.RunFrames(3, 0.1f);
     EXPECT_EQ(a, 3);
     EXPECT_EQ(b, 0);
@@ -262,10 +264,11 @@ TEST(WorldTest, ACallbackAddedDuringTheCallbacksStartsOnTheNextFrame) {
     World world;
     int added = 0;
     bool once = true;
-    world.AddFrameCallback([&] {
+    rx::Subscription inner;
+    rx::ScopedSubscription outer = world.AddFrameCallback([&] {
         if (!once) return;
         once = false;
-        world.AddFrameCallback([&added] { ++added; });
+        inner = world.AddFrameCallback([&added] { ++added; });
     });
     world.Frame(0.1f);
     EXPECT_EQ(added, 0);
@@ -288,8 +291,62 @@ TEST(WorldTest, ServicesAreFoundByInterface) {
     } clock;
     World world;
     EXPECT_EQ(world.Service<Clock>(), nullptr);
-    world.SetService<Clock>(&clock);
-    EXPECT_EQ(world.Service<Clock>(), &clock);
+    {
+        const ServiceRegistration served = world.RegisterService(clock);
+        EXPECT_TRUE(served.IsRegistered());
+        EXPECT_EQ(world.Service<Clock>(), &clock);
+    }
+    EXPECT_EQ(world.Service<Clock>(), nullptr) << "the handle unregisters when it goes";
+}
+
+TEST(WorldTest, AReplacedServiceLeavesItsSuccessorInPlaceWhenItsHandleGoes) {
+    struct Clock {
+        virtual ~Clock() = default;
+    } first, second;
+    World world;
+    auto firstServed = std::make_unique<ServiceRegistration>(world.RegisterService(first));
+    const ServiceRegistration secondServed = world.RegisterService(second);
+    EXPECT_FALSE(firstServed->IsRegistered());
+    firstServed.reset();
+    EXPECT_EQ(world.Service<Clock>(), &second);
+}
+
+TEST(WorldTest, HandlesAndSubscriptionsOutlivingTheirWorldDoNothing) {
+    struct Clock {
+        virtual ~Clock() = default;
+    } clock;
+    struct Idle : System {} idle;
+    ServiceRegistration served;
+    SystemRegistration stepped;
+    rx::Subscription callback;
+    rx::Subscription timer;
+    {
+        World world;
+        served = world.RegisterService(clock);
+        stepped = world.AddSystem(idle);
+        callback = world.AddFrameCallback([] {});
+        timer = world.After(1, [] {});
+    }
+    EXPECT_FALSE(served.IsRegistered());
+    served.Reset();
+    stepped.Reset();
+    callback.Dispose();
+    timer.Dispose();
+    EXPECT_TRUE(callback.IsDisposed());
+}
+
+TEST(WorldTest, ASystemLeavesTheLoopWhenItsHandleGoes) {
+    struct Counting : System {
+        int steps = 0;
+        void Update(float) override { ++steps; }
+    } counting;
+    World world;
+    {
+        const SystemRegistration added = world.AddSystem(counting);
+        world.Frame(0.1f);
+    }
+    world.Frame(0.1f);
+    EXPECT_EQ(counting.steps, 1);
 }
 
 TEST(WorldTest, ScenesAreCreatedFoundAndUnloaded) {

@@ -23,12 +23,8 @@ public:
 
 class InputLogPlayerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        world.SetService<TouchService>(&touch);
-        world.AddSystem(&touch);
-    }
     World world;
-    TouchService touch;
+    TouchService touch{world};
 };
 
 }  // namespace
@@ -38,7 +34,7 @@ TEST_F(InputLogPlayerTest, EventsOfALogFrameReachThatFramesUpdate) {
     ASSERT_TRUE(parsed.Ok());
     auto& probe = world.CreateObject("probe").AddComponent<DragProbe>();
     int downs = 0;
-    touch.AddFingerDownListener([&](const Finger& f) {
+    rx::ScopedSubscription downListener = touch.AddFingerDownListener([&](const Finger& f) {
         ++downs;
         EXPECT_EQ(f.screenPosition, (Vec2{100, 100}));
     });
@@ -57,10 +53,8 @@ TEST_F(InputLogPlayerTest, EventsOfALogFrameReachThatFramesUpdate) {
 TEST_F(InputLogPlayerTest, WorksWhateverTheOrderOfSystems) {
     World other;
     struct Early : System {} early;
-    other.AddSystem(&early);
-    TouchService lateTouch;
-    other.AddSystem(&lateTouch);
-    other.SetService<TouchService>(&lateTouch);
+    SystemRegistration earlySystem = other.AddSystem(early);
+    TouchService lateTouch{other};
     auto parsed = ParseInputLog("2 down 3 5 5\n");
     InputLogPlayer player(lateTouch, parsed.log);
     other.RunFrames(2, 0.02f);

@@ -16,14 +16,9 @@ protected:
     }
     void Frame() { world.Frame(1.0f / 60.0f); }
 
-    TouchService touch;  // declared first: the world's teardown still disables the joystick, which uses it
     World world;
     // The touch service is up before the stick is enabled, as at game start.
-    bool touchReady = [this] {
-        world.SetService<TouchService>(&touch);
-        world.AddSystem(&touch);
-        return true;
-    }();
+    TouchService touch{world};
     Joystick& stick = world.CreateObject("stick").AddComponent<Joystick>();
 };
 

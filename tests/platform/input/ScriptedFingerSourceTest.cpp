@@ -9,17 +9,14 @@ using Step = ScriptedFingerStep;
 
 namespace {
 
-// The touch service outlives the world, whose teardown may still unregister listeners from it.
 class ScriptedFingerSourceTest : public ::testing::Test {
 protected:
     void Start(std::vector<Step> script) {
         source = std::make_unique<ScriptedFingerSource>(world, touch, std::move(script));
-        world.AddSystem(source.get());
-        world.AddSystem(&touch);
     }
 
-    TouchService touch;
     World world;
+    TouchService touch{world};
     std::unique_ptr<ScriptedFingerSource> source;
 };
 
@@ -27,7 +24,8 @@ protected:
 
 TEST_F(ScriptedFingerSourceTest, EachStepReachesTheTouchServiceOnItsFrame) {
     std::vector<std::pair<int, int64_t>> downs;
-    auto id = touch.AddFingerDownListener([&](const Finger& f) { downs.emplace_back(f.index, world.Time().frameCount); });
+    rx::Subscription listening =
+        touch.AddFingerDownListener([&](const Finger& f) { downs.emplace_back(f.index, world.Time().frameCount); });
     Start({{2, 0, Step::Action::Down, 100, 200},
            {3, 0, Step::Action::Move, 130, 190},
            {4, 0, Step::Action::Up, 0, 0}});
@@ -43,19 +41,19 @@ TEST_F(ScriptedFingerSourceTest, EachStepReachesTheTouchServiceOnItsFrame) {
     world.Frame(0.1f);
     EXPECT_TRUE(touch.Fingers().empty());
     EXPECT_TRUE(source->Finished());
-    touch.RemoveFingerDownListener(id);
+    listening.Dispose();
+    EXPECT_EQ(touch.FingerDownListenerCount(), 0u);
 }
 
 TEST_F(ScriptedFingerSourceTest, StepsOfOneFrameKeepTheirOrderAndUnsortedScriptsAreSortedByFrame) {
     std::vector<int> downs;
-    auto id = touch.AddFingerDownListener([&](const Finger& f) { downs.push_back(f.index); });
+    rx::ScopedSubscription listening = touch.AddFingerDownListener([&](const Finger& f) { downs.push_back(f.index); });
     Start({{2, 5, Step::Action::Down, 1, 1}, {1, 3, Step::Action::Down, 1, 1}, {1, 1, Step::Action::Down, 1, 1}});
 
     world.Frame(0.1f);
     EXPECT_EQ(downs, (std::vector<int>{3, 1}));
     world.Frame(0.1f);
     EXPECT_EQ(downs, (std::vector<int>{3, 1, 5}));
-    touch.RemoveFingerDownListener(id);
 }
 
 TEST_F(ScriptedFingerSourceTest, StepsOfFramesAlreadyPastAreAppliedAtOnce) {

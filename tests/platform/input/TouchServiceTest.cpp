@@ -3,25 +3,28 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 using namespace platform;
 
 TEST(TouchServiceTest, InputSourcesArePolledBeforeRawInputIsApplied) {
-    TouchService touch;
+    World world;
+    TouchService touch{world};
     int polls = 0;
-    auto id = touch.AddInputSource([&] {
+    rx::Subscription source = touch.AddInputSource([&] {
         ++polls;
         if (polls == 1) touch.PressFinger(0, {5, 5});
     });
     touch.BeginFrame(0.02f);
     EXPECT_EQ(touch.Fingers().size(), 1u);  // pressed by the source in the same frame
-    touch.RemoveInputSource(id);
+    source.Dispose();
     touch.BeginFrame(0.02f);
     EXPECT_EQ(polls, 1);
 }
 
 TEST(TouchServiceTest, FiltersSelectFingersAndTheirDelta) {
-    TouchService touch;
+    World world;
+    TouchService touch{world};
     SceneObject selectable("selectable");
     touch.PressFinger(0, {0, 0});
     touch.PressFinger(1, {0, 0}, true);

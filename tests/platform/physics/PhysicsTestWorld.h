@@ -56,7 +56,7 @@ Log For(const Log& log, const std::string& receiver, bool collapseStay = true);
 class PhysicsTest : public ::testing::Test {
 protected:
     platform::World world;
-    std::unique_ptr<platform::PhysicsWorld> physics = platform::PhysicsWorld::Install(world);
+    std::unique_ptr<platform::PhysicsWorld> physics = std::make_unique<platform::PhysicsWorld>(world);
     Log log;
 
     [[nodiscard]] float Dt() const { return world.Time().fixedDeltaTime; }

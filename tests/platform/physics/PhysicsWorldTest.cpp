@@ -94,7 +94,7 @@ TEST_F(PhysicsWorldTest, AnIgnoredLayerPairGivesNoContactAtAll) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.moving) + "/" + std::to_string(c.still));
         platform::World w;
-        auto p = PhysicsWorld::Install(w);
+        auto p = std::make_unique<PhysicsWorld>(w);
         p->IgnoreLayerCollision(6, 7);
         p->IgnoreLayerCollision(6, 6);
         Log events;
@@ -289,7 +289,7 @@ TEST_F(PhysicsWorldTest, ReactionThatDestroysAnObjectAtOnceStopsFurtherCallsAbou
 TEST_F(PhysicsWorldTest, TwoRunsGiveTheSameCallbacksInTheSameOrder) {
     auto run = [] {
         platform::World w;
-        auto p = PhysicsWorld::Install(w);
+        auto p = std::make_unique<PhysicsWorld>(w);
         Log events;
         SceneObject& floor = w.CreateObject("Floor");
         floor.SetPosition({0, -0.5f, 0});
@@ -323,7 +323,7 @@ TEST_F(PhysicsWorldTest, InstallingLaterAdoptsTheLiveComponents) {
     crate.AddComponent<Rigidbody>();
     w.RunFrames(5, w.Time().fixedDeltaTime);
     EXPECT_EQ(crate.Position().y, 2.0f) << "nothing simulates without physics";
-    auto p = PhysicsWorld::Install(w);
+    auto p = std::make_unique<PhysicsWorld>(w);
     EXPECT_EQ(p->BodyCount(), 1u);
     w.RunFrames(150, w.Time().fixedDeltaTime);
     EXPECT_NEAR(crate.Position().y, 0.5f, 0.05f);
@@ -333,7 +333,7 @@ TEST_F(PhysicsWorldTest, TearingDownWithLiveBodiesAndContactsIsSafeInEitherPart)
     // Physics goes first, then the world; and objects destroyed while touching.
     for (int order = 0; order < 2; ++order) {
         auto w = std::make_unique<platform::World>();
-        auto p = PhysicsWorld::Install(*w);
+        auto p = std::make_unique<PhysicsWorld>(*w);
         SceneObject& floor = w->CreateObject("Floor");
         floor.SetPosition({0, -0.5f, 0});
         floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});

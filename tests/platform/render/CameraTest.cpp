@@ -17,7 +17,7 @@ TEST(CameraTest, AspectFollowsTheScreenUntilFixed) {
     EXPECT_FLOAT_EQ(camera.Aspect(), 720.0f / 1280.0f) << "headless default: portrait 720 x 1280";
     Screen screen;
     screen.SetSize(1920, 1080);
-    world.SetService<Screen>(&screen);
+    ServiceRegistration served = world.RegisterService(screen);
     EXPECT_FLOAT_EQ(camera.Aspect(), 1920.0f / 1080.0f);
     camera.SetAspect(0.5f);
     EXPECT_TRUE(camera.HasFixedAspect());
@@ -26,7 +26,8 @@ TEST(CameraTest, AspectFollowsTheScreenUntilFixed) {
     EXPECT_FLOAT_EQ(camera.Aspect(), 0.5f) << "bad ratios are ignored";
     camera.ResetAspect();
     EXPECT_FLOAT_EQ(camera.Aspect(), 1920.0f / 1080.0f);
-    world.SetService<Screen>(nullptr);
+    served.Reset();
+    EXPECT_FLOAT_EQ(camera.Aspect(), 720.0f / 1280.0f) << "back to the headless default once the screen is gone";
 }
 
 TEST(CameraTest, BadLensValuesAreRefused) {

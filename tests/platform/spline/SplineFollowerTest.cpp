@@ -154,7 +154,7 @@ TEST_F(SplineFollowerTest, ApplyRotationTurnsTheBodyAlongTheSpline) {
 }
 
 TEST_F(SplineFollowerTest, HoldsASimulatedBodyAgainstGravityWhileItsVelocityCarriesItForward) {
-    auto physics = PhysicsWorld::Install(world);
+    auto physics = std::make_unique<PhysicsWorld>(world);
     racer.AddComponent<SphereCollider>();
     auto& body = racer.AddComponent<Rigidbody>();
     auto& follower = racer.AddComponent<SplineFollower>();
@@ -172,5 +172,4 @@ TEST_F(SplineFollowerTest, HoldsASimulatedBodyAgainstGravityWhileItsVelocityCarr
         lastPercent = follower.Result().percent;
     }
     EXPECT_GT(racer.Position().z, 15.0f);
-    physics.reset();
 }

@@ -85,7 +85,7 @@ TEST(RectTransformTest, SafeAreaAnchorsFitThePanelToTheSafeRectangle) {
     Screen screen;
     screen.SetSize(1000, 2000);
     screen.SetSafeAreaInsets({0, 100, 0, 200});
-    world.SetService<Screen>(&screen);
+    const ServiceRegistration served = world.RegisterService(screen);
     SceneObject& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<Canvas>().SetReferenceResolution({1000, 2000});
     SceneObject& panel = canvas.CreateChild("Panel");
@@ -102,7 +102,6 @@ TEST(RectTransformTest, SafeAreaAnchorsFitThePanelToTheSafeRectangle) {
     corner.SetPivot({0, 1});
     corner.SetSizeDelta({100, 50});
     ExpectRect(corner.ScreenRectOn(screen), 0, 1750, 100, 50);
-    world.SetService<Screen>(nullptr);
 }
 
 TEST(RectTransformTest, LocalScaleGrowsAboutThePivot) {

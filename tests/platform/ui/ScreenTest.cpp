@@ -26,7 +26,7 @@ TEST(ScreenTest, TheWorldsScreenServiceWins) {
     World world;
     Screen screen;
     screen.SetSize(1080, 2340);
-    world.SetService<Screen>(&screen);
+    const ServiceRegistration served = world.RegisterService(screen);
     EXPECT_EQ(&Screen::Of(world), &screen);
     EXPECT_EQ(Screen::Of(world).Height(), 2340);
 }

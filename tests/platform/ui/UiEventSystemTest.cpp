@@ -16,7 +16,6 @@ namespace {
 class UiEventSystemTest : public ::testing::Test {
 protected:
     UiEventSystemTest() {
-        world.AddSystem(&touch);
         canvas.AddComponent<Canvas>();
         SceneObject& o = canvas.CreateChild("Next");
         o.AddComponent<RectTransform>().SetSizeDelta({200, 100});
@@ -28,7 +27,7 @@ protected:
     void Frame() { world.Frame(1.0f / 60.0f); }
 
     World world;
-    TouchService touch;
+    TouchService touch{world};
     UiEventSystem ui{world, touch};
     SceneObject& canvas = world.CreateObject("Canvas");
     Image* image = nullptr;

@@ -19,10 +19,8 @@ class UiSceneTest : public ::testing::Test {
 protected:
     UiSceneTest() {
         screen.SetSize(1440, 2560);  // twice the reference layout
-        world.SetService<Screen>(&screen);
         canvas = &canvasObject.AddComponent<Canvas>();
     }
-    ~UiSceneTest() override { world.SetService<Screen>(nullptr); }
 
     Image& AddImage(SceneObject& parent, const char* name, Vec2 position, Vec2 size) {
         SceneObject& o = parent.CreateChild(name);
@@ -34,6 +32,7 @@ protected:
 
     World world;
     Screen screen;
+    ServiceRegistration served = world.RegisterService(screen);
     SceneObject& canvasObject = world.CreateObject("Canvas");
     Canvas* canvas = nullptr;
 };

@@ -18,15 +18,11 @@ TEST(AutopilotTest, NeedsATouchService) {
 
 TEST(AutopilotTest, WaitsForARacerBeforeItPresses) {
     platform::World world;
-    platform::TouchService touch;
-    world.AddSystem(&touch);
-    world.SetService<platform::TouchService>(&touch);
+    platform::TouchService touch{world};
     auto autopilot = Autopilot::Install(world, 1, 1);
     ASSERT_NE(autopilot, nullptr);
     world.RunFrames(10, 1.0f / 60.0f);
     EXPECT_TRUE(touch.Fingers().empty());
-    autopilot.reset();
-    world.RemoveSystem(&touch);
 }
 
 TEST(AutopilotTest, StartsTheRaceTakesThePickupAndMissesTheObstacle) {

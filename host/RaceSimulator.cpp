@@ -1,4 +1,4 @@
-#include "racers/sim/RaceSimulator.h"
+#include "host/RaceSimulator.h"
 
 #include <chrono>
 #include <memory>
@@ -13,8 +13,8 @@
 #include "racers/Player.h"
 #include "racers/PlayerMovement.h"
 #include "racers/autopilot/Autopilot.h"
-#include "racers/sim/HeadlessGame.h"
-#include "racers/sim/TraceWriter.h"
+#include "host/GameHost.h"
+#include "host/TraceWriter.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TraceFrame Snapshot(const Player& player, const ZentroGame::GameManager& manager
 
 }  // namespace
 
-bool RaceSimulator::Run(HeadlessGame& game, const Settings& settings, RaceResult& result, std::string& error) {
+bool RaceSimulator::Run(GameHost& game, const Settings& settings, RaceResult& result, std::string& error) {
     platform::World& world = game.GetWorld();
     Player* player = platform::FindComponent<Player>(world);
     if (!player) {

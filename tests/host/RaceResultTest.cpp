@@ -1,4 +1,4 @@
-#include "racers/sim/RaceResult.h"
+#include "host/RaceResult.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "racers/sim/HeadlessGame.h"
-#include "racers/sim/RaceSimulator.h"
+#include "host/GameHost.h"
+#include "host/RaceSimulator.h"
 
 namespace {
 
-HeadlessGame::Options Level1Options(bool timePhysics) {
-    HeadlessGame::Options o;
+GameHost::Options Level1Options(bool timePhysics) {
+    GameHost::Options o;
     o.contentDir = RACER_CONTENT_DIR;
     o.timePhysics = timePhysics;
     return o;
@@ -22,7 +22,7 @@ void BM_SimulateLevel1Race(benchmark::State& state) {
     double simulated = 0, physics = 0, loop = 0;
     uint64_t seed = 1;
     for (auto _ : state) {
-        HeadlessGame game(Level1Options(true));
+        GameHost game(Level1Options(true));
         if (!game.LoadLevel(1).Ok()) {
             state.SkipWithError("Level1 does not load");
             return;
@@ -48,7 +48,7 @@ BENCHMARK(BM_SimulateLevel1Race)->Arg(100)->Arg(70)->Unit(benchmark::kMillisecon
 /// Loading the main scene and Level1 into a fresh world, as every simulated race does first.
 void BM_LoadLevel1(benchmark::State& state) {
     for (auto _ : state) {
-        HeadlessGame game(Level1Options(false));
+        GameHost game(Level1Options(false));
         benchmark::DoNotOptimize(game.LoadLevel(1).Ok());
     }
 }

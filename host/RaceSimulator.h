@@ -2,15 +2,15 @@
 #include <cstdint>
 #include <string>
 
-#include "racers/sim/RaceResult.h"
+#include "host/RaceResult.h"
 
 namespace platform {
 struct InputLog;
 }
-class HeadlessGame;
+class GameHost;
 class TraceWriter;
 
-/// Runs one race in a loaded HeadlessGame with the same frame loop as the game, at a fixed frame time, as fast as
+/// Runs one race in a loaded GameHost with the same frame loop as the game, at a fixed frame time, as fast as
 /// the machine allows: steered by the autopilot or by a scripted input log, until the race has ended (and the
 /// win's delayed stop has passed) or the time limit is reached.
 class RaceSimulator {
@@ -32,5 +32,5 @@ public:
     static constexpr double kSettleSeconds = 0.6;
 
     /// The race's figures; false with `error` set when the loaded scenes hold no player racer or race state.
-    [[nodiscard]] static bool Run(HeadlessGame& game, const Settings& settings, RaceResult& result, std::string& error);
+    [[nodiscard]] static bool Run(GameHost& game, const Settings& settings, RaceResult& result, std::string& error);
 };

@@ -1,4 +1,4 @@
-#include "racers/sim/RaceSimulator.h"
+#include "host/RaceSimulator.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/input/InputLog.h"
-#include "racers/sim/HeadlessGame.h"
-#include "racers/sim/TraceWriter.h"
+#include "host/GameHost.h"
+#include "host/TraceWriter.h"
 #include "tests/racers/sim/TempContent.h"
 
 namespace {
@@ -23,10 +23,10 @@ struct RaceRun {
 };
 
 RaceRun RaceLevel1(float skill, uint64_t seed, const platform::InputLog* log = nullptr, float maxSeconds = 300) {
-    HeadlessGame::Options o;
+    GameHost::Options o;
     o.contentDir = RACER_CONTENT_DIR;
     o.seed = seed;
-    HeadlessGame game(o);
+    GameHost game(o);
     RaceRun run;
     if (!game.LoadLevel(1).Ok()) return run;
     std::ostringstream trace;
@@ -110,9 +110,9 @@ TEST(RaceSimulatorTest, ALogThatNeverStartsTheRaceEndsAsATimeout) {
 TEST(RaceSimulatorTest, ALevelWithoutAPlayerRacerIsAnError) {
     sim_test::TempContent content("noplayer");
     content.Write("scenes/Level1.scene.json", R"({"format": 1, "name": "Level1", "objects": [{"name": "Empty"}]})");
-    HeadlessGame::Options o;
+    GameHost::Options o;
     o.contentDir = content.Path();
-    HeadlessGame game(o);
+    GameHost game(o);
     ASSERT_TRUE(game.LoadLevel(1).Ok());
     RaceResult result;
     std::string error;

@@ -1,4 +1,4 @@
-#include "racers/sim/TraceWriter.h"
+#include "host/TraceWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,125 @@
+#include "host/GameHost.h"
+
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/content/DirectorySource.h"
+#include "platform/content/SceneManager.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/VirtualCameraBrain.h"
+#include "platform/settings/MemorySettingsStore.h"
+#include "platform/settings/SettingsPath.h"
+#include "platform/settings/SqliteSettingsStore.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/UiEventSystem.h"
+
+/// Marks the start or the end of the physics step: systems run their fixed steps in the order they were added.
+class GameHost::StepProbe final : public platform::System {
+public:
+    StepProbe(GameHost& host, bool start) : host_(host), start_(start), system_(host.world_.AddSystem(*this)) {}
+    void FixedStep(float) override {
+        const auto now = std::chrono::steady_clock::now();
+        if (start_) host_.stepStart_ = now;
+        else host_.physicsSeconds_ += std::chrono::duration<double>(now - host_.stepStart_).count();
+    }
+
+private:
+    GameHost& host_;
+    bool start_;
+    platform::SystemRegistration system_;
+};
+
+namespace {
+
+platform::WorldOptions WorldOptionsFor(const GameHost::Options& options) {
+    platform::WorldOptions w;
+    w.seed = options.seed;
+    w.fixedDeltaTime = options.fixedDeltaTime;
+    return w;
+}
+
+std::shared_ptr<const platform::content::ContentSource> SourceFor(const GameHost::Options& options) {
+    if (options.contentSource) return options.contentSource;
+    return std::make_shared<platform::content::DirectorySource>(options.contentDir);
+}
+
+bool Windowed(const GameHost::Options& options) { return options.mode == GameHost::Mode::Windowed; }
+
+std::unique_ptr<platform::Screen> ScreenFor(const GameHost::Options& options) {
+    if (!Windowed(options)) return nullptr;
+    auto screen = std::make_unique<platform::Screen>();
+    screen->SetSafeAreaInsets(options.insets);
+    return screen;
+}
+
+std::unique_ptr<platform::SettingsStore> SettingsFor(const GameHost::Options& options) {
+    if (!Windowed(options) && !options.settings) return nullptr;
+    if (options.settingsInMemory) return std::make_unique<platform::MemorySettingsStore>();
+    return platform::SqliteSettingsStore::Open(platform::ResolveSettingsPath(options.settingsPath)).store;
+}
+
+template <class S>
+platform::ServiceRegistration Serve(platform::World& world, S* service) {
+    return service ? world.RegisterService(*service) : platform::ServiceRegistration{};
+}
+
+}  // namespace
+
+GameHost::GameHost(const Options& options)
+    : world_(WorldOptionsFor(options)),
+      probeBefore_(options.timePhysics ? std::make_unique<StepProbe>(*this, true) : nullptr),
+      physics_(std::make_unique<platform::PhysicsWorld>(world_)),
+      probeAfter_(options.timePhysics ? std::make_unique<StepProbe>(*this, false) : nullptr),
+      touch_(world_),
+      tweens_(std::make_unique<platform::TweenSystem>(world_)),
+      animation_(std::make_unique<platform::AnimationSystem>(world_)),
+      loader_(std::make_unique<platform::content::ContentLoader>(world_, SourceFor(options))),
+      screen_(ScreenFor(options)),
+      screenService_(Serve(world_, screen_.get())),
+      settings_(SettingsFor(options)),
+      settingsService_(Serve(world_, settings_.get())),
+      scenes_(Windowed(options) || options.sceneManager
+                  ? std::make_unique<platform::content::SceneManager>(world_, *loader_)
+                  : nullptr),
+      ui_(Windowed(options) ? std::make_unique<platform::UiEventSystem>(world_, touch_) : nullptr),
+      audio_(Windowed(options) && options.audioOutput ? options.audioOutput(world_) : nullptr),
+      brain_(Windowed(options) ? std::make_unique<platform::VirtualCameraBrain>(world_) : nullptr) {}
+
+GameHost::~GameHost() {
+    // Components still reach the services while their scenes go down; the members then go in reverse order.
+    for (platform::Scene* scene : world_.Scenes()) world_.UnloadScene(*scene);
+}
+
+double GameHost::PhysicsSeconds() const { return physicsSeconds_; }
+
+GameHost::LevelLoad GameHost::LoadLevel(int level) {
+    LevelLoad result;
+    auto fail = [&result](LevelLoad::Status status) {
+        result.status = status;
+        return result;
+    };
+    for (const auto& e : loader_->ProjectErrors()) result.errors.push_back(e.ToString());
+    if (!result.errors.empty()) return fail(LevelLoad::Status::ContentErrors);
+    const std::string levelScene = "Level" + std::to_string(level);
+    const auto& project = loader_->Project();
+    const int mainIndex = project.BuildIndexOf("Game");
+    const int levelIndex = project.BuildIndexOf(levelScene);
+    if (mainIndex < 0) {
+        result.errors.push_back("the build's scene list has no main scene \"Game\"");
+        return fail(LevelLoad::Status::ContentErrors);
+    }
+    if (levelIndex < 0) {
+        result.errors.push_back("no level " + std::to_string(level) + ": the build's scene list has no scene \"" +
+                                levelScene + "\"");
+        return fail(LevelLoad::Status::UnknownLevel);
+    }
+    for (const auto& [name, index] : {std::pair{std::string("Game"), mainIndex}, std::pair{levelScene, levelIndex}}) {
+        platform::content::ContentErrors contentErrors;
+        if (!loader_->LoadScene(name, index, contentErrors)) {
+            for (const auto& e : contentErrors) result.errors.push_back(e.ToString());
+            if (contentErrors.empty()) result.errors.push_back("scene \"" + name + "\" could not be loaded");
+            return fail(LevelLoad::Status::ContentErrors);
+        }
+    }
+    return result;
+}

@@ -1,0 +1,125 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/input/TouchService.h"
+#include "platform/ui/Screen.h"
+
+namespace platform {
+class AnimationSystem;
+class AudioOutput;
+class PhysicsWorld;
+class SettingsStore;
+class TweenSystem;
+class UiEventSystem;
+class VirtualCameraBrain;
+namespace content {
+class ContentLoader;
+class ContentSource;
+class SceneManager;
+}  // namespace content
+}  // namespace platform
+
+/// The game's composition root: one world and the engine services a run needs, as members built in dependency
+/// order (each registers itself with the world) and torn down in reverse after the scenes have been unloaded.
+/// Headless runs get physics, touch input, tweens, animation and the content loader; windowed runs add the screen,
+/// the settings store, the scene manager, UI presses, the audio output and the camera brain. The window and the
+/// renderers are device objects the caller opens around the host (see app/WindowedRun.cpp).
+class GameHost {
+public:
+    /// The physics step of every run, the engine's default.
+    static constexpr float kFixedDeltaTime = 1.0f / 50.0f;
+
+    enum class Mode { Headless, Windowed };
+
+    struct Options {
+        Mode mode = Mode::Headless;
+        std::string contentDir;
+        /// Read instead of `contentDir` when set (tests hand in content held in memory).
+        std::shared_ptr<const platform::content::ContentSource> contentSource;
+        uint64_t seed = 1;
+        float fixedDeltaTime = kFixedDeltaTime;
+        /// Measure the wall-clock time spent in the physics step.
+        bool timePhysics = false;
+        /// Opens the settings store; windowed runs always do.
+        bool settings = false;
+        /// The settings file; unset: $RACER_SETTINGS or the per-user file.
+        std::optional<std::string> settingsPath;
+        /// Keeps the settings in memory for the run instead of a file (tests).
+        bool settingsInMemory = false;
+        /// Adds the scene manager to a headless run; windowed runs always have it.
+        bool sceneManager = false;
+        /// Windowed: screen margins kept free of the interface.
+        platform::SafeAreaInsets insets;
+        /// Windowed: makes the sound device's output; unset or returning null: no sound.
+        std::function<std::unique_ptr<platform::AudioOutput>(platform::World&)> audioOutput;
+    };
+
+    explicit GameHost(const Options& options);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    [[nodiscard]] platform::World& GetWorld() { return world_; }
+    [[nodiscard]] const platform::World& GetWorld() const { return world_; }
+    [[nodiscard]] platform::PhysicsWorld& Physics() { return *physics_; }
+    [[nodiscard]] platform::TouchService& Touch() { return touch_; }
+    [[nodiscard]] platform::TweenSystem& Tweens() { return *tweens_; }
+    [[nodiscard]] platform::AnimationSystem& Animation() { return *animation_; }
+    [[nodiscard]] platform::content::ContentLoader& Loader() { return *loader_; }
+    /// Null unless windowed.
+    [[nodiscard]] platform::Screen* GetScreen() { return screen_.get(); }
+    /// Null unless windowed or asked for.
+    [[nodiscard]] platform::SettingsStore* Settings() { return settings_.get(); }
+    /// Null unless windowed or asked for.
+    [[nodiscard]] platform::content::SceneManager* Scenes() { return scenes_.get(); }
+    /// Null unless windowed.
+    [[nodiscard]] platform::UiEventSystem* Ui() { return ui_.get(); }
+    /// Null unless windowed with sound.
+    [[nodiscard]] platform::AudioOutput* Audio() { return audio_.get(); }
+    /// Null unless windowed.
+    [[nodiscard]] platform::VirtualCameraBrain* CameraBrain() { return brain_.get(); }
+
+    /// How loading a level went: loaded, a level the build does not list, or content with errors.
+    struct LevelLoad {
+        enum class Status { Loaded, UnknownLevel, ContentErrors } status = Status::Loaded;
+        std::vector<std::string> errors;  ///< one line per problem
+        [[nodiscard]] bool Ok() const { return status == Status::Loaded; }
+    };
+    /// Loads the main scene "Game" and then the scene "Level<level>" next to it, at their build indices; nothing of a
+    /// scene with errors is added.
+    [[nodiscard]] LevelLoad LoadLevel(int level);
+
+    /// Wall-clock seconds spent inside the physics step so far (0 unless timed).
+    [[nodiscard]] double PhysicsSeconds() const;
+
+private:
+    class StepProbe;
+
+    // Construction order is the order systems run in; destruction runs it backwards.
+    platform::World world_;
+    std::unique_ptr<StepProbe> probeBefore_;
+    std::unique_ptr<platform::PhysicsWorld> physics_;
+    std::unique_ptr<StepProbe> probeAfter_;
+    platform::TouchService touch_;
+    std::unique_ptr<platform::TweenSystem> tweens_;
+    std::unique_ptr<platform::AnimationSystem> animation_;
+    std::unique_ptr<platform::content::ContentLoader> loader_;
+    std::unique_ptr<platform::Screen> screen_;
+    platform::ServiceRegistration screenService_;
+    std::unique_ptr<platform::SettingsStore> settings_;
+    platform::ServiceRegistration settingsService_;
+    std::unique_ptr<platform::content::SceneManager> scenes_;
+    // Presentation runs after the game's systems: UI presses, sound, and last the camera brain.
+    std::unique_ptr<platform::UiEventSystem> ui_;
+    std::unique_ptr<platform::AudioOutput> audio_;
+    std::unique_ptr<platform::VirtualCameraBrain> brain_;
+    double physicsSeconds_ = 0;
+    std::chrono::steady_clock::time_point stepStart_;
+};
