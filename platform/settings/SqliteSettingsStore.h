@@ -21,6 +21,7 @@ public:
     enum class OpenOutcome {
         Opened,     ///< The file at the path was used as it was, or created.
         Recovered,  ///< The file was unusable: it was moved aside and a fresh file holds what could still be read.
+        ReadOnly,   ///< The file could be read but not written: its values serve this run, changes are not saved.
         InMemory,   ///< No file could be used: values last for this run only.
     };
 

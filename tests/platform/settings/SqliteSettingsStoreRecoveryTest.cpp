@@ -1,0 +1,141 @@
+// Recovery of a damaged settings file must never lose what could be read, whenever the process dies.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+
+#include "platform/log/Logger.h"
+#include "platform/settings/SqliteSettingsStore.h"
+#include "tests/platform/settings/SettingsFiles.h"
+
+namespace platform {
+namespace {
+
+using namespace settings_files;
+
+// As many values as a player's progress, wallet, switches and tutorials hold after a long campaign.
+constexpr int kValues = 832;
+
+// Overwrites one index page: every row still reads through the table, but the integrity check fails.
+void DamageOneIndexPage(const fs::path& path) {
+    const int pageSize = std::stoi(QueryText(path, "PRAGMA page_size"));
+    std::string bytes = ReadBytes(path);
+    std::vector<size_t> indexPages;
+    for (size_t page = 1; (page + 1) * pageSize <= bytes.size(); ++page)
+        if (bytes[page * pageSize] == 0x0A) indexPages.push_back(page);
+    ASSERT_GE(indexPages.size(), 2U);
+    const size_t victim = indexPages[indexPages.size() / 2];
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(victim * pageSize + 8), pageSize - 8, '\xEE');
+    WriteBytes(path, bytes);
+}
+
+// A damaged file of kValues rows, all of them readable, checkpointed into the main file.
+void MakeDamagedStore(const fs::path& path) {
+    FillThroughStore(path, kValues);
+    RunSql(path, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode = DELETE");
+    DamageOneIndexPage(path);
+}
+
+void CopyFolder(const fs::path& from, const fs::path& to) {
+    for (const auto& entry : fs::directory_iterator(from)) fs::copy(entry.path(), to / entry.path().filename());
+}
+
+struct Count {
+    int present = 0;
+    int wrong = 0;
+};
+
+Count CountValues(SettingsStore& store) {
+    Count count;
+    for (int index = 0; index < kValues; ++index) {
+        if (!store.HasKey(KeyOf(index))) continue;
+        ++count.present;
+        if (store.GetInt(KeyOf(index)) != index * 10) ++count.wrong;
+    }
+    return count;
+}
+
+int TrialCount() {
+    const char* text = std::getenv("RACER_RECOVERY_KILL_TRIALS");
+    const int asked = text ? std::atoi(text) : 0;
+    return asked > 0 ? asked : 20;
+}
+
+TEST(SqliteSettingsStoreRecovery, ADamagedStoreWithReadableRowsKeepsThemAll) {
+    TempFolder folder;
+    const fs::path path = folder.Path() / "settings.db";
+    MakeDamagedStore(path);
+    LogCapture log;
+    SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(path);
+    ASSERT_EQ(opened.outcome, Outcome::Recovered) << opened.error;
+    const Count count = CountValues(*opened.store);
+    EXPECT_EQ(count.present, kValues);
+    EXPECT_EQ(count.wrong, 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+// The trial: a process recovering the damaged store is killed at a random moment, then the game starts again.
+// Lost values and a start that shows an empty store without a word are both failures.
+TEST(SqliteSettingsStoreRecovery, AKillAtAnyMomentOfRecoveryLosesNoValue) {
+    TempFolder templateFolder;
+    MakeDamagedStore(templateFolder.Path() / "settings.db");
+
+    // How long one recovery takes here, so the kills spread over all of it.
+    double recoverySeconds = 0;
+    {
+        TempFolder timing;
+        CopyFolder(templateFolder.Path(), timing.Path());
+        LogCapture quiet;
+        const auto start = std::chrono::steady_clock::now();
+        SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(timing.Path() / "settings.db");
+        recoverySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_EQ(opened.outcome, Outcome::Recovered);
+    }
+
+    const int trials = TrialCount();
+    std::mt19937 random(std::random_device{}());
+    // A forked child takes a moment to start working, so the window reaches past one recovery's length.
+    std::uniform_int_distribution<long> delayNs(0, static_cast<long>(recoverySeconds * 2.5e9) + 200'000);
+    int killedMidway = 0, valuesLost = 0, silentEmpty = 0, wrongValues = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        TempFolder folder;
+        CopyFolder(templateFolder.Path(), folder.Path());
+        const fs::path path = folder.Path() / "settings.db";
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            Logger::Instance().SetWriteToStderr(false);
+            const SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(path);
+            ::_exit(opened.outcome == Outcome::Recovered ? 0 : 2);
+        }
+        const timespec pause{0, delayNs(random)};
+        ::nanosleep(&pause, nullptr);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFSIGNALED(status)) ++killedMidway;
+
+        LogCapture log;
+        SqliteSettingsStore::OpenResult reopened = SqliteSettingsStore::Open(path);
+        const Count count = CountValues(*reopened.store);
+        valuesLost += kValues - count.present;
+        wrongValues += count.wrong;
+        if (count.present == 0 && log.Count(LogLevel::Error) == 0 && log.Count(LogLevel::Warning) == 0) ++silentEmpty;
+    }
+    std::cout << "recovery kill trials: " << trials << ", killed during recovery: " << killedMidway
+              << ", values lost: " << valuesLost << ", silent empty stores: " << silentEmpty
+              << ", wrong values: " << wrongValues << " (one recovery takes " << recoverySeconds * 1000 << " ms)\n";
+    EXPECT_EQ(valuesLost, 0);
+    EXPECT_EQ(silentEmpty, 0);
+    EXPECT_EQ(wrongValues, 0);
+    EXPECT_GT(killedMidway, 0) << "no kill landed during a recovery";
+}
+
+}  // namespace
+}  // namespace platform
