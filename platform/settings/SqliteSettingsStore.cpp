@@ -4,9 +4,12 @@
 
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <exception>
 #include <limits>
+#include <set>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -178,24 +181,103 @@ Inspection Inspect(const fs::path& path) {
     return result;
 }
 
-// Reads every row it can reach from both ends of the table, so one damaged page does not hide the rows after it.
+// A row is whole and valid when its key is text and its value an integer that GetInt can return; a torn page can
+// yield rows of NULLs or stray bytes, which would otherwise come back as settings nobody wrote.
+bool IsWholeRow(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER) return false;
+    const int64_t value = sqlite3_column_int64(row, 1);
+    return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
+// A settings file is small; a larger one is not read into memory to be salvaged.
+constexpr std::uintmax_t kMaxSalvageBytes = 64u * 1024u * 1024u;
+
+// The bytes of a file that ends inside a page, cut to its whole pages and marked as not in WAL mode; nothing when
+// the file ends on a page boundary. SQLite reads the missing part of a cut page as zeros, which turns the rows
+// stored there into torn keys with value 0, so such a page must not be read at all.
+std::optional<std::string> WholePagesOfCutFile(const fs::path& path) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error || size < 100 || size > kMaxSalvageBytes) return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+    const unsigned stored = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    const size_t pageSize = stored == 1 ? 65536 : stored;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || bytes.size() % pageSize == 0) return std::nullopt;
+    bytes.resize(bytes.size() / pageSize * pageSize);
+    if (bytes.size() >= 20) bytes[18] = bytes[19] = 1;
+    return bytes;
+}
+
+// A connection to an in-memory copy of `bytes`; null when SQLite refuses it.
+LookConnection OpenCopy(const std::string& bytes) {
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(raw);
+        return nullptr;
+    }
+    LookConnection db(raw);
+    if (bytes.empty()) return db;
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+    if (copy == nullptr) return nullptr;
+    std::memcpy(copy, bytes.data(), bytes.size());
+    const int code = sqlite3_deserialize(raw, "main", copy, static_cast<sqlite3_int64>(bytes.size()),
+                                         static_cast<sqlite3_int64>(bytes.size()), SQLITE_DESERIALIZE_FREEONCLOSE);
+    return code == SQLITE_OK ? std::move(db) : nullptr;
+}
+
+// Reads every whole row it can reach from both ends of the table, so one damaged page does not hide the rows after
+// it. A row seen from both ends with different contents is not trusted.
 Rows ReadWhatCanBeRead(const fs::path& path) {
     Rows rows;
-    sqlite3* raw = nullptr;
-    const int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    const LookConnection db(raw);
-    if (code != SQLITE_OK) return rows;
+    LookConnection db;
+    if (const std::optional<std::string> wholePages = WholePagesOfCutFile(path)) {
+        db = OpenCopy(*wholePages);
+    } else {
+        sqlite3* raw = nullptr;
+        const int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        db.reset(raw);
+        if (code != SQLITE_OK) return rows;
+    }
+    if (!db) return rows;
+    sqlite3* raw = db.get();
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     // writable_schema lets SQLite read a file shorter than its header claims instead of refusing all of it.
     sqlite3_exec(raw, "PRAGMA query_only = ON; PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
-    for (const char* sql :
-         {"SELECT key, value FROM settings ORDER BY rowid", "SELECT key, value FROM settings ORDER BY rowid DESC"}) {
+    std::map<int64_t, std::pair<std::string, int64_t>> byRowid;
+    std::set<int64_t> disputed;
+    for (const char* sql : {"SELECT key, value, rowid FROM settings ORDER BY rowid",
+                            "SELECT key, value, rowid FROM settings ORDER BY rowid DESC"}) {
         EachRow(raw, sql, [&](sqlite3_stmt* row) {
-            if (sqlite3_column_type(row, 1) == SQLITE_INTEGER)
-                rows.emplace(ColumnText(row, 0), sqlite3_column_int64(row, 1));
+            if (!IsWholeRow(row)) return;
+            std::string key = ColumnText(row, 0);
+            const auto [seen, added] =
+                byRowid.try_emplace(sqlite3_column_int64(row, 2), std::move(key), sqlite3_column_int64(row, 1));
+            if (!added && (seen->second.first != ColumnText(row, 0) || seen->second.second != sqlite3_column_int64(row, 1)))
+                disputed.insert(seen->first);
         });
     }
+    for (auto& [rowid, row] : byRowid)
+        if (disputed.count(rowid) == 0) rows.emplace(std::move(row.first), row.second);
     return rows;
+}
+
+// Reads the rows of a file that may not be written to, without creating or changing anything beside it.
+std::optional<Rows> ReadWithoutWriting(const fs::path& path) {
+    for (const std::string& uri : {"file:" + path.string() + "?mode=ro", "file:" + path.string() + "?immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const int code = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        const LookConnection db(raw);
+        if (code != SQLITE_OK) continue;
+        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+        Rows rows;
+        const int read = EachRow(raw, "SELECT key, value FROM settings", [&](sqlite3_stmt* row) {
+            if (IsWholeRow(row)) rows.emplace(ColumnText(row, 0), sqlite3_column_int64(row, 1));
+        });
+        if (read == SQLITE_OK) return rows;
+    }
+    return std::nullopt;
 }
 
 std::string UtcStamp() {

@@ -223,13 +223,13 @@ TEST(SqliteSettingsStore, ItsJournalFilesMoveWithADamagedFile) {
     EXPECT_EQ(opened.store->GetInt("level"), 1);
 }
 
-// Rows of the file that are not exactly ones FillThroughStore wrote, read past the store.
-int ForeignRows(const fs::path& path, int written) {
-    return std::stoi(QueryText(path, ("SELECT count(*) FROM settings WHERE typeof(key) != 'text' OR "
+// The rows of the file that are not exactly ones FillThroughStore wrote, read past the store; empty when none.
+std::string ForeignRows(const fs::path& path, int written) {
+    return QueryText(path, ("SELECT coalesce(group_concat(quote(key) || ' = ' || quote(value), ', '), '') FROM settings WHERE typeof(key) != 'text' OR "
                                       "typeof(value) != 'integer' OR NOT (key GLOB 'tutorial_*_with_a_name_*') OR "
                                       "CAST(substr(key, 10) AS INTEGER) * 10 != value OR CAST(substr(key, 10) AS "
                                       "INTEGER) >= " + std::to_string(written))
-                                         .c_str()));
+                               .c_str());
 }
 
 TEST(SqliteSettingsStore, SalvageKeepsOnlyWholeValidRowsOfATruncatedFile) {
@@ -250,7 +250,7 @@ TEST(SqliteSettingsStore, SalvageKeepsOnlyWholeValidRowsOfATruncatedFile) {
             EXPECT_FALSE(opened.store->HasKey(""));
             EXPECT_TRUE(opened.store->HasKey(KeyOf(0)));
         }
-        EXPECT_EQ(ForeignRows(path, kRows), 0);
+        EXPECT_EQ(ForeignRows(path, kRows), "");
     }
 }
 
