@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -80,6 +81,79 @@ TEST(SqliteSettingsStoreRecovery, ADamagedStoreWithReadableRowsKeepsThemAll) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
+// What a kill can leave on disk, made by hand; `make` gets the damaged file's path and a complete recovered copy.
+struct InterruptedRecovery {
+    const char* name;
+    void (*make)(const fs::path& path, const fs::path& recoveredCopy);
+};
+
+const InterruptedRecovery kInterruptedRecoveries[] = {
+    {"a half-built copy beside the damaged file",
+     [](const fs::path& path, const fs::path&) {
+         WriteBytes(path.string() + ".recovering", "SQLite format 3");
+         WriteBytes(path.string() + ".recovering-journal", "a journal of the half-built copy");
+     }},
+    {"a complete copy beside the damaged file",
+     [](const fs::path& path, const fs::path& recoveredCopy) {
+         fs::copy_file(recoveredCopy, path.string() + ".recovered");
+     }},
+    {"a complete copy after the damaged file went aside",
+     [](const fs::path& path, const fs::path& recoveredCopy) {
+         fs::rename(path, path.string() + ".corrupt-20260101T000000Z");
+         fs::copy_file(recoveredCopy, path.string() + ".recovered");
+     }},
+    {"a complete copy and a journal the damaged file left behind",
+     [](const fs::path& path, const fs::path& recoveredCopy) {
+         fs::rename(path, path.string() + ".corrupt-20260101T000000Z");
+         WriteBytes(path.string() + "-wal", std::string(4096, '\x37'));
+         fs::copy_file(recoveredCopy, path.string() + ".recovered");
+     }},
+};
+
+void PrintTo(const InterruptedRecovery& state, std::ostream* out) { *out << state.name; }
+
+class AnInterruptedRecovery : public ::testing::TestWithParam<InterruptedRecovery> {};
+
+TEST_P(AnInterruptedRecovery, IsFinishedByTheNextStartWithEveryValue) {
+    TempFolder folder;
+    const fs::path path = folder.Path() / "settings.db";
+    MakeDamagedStore(path);
+    // A complete recovered copy, as the recovery writes it.
+    TempFolder elsewhere;
+    fs::copy_file(path, elsewhere.Path() / "settings.db");
+    {
+        LogCapture quiet;
+        ASSERT_EQ(SqliteSettingsStore::Open(elsewhere.Path() / "settings.db").outcome, Outcome::Recovered);
+    }
+    RunSql(elsewhere.Path() / "settings.db", "PRAGMA journal_mode = DELETE");
+    GetParam().make(path, elsewhere.Path() / "settings.db");
+
+    LogCapture log;
+    SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(path);
+    ASSERT_EQ(opened.outcome, Outcome::Recovered) << opened.error;
+    EXPECT_EQ(log.Entries().size(), 1U);
+    const Count count = CountValues(*opened.store);
+    EXPECT_EQ(count.present, kValues);
+    EXPECT_EQ(count.wrong, 0);
+    opened.store.reset();
+    EXPECT_FALSE(fs::exists(path.string() + ".recovering"));
+    EXPECT_FALSE(fs::exists(path.string() + ".recovered"));
+
+    LogCapture again;
+    SqliteSettingsStore::OpenResult reopened = SqliteSettingsStore::Open(path);
+    ASSERT_EQ(reopened.outcome, Outcome::Opened) << reopened.error;
+    EXPECT_EQ(CountValues(*reopened.store).present, kValues);
+    EXPECT_TRUE(again.Entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SqliteSettingsStoreRecovery, AnInterruptedRecovery, ::testing::ValuesIn(kInterruptedRecoveries),
+                         [](const ::testing::TestParamInfo<InterruptedRecovery>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c != '\0'; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
 // The trial: a process recovering the damaged store is killed at a random moment, then the game starts again.
 // Lost values and a start that shows an empty store without a word are both failures.
 TEST(SqliteSettingsStoreRecovery, AKillAtAnyMomentOfRecoveryLosesNoValue) {
@@ -102,7 +176,7 @@ TEST(SqliteSettingsStoreRecovery, AKillAtAnyMomentOfRecoveryLosesNoValue) {
     std::mt19937 random(std::random_device{}());
     // A forked child takes a moment to start working, so the window reaches past one recovery's length.
     std::uniform_int_distribution<long> delayNs(0, static_cast<long>(recoverySeconds * 2.5e9) + 200'000);
-    int killedMidway = 0, valuesLost = 0, silentEmpty = 0, wrongValues = 0;
+    int killedMidway = 0, killedWhileBuilding = 0, killedWithACompleteCopy = 0, valuesLost = 0, silentEmpty = 0, wrongValues = 0;
     for (int trial = 0; trial < trials; ++trial) {
         TempFolder folder;
         CopyFolder(templateFolder.Path(), folder.Path());
@@ -119,7 +193,11 @@ TEST(SqliteSettingsStoreRecovery, AKillAtAnyMomentOfRecoveryLosesNoValue) {
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (WIFSIGNALED(status)) ++killedMidway;
+        if (WIFSIGNALED(status)) {
+            ++killedMidway;
+            if (fs::exists(path.string() + ".recovering")) ++killedWhileBuilding;
+            else if (fs::exists(path.string() + ".recovered")) ++killedWithACompleteCopy;
+        }
 
         LogCapture log;
         SqliteSettingsStore::OpenResult reopened = SqliteSettingsStore::Open(path);
@@ -129,7 +207,8 @@ TEST(SqliteSettingsStoreRecovery, AKillAtAnyMomentOfRecoveryLosesNoValue) {
         if (count.present == 0 && log.Count(LogLevel::Error) == 0 && log.Count(LogLevel::Warning) == 0) ++silentEmpty;
     }
     std::cout << "recovery kill trials: " << trials << ", killed during recovery: " << killedMidway
-              << ", values lost: " << valuesLost << ", silent empty stores: " << silentEmpty
+              << " (" << killedWhileBuilding << " while the copy was being built, " << killedWithACompleteCopy
+              << " with a complete copy not yet in place), values lost: " << valuesLost << ", silent empty stores: " << silentEmpty
               << ", wrong values: " << wrongValues << " (one recovery takes " << recoverySeconds * 1000 << " ms)\n";
     EXPECT_EQ(valuesLost, 0);
     EXPECT_EQ(silentEmpty, 0);
