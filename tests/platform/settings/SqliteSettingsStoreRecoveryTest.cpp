@@ -216,5 +216,59 @@ TEST(SqliteSettingsStoreRecovery, AKillAtAnyMomentOfRecoveryLosesNoValue) {
     EXPECT_GT(killedMidway, 0) << "no kill landed during a recovery";
 }
 
+// A writer killed at random moments: every write it saw return must be there on the next start, and the file must
+// open as it is.
+TEST(SqliteSettingsStoreRecovery, AKillDuringWritesLosesNoCommittedValue) {
+    const int trials = TrialCount();
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<long> delayNs(1'000'000, 60'000'000);
+    int valuesLost = 0, notOpened = 0, committedInAll = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        TempFolder folder;
+        const fs::path path = folder.Path() / "settings.db";
+        int channel[2];
+        ASSERT_EQ(::pipe(channel), 0);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            ::close(channel[0]);
+            Logger::Instance().SetWriteToStderr(false);
+            SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(path);
+            for (int32_t index = 0;; ++index) {
+                opened.store->SetInt(KeyOf(index % kValues), index);
+                // Told only once SetInt has returned, so everything the parent hears of was committed.
+                if (::write(channel[1], &index, sizeof index) != sizeof index) ::_exit(2);
+            }
+        }
+        ::close(channel[1]);
+        const timespec pause{0, delayNs(random)};
+        ::nanosleep(&pause, nullptr);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        std::vector<int32_t> committed(kValues, -1);
+        int32_t index = 0;
+        int reports = 0;
+        while (::read(channel[0], &index, sizeof index) == sizeof index) {
+            committed[static_cast<size_t>(index % kValues)] = index;
+            ++reports;
+        }
+        ::close(channel[0]);
+        committedInAll += reports;
+
+        LogCapture log;
+        SqliteSettingsStore::OpenResult reopened = SqliteSettingsStore::Open(path);
+        if (reopened.outcome != Outcome::Opened) ++notOpened;
+        for (int key = 0; key < kValues; ++key)
+            if (committed[static_cast<size_t>(key)] >= 0 && reopened.store->GetInt(KeyOf(key), -1) < committed[static_cast<size_t>(key)])
+                ++valuesLost;
+    }
+    std::cout << "write kill trials: " << trials << ", committed writes: " << committedInAll
+              << ", values lost: " << valuesLost << ", files that did not open as they were: " << notOpened << "\n";
+    EXPECT_EQ(valuesLost, 0);
+    EXPECT_EQ(notOpened, 0);
+    EXPECT_GT(committedInAll, 0);
+}
+
 }  // namespace
 }  // namespace platform
