@@ -1,6 +1,7 @@
 #include "platform/settings/SqliteSettingsStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -382,8 +383,7 @@ Status RemoveWithCompanions(const fs::path& path) {
 // with no journal beside it, which can be renamed into place whole.
 Status WriteStandaloneFile(const fs::path& target, const Rows& rows) {
     sqlite3* raw = nullptr;
-    int code = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE,
-                               nullptr);
+    int code = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
     if (code == SQLITE_OK)
         code = sqlite3_exec(raw, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; BEGIN IMMEDIATE", nullptr,
@@ -442,6 +442,24 @@ Result<fs::path> Recover(const fs::path& path, const Rows& rows) {
     return InstallRecovered(path);
 }
 
+// Held while a recovery runs, so that a second process opening the same store waits for it and then looks again
+// instead of recovering the same file or throwing away the copy being built. "<name>.lock" stays beside the file.
+class RecoveryLock {
+public:
+    explicit RecoveryLock(const fs::path& path)
+        : handle_(::open(WithSuffix(path, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (handle_ >= 0) ::flock(handle_, LOCK_EX);
+    }
+    ~RecoveryLock() {
+        if (handle_ >= 0) ::close(handle_);
+    }
+    RecoveryLock(const RecoveryLock&) = delete;
+    RecoveryLock& operator=(const RecoveryLock&) = delete;
+
+private:
+    int handle_;
+};
+
 bool FolderIsWritable(const fs::path& path) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     return ::access(folder.c_str(), W_OK) == 0;
@@ -485,6 +503,10 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Adopt(sqlite3* db, con
 }
 
 SqliteSettingsStore::OpenResult SqliteSettingsStore::Open(const std::filesystem::path& path) {
+    return OpenWith(path, nullptr);
+}
+
+SqliteSettingsStore::OpenResult SqliteSettingsStore::OpenWith(const std::filesystem::path& path, const void* lock) {
     const std::string subject = "Settings file " + QuotedPath(path);
     const auto openFile = [&path](std::string& reason) -> std::unique_ptr<SqliteSettingsStore> {
         sqlite3* raw = nullptr;
@@ -516,6 +538,11 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::Open(const std::filesystem:
         const bool folderWritable = FolderIsWritable(path);
         std::string reason;
 
+        const bool recoveryLeftovers = IsTaken(BuildingPath(path)) || fs::exists(RecoveredPath(path), error);
+        if (folderWritable && recoveryLeftovers && lock == nullptr) {
+            const RecoveryLock held(path);
+            return OpenWith(path, &held);
+        }
         // An earlier recovery that was cut short: a half-built copy is thrown away, a complete one is put in place.
         if (folderWritable && IsTaken(BuildingPath(path))) (void)RemoveWithCompanions(BuildingPath(path));
         if (fs::exists(RecoveredPath(path), error)) {
@@ -580,6 +607,11 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::Open(const std::filesystem:
                     {{ErrorCode::Unreadable, path.string(), why}}};
         }
 
+        if (lock == nullptr) {
+            // Looked at again under the lock: another process may have recovered the file meanwhile.
+            const RecoveryLock held(path);
+            return OpenWith(path, &held);
+        }
         if (inspection.rowsReadable) readable = ReadWhatCanBeRead(path);
         const std::string unusable = subject + " is unusable (" + inspection.reason + ")";
         Result<fs::path> recovered = Recover(path, readable);

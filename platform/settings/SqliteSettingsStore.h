@@ -66,6 +66,8 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
     SqliteSettingsStore(sqlite3* db, std::filesystem::path path);
+    /// Open's work; `lock` is non-null once the recovery lock is held, and a recovery only runs under it.
+    static OpenResult OpenWith(const std::filesystem::path& path, const void* lock);
     /// Configures an open connection and owns it from then on; null with `reason` set when it cannot serve.
     static std::unique_ptr<SqliteSettingsStore> Adopt(sqlite3* db, const std::filesystem::path& path,
                                                       std::string& reason);

@@ -154,6 +154,37 @@ INSTANTIATE_TEST_SUITE_P(SqliteSettingsStoreRecovery, AnInterruptedRecovery, ::t
                              return name;
                          });
 
+TEST(SqliteSettingsStoreRecovery, TwoProcessesOpeningADamagedStoreAtOnceRecoverItOnce) {
+    TempFolder folder;
+    const fs::path path = folder.Path() / "settings.db";
+    MakeDamagedStore(path);
+    std::vector<pid_t> children;
+    for (int child = 0; child < 2; ++child) {
+        const pid_t pid = ::fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            Logger::Instance().SetWriteToStderr(false);
+            SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(path);
+            const Count count = CountValues(*opened.store);
+            const bool served = opened.outcome == Outcome::Recovered || opened.outcome == Outcome::Opened;
+            ::_exit(served && count.present == kValues && count.wrong == 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a process did not get every value";
+    }
+    int movedAside = 0;
+    for (const fs::path& file : FilesIn(folder.Path()))
+        if (file.filename().string().find(".corrupt-") != std::string::npos) ++movedAside;
+    EXPECT_EQ(movedAside, 1);
+    SqliteSettingsStore::OpenResult reopened = SqliteSettingsStore::Open(path);
+    EXPECT_EQ(reopened.outcome, Outcome::Opened) << reopened.error;
+    EXPECT_EQ(CountValues(*reopened.store).present, kValues);
+}
+
 // The trial: a process recovering the damaged store is killed at a random moment, then the game starts again.
 // Lost values and a start that shows an empty store without a word are both failures.
 TEST(SqliteSettingsStoreRecovery, AKillAtAnyMomentOfRecoveryLosesNoValue) {
@@ -221,7 +252,7 @@ TEST(SqliteSettingsStoreRecovery, AKillAtAnyMomentOfRecoveryLosesNoValue) {
 TEST(SqliteSettingsStoreRecovery, AKillDuringWritesLosesNoCommittedValue) {
     const int trials = TrialCount();
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<long> delayNs(1'000'000, 60'000'000);
+    std::uniform_int_distribution<long> delayNs(1'000'000, 150'000'000);
     int valuesLost = 0, notOpened = 0, committedInAll = 0;
     for (int trial = 0; trial < trials; ++trial) {
         TempFolder folder;
