@@ -41,6 +41,20 @@ struct SqliteBackend {
     }
 };
 
+// A store that came out of recovering a damaged file (one with no readable rows, so it starts empty).
+struct RecoveredSqliteBackend {
+    TempFolder folder;
+    int made = 0;
+    std::unique_ptr<SettingsStore> MakeEmpty() {
+        const fs::path path = folder.Path() / ("store-" + std::to_string(++made) + ".db");
+        WriteBytes(path, "settings from a phone that crashed while writing them: " + std::string(4000, '\x5a'));
+        LogCapture quiet;
+        SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(path);
+        EXPECT_EQ(opened.outcome, Outcome::Recovered) << opened.error;
+        return std::move(opened.store);
+    }
+};
+
 TEST(SqliteSettingsStore, ValuesSurviveClosingAndReopening) {
     TempFolder folder;
     const fs::path path = folder.Path() / "nested" / "deeper" / "settings.db";
@@ -446,6 +460,7 @@ TEST(SqliteSettingsStore, FallsBackToMemoryWhenNoFileCanBeMade) {
 
 namespace settings_contract {
 INSTANTIATE_TYPED_TEST_SUITE_P(Sqlite, SettingsStoreContract, ::platform::SqliteBackend);
+INSTANTIATE_TYPED_TEST_SUITE_P(RecoveredSqlite, SettingsStoreContract, ::platform::RecoveredSqliteBackend);
 }  // namespace settings_contract
 
 }  // namespace platform
