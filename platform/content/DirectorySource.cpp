@@ -5,36 +5,87 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/log/Logger.h"
+
 namespace platform::content {
 
 namespace {
-// Larger files are refused before reading; authored content is far below this.
-constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+
+namespace fs = std::filesystem;
+
+// True when `path` is `folder` or lies below it; both must be real (canonical) paths.
+bool IsInside(const fs::path& path, const fs::path& folder) {
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (f->empty() && std::next(f) == folder.end()) break;  // a trailing separator
+        if (p == path.end() || *p != *f) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-std::optional<std::string> DirectorySource::Read(const std::string& relativePath) const {
+Result<std::string> DirectorySource::Load(const std::string& relativePath) const {
+    const std::string name = DisplayName(relativePath);
     std::error_code ec;
-    const std::filesystem::path file = root_ / relativePath;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxFileBytes) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    const fs::path file = root_ / relativePath;
+    const fs::file_status own = fs::symlink_status(file, ec);
+    if (own.type() == fs::file_type::not_found) return Fail(ErrorCode::NotFound, name, "missing file");
+    // Every link on the way (the file's own or a folder's) is resolved before the containment check.
+    const fs::path real = fs::canonical(file, ec);
+    if (ec) {
+        const bool dangling = ec == std::errc::no_such_file_or_directory;
+        return Fail(dangling ? ErrorCode::NotFound : ErrorCode::Unreadable, name,
+                    dangling ? "is a symbolic link to a file that does not exist"
+                             : "cannot be resolved (" + ec.message() + ")");
+    }
+    const fs::path realRoot = fs::canonical(root_, ec);
+    if (ec) return Fail(ErrorCode::NotFound, name, "the content folder cannot be resolved (" + ec.message() + ")");
+    if (!IsInside(real, realRoot))
+        return Fail(ErrorCode::Unreadable, name,
+                    "is a symbolic link to '" + real.generic_string() + "', outside the content folder");
+    const fs::file_status status = fs::status(real, ec);
+    if (status.type() == fs::file_type::directory) return Fail(ErrorCode::Unreadable, name, "is a directory, not a file");
+    if (status.type() != fs::file_type::regular) return Fail(ErrorCode::Unreadable, name, "is not a regular file");
+    const std::uintmax_t size = fs::file_size(real, ec);
+    if (ec) return Fail(ErrorCode::Unreadable, name, "cannot be read (" + ec.message() + ")");
+    if (size > kMaxFileBytes)
+        return Fail(ErrorCode::Unreadable, name,
+                    "is larger than " + std::to_string(kMaxFileBytes) + " bytes (" + std::to_string(size) + " bytes)");
+    std::ifstream in(real, std::ios::binary);
+    if (!in) return Fail(ErrorCode::Unreadable, name, "cannot be opened for reading");
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    if (in.bad()) return Fail(ErrorCode::Unreadable, name, "cannot be read");
+    std::string bytes = text.str();
+    // A file that grew after its size was checked is still refused.
+    if (bytes.size() > kMaxFileBytes)
+        return Fail(ErrorCode::Unreadable, name, "is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    return bytes;
+}
+
+std::optional<std::string> DirectorySource::Read(const std::string& relativePath) const {
+    Result<std::string> loaded = Load(relativePath);
+    if (loaded) return std::move(loaded).Value();
+    // Callers of Read only learn that there is no text, so a reason other than absence is said here.
+    if (loaded.Code() != ErrorCode::NotFound || loaded.Errors().front().message != "missing file")
+        Logger::Instance().Error(loaded.Errors().front().ToString());
+    return std::nullopt;
 }
 
 std::vector<std::string> DirectorySource::List(const std::string& folder, const std::string& suffix) const {
     std::vector<std::string> out;
     std::error_code ec;
-    const std::filesystem::path base = root_ / folder;
-    if (!std::filesystem::is_directory(base, ec)) return out;
-    for (std::filesystem::recursive_directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        std::string rel = std::filesystem::relative(it->path(), root_, ec).generic_string();
-        if (ec) continue;
+    const fs::path base = root_ / folder;
+    if (!fs::is_directory(base, ec)) return out;
+    // Links to folders are not followed, so the listing never leaves the directory.
+    for (fs::recursive_directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::file_type type = it->symlink_status(ec).type();
+        if (type != fs::file_type::regular && type != fs::file_type::symlink) continue;
+        if (type == fs::file_type::symlink && it->is_directory(ec)) continue;
+        // Lexical, so a link is named where it lies rather than where it points.
+        std::string rel = it->path().lexically_relative(root_).generic_string();
+        if (rel.empty() || rel.rfind("..", 0) == 0) continue;
         if (rel.size() >= suffix.size() && rel.compare(rel.size() - suffix.size(), suffix.size(), suffix) == 0)
             out.push_back(std::move(rel));
     }

@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <set>
+#include <filesystem>
+#include <unordered_set>
 #include <sstream>
 
 namespace platform {
@@ -31,16 +32,39 @@ bool ParseInteger(std::string_view word, int64_t& out) {
 bool ParseCoordinate(std::string_view word, float& out) {
     const char* end = word.data() + word.size();
     auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    return ec == std::errc() && ptr == end && std::isfinite(out) && std::fabs(out) <= kMaxInputCoordinate;
 }
 
-std::string Quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
+// A word as error lines show it: quoted, unprintable and non-ASCII bytes as \xNN, cut after 32 bytes.
+std::string Quoted(std::string_view word) {
+    constexpr size_t kShown = 32;
+    static const char* const kHex = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char c : word.substr(0, kShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f || c == '"' || c == '\\') {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    out += "\"";
+    if (word.size() > kShown) out += " (cut, " + std::to_string(word.size()) + " bytes)";
+    return out;
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-InputLogParseResult ParseInputLog(std::string_view text) {
-    InputLogParseResult result;
-    std::set<int> down;
+Result<InputLog> ParseInputLog(std::string_view text, std::string_view source) {
+    InputLog log;
+    Diagnostics errors;
+    size_t errorCount = 0;
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+    std::unordered_set<int> down;
     int64_t lastFrame = 0;
     int lineNumber = 0;
     size_t pos = 0;
@@ -49,12 +73,17 @@ InputLogParseResult ParseInputLog(std::string_view text) {
         std::string_view line = text.substr(pos, newline == std::string_view::npos ? std::string_view::npos : newline - pos);
         pos = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
         ++lineNumber;
+        auto fail = [&](const std::string& reason) {
+            if (++errorCount <= kMaxInputLogErrors)
+                errors.push_back({ErrorCode::Malformed, std::string(source) + ":" + std::to_string(lineNumber), reason});
+        };
+        if (line.size() > kMaxInputLogLineBytes) {
+            fail("line is longer than " + std::to_string(kMaxInputLogLineBytes) + " bytes");
+            continue;
+        }
         if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         auto words = SplitWords(line);
         if (words.empty()) continue;
-        auto fail = [&](const std::string& reason) {
-            result.errors.push_back("line " + std::to_string(lineNumber) + ": " + reason);
-        };
         InputEvent e;
         e.line = lineNumber;
         if (!ParseInteger(words[0], e.frame) || e.frame < 0) {
@@ -98,7 +127,9 @@ InputLogParseResult ParseInputLog(std::string_view text) {
         e.hasPosition = words.size() >= 5;
         if (e.hasPosition) {
             if (!ParseCoordinate(words[3], e.position.x) || !ParseCoordinate(words[4], e.position.y)) {
-                fail("position " + Quoted(words[3]) + " " + Quoted(words[4]) + " is not two finite numbers");
+                fail("position " + Quoted(words[3]) + " " + Quoted(words[4]) + " is not two numbers within -" +
+                     std::to_string(static_cast<int>(kMaxInputCoordinate)) + " to " +
+                     std::to_string(static_cast<int>(kMaxInputCoordinate)));
                 continue;
             }
         }
@@ -114,7 +145,7 @@ InputLogParseResult ParseInputLog(std::string_view text) {
             continue;
         }
         lastFrame = e.frame;
-        bool isDown = down.count(e.finger) != 0;
+        const bool isDown = down.count(e.finger) != 0;
         if (e.type == InputEvent::Type::Down && isDown) {
             fail("finger " + std::to_string(e.finger) + " is already down");
             continue;
@@ -125,22 +156,42 @@ InputLogParseResult ParseInputLog(std::string_view text) {
         }
         if (e.type == InputEvent::Type::Down) down.insert(e.finger);
         if (e.type == InputEvent::Type::Up) down.erase(e.finger);
-        result.log.events.push_back(e);
+        // Once a line is bad nothing is played, so the events need not be kept.
+        if (errorCount == 0) log.events.push_back(e);
     }
-    if (!result.errors.empty()) result.log.events.clear();
-    return result;
+    if (errorCount == 0) return log;
+    if (errorCount > kMaxInputLogErrors)
+        errors.push_back({ErrorCode::Malformed, std::string(source),
+                          std::to_string(errorCount - kMaxInputLogErrors) + " more bad lines not shown (" +
+                              std::to_string(errorCount) + " in all)"});
+    return Fail(std::move(errors));
 }
 
-InputLogParseResult LoadInputLog(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        InputLogParseResult result;
-        result.errors.push_back("cannot read " + path);
-        return result;
+Result<InputLog> LoadInputLog(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return Fail(ErrorCode::NotFound, path, "cannot read it: no such file");
+    if (error) return Fail(ErrorCode::Unreadable, path, "cannot read it: " + error.message());
+    if (status.type() == std::filesystem::file_type::directory)
+        return Fail(ErrorCode::Unreadable, path, "is a directory, not an input log");
+    if (status.type() == std::filesystem::file_type::regular) {
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        if (!error && size > kMaxInputLogBytes)
+            return Fail(ErrorCode::Unreadable, path, "is larger than " + std::to_string(kMaxInputLogBytes) + " bytes");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseInputLog(text.str());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail(ErrorCode::Unreadable, path, "cannot read it");
+    std::string text;
+    char buffer[65536];
+    // Read in pieces with a bound, so a device or pipe named as a log cannot fill memory.
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxInputLogBytes)
+            return Fail(ErrorCode::Unreadable, path, "is larger than " + std::to_string(kMaxInputLogBytes) + " bytes");
+    }
+    if (in.bad()) return Fail(ErrorCode::Unreadable, path, "cannot read it");
+    return ParseInputLog(text, path);
 }
 
 std::string FormatInputLog(const InputLog& log) {

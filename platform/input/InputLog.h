@@ -1,10 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 
 namespace platform {
 
@@ -15,7 +17,7 @@ namespace platform {
 ///   <frame> move <finger> <x> <y>         finger moves to (x, y)
 ///   <frame> up <finger> [<x> <y>]         finger lifts (a position, if given, is a last move)
 /// <frame> counts frames from the start of playback (0 = the first frame played), non-negative and non-decreasing
-/// down the file; <finger> is a non-negative integer; <x> <y> are finite pixel coordinates from the bottom-left.
+/// down the file; <finger> is a non-negative integer; <x> <y> are pixel coordinates from the bottom-left, within ±kMaxInputCoordinate.
 /// A finger must be down before it moves or lifts and cannot go down twice.
 struct InputEvent {
     enum class Type : int32_t { Down, Move, Up };
@@ -35,18 +37,23 @@ struct InputLog {
     [[nodiscard]] int64_t LastFrame() const { return events.empty() ? -1 : events.back().frame; }
 };
 
-/// The outcome of parsing: the log, or one message per bad line ("line N: reason"). A log with errors holds no
-/// events, so that nothing of a broken script is played.
-struct InputLogParseResult {
-    InputLog log;
-    std::vector<std::string> errors;
-    [[nodiscard]] bool Ok() const { return errors.empty(); }
-};
+/// Most bad lines reported one by one; the rest are counted in one last diagnostic.
+inline constexpr size_t kMaxInputLogErrors = 20;
+/// Longest line read; a longer one is an error (its text is not echoed).
+inline constexpr size_t kMaxInputLogLineBytes = 4096;
+/// Largest file LoadInputLog reads.
+inline constexpr std::uintmax_t kMaxInputLogBytes = 64u * 1024u * 1024u;
+/// Coordinates lie within plus or minus this many pixels, far beyond any screen, so drags stay finite.
+inline constexpr float kMaxInputCoordinate = 65536.0f;
 
-/// Parses the text format above; never throws.
-[[nodiscard]] InputLogParseResult ParseInputLog(std::string_view text);
-/// Reads and parses a file; an unreadable file gives the error "cannot read <path>".
-[[nodiscard]] InputLogParseResult LoadInputLog(const std::string& path);
+/// Parses the text format above; never throws. A UTF-8 byte-order mark at the start is skipped. Each bad line is a
+/// Malformed diagnostic whose `where` is "<source>:<line>", the first kMaxInputLogErrors of them, then one counting
+/// the rest; words are quoted with unprintable bytes escaped as \xNN and long words cut. A log with errors yields
+/// no events, so that nothing of a broken script is played.
+[[nodiscard]] Result<InputLog> ParseInputLog(std::string_view text, std::string_view source = "input log");
+/// Reads and parses a file: NotFound when it does not exist, Unreadable for a directory, a file larger than
+/// kMaxInputLogBytes or a read failure, and the parse diagnostics named after `path`.
+[[nodiscard]] Result<InputLog> LoadInputLog(const std::string& path);
 /// Writes events in the text format (round-trips through ParseInputLog).
 [[nodiscard]] std::string FormatInputLog(const InputLog& log);
 

@@ -1,6 +1,7 @@
 #include "platform/input/TouchService.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace platform {
 
@@ -76,30 +77,48 @@ void TouchService::BeginFrame(float dt) {
         f.lastScreenPosition = f.screenPosition;
         f.age += dt;
     }
+    // Fingers by index, so a frame with many touches costs one lookup per event, not a scan of every finger.
+    std::unordered_map<int, size_t> slotOf;
+    slotOf.reserve(fingers_.size() + pending_.size());
+    for (size_t i = 0; i < fingers_.size(); ++i) slotOf.emplace(fingers_[i].index, i);
+    std::vector<bool> lifted(fingers_.size(), false);
     std::vector<Finger> downs;
     for (const auto& e : pending_) {
-        auto it = std::find_if(fingers_.begin(), fingers_.end(), [&e](const Finger& f) { return f.index == e.index; });
+        const auto found = slotOf.find(e.index);
         switch (e.type) {
             case RawEvent::Type::Down:
-                if (it != fingers_.end()) break;
+                if (found != slotOf.end()) break;
                 {
                     Finger f;
                     f.index = e.index;
                     f.screenPosition = f.lastScreenPosition = f.startScreenPosition = e.position;
                     f.startedOverGui = e.overGui;
                     f.mouseButtons = e.mouseButtons;
+                    slotOf.emplace(e.index, fingers_.size());
                     fingers_.push_back(f);
+                    lifted.push_back(false);
                     downs.push_back(f);
                 }
                 break;
             case RawEvent::Type::Move:
-                if (it != fingers_.end()) it->screenPosition = e.position;
+                if (found != slotOf.end()) fingers_[found->second].screenPosition = e.position;
                 break;
             case RawEvent::Type::Up:
-                if (it != fingers_.end()) fingers_.erase(it);
+                if (found != slotOf.end()) {
+                    lifted[found->second] = true;
+                    slotOf.erase(found);
+                }
                 break;
         }
     }
+    // Lifted fingers leave in one pass; the others keep their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (!lifted[i]) {
+            if (kept != i) fingers_[kept] = std::move(fingers_[i]);
+            ++kept;
+        }
+    fingers_.resize(kept);
     pending_.clear();
     for (const Finger& f : downs)
         for (size_t i = 0; i < listeners_.size(); ++i)

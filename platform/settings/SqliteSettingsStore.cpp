@@ -1,12 +1,18 @@
 #include "platform/settings/SqliteSettingsStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <exception>
 #include <limits>
+#include <set>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -59,10 +65,12 @@ std::string ReasonOf(sqlite3* db, int code) {
     return sqlite3_errstr(code);
 }
 
-// A file that someone else holds or that could not be allocated for is not damaged, so it is never moved aside.
+// A file that someone else holds, that could not be allocated for, or that this process may not write is not
+// damaged, so it is never moved aside.
 bool IsTransient(int code) {
     code &= 0xff;
-    return code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_READONLY ||
+           code == SQLITE_CANTOPEN || code == SQLITE_PERM || code == SQLITE_AUTH;
 }
 
 // Closes a connection that only looked at a file without checkpointing, so looking never writes to it.
@@ -178,24 +186,103 @@ Inspection Inspect(const fs::path& path) {
     return result;
 }
 
-// Reads every row it can reach from both ends of the table, so one damaged page does not hide the rows after it.
+// A row is whole and valid when its key is text and its value an integer that GetInt can return; a torn page can
+// yield rows of NULLs or stray bytes, which would otherwise come back as settings nobody wrote.
+bool IsWholeRow(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER) return false;
+    const int64_t value = sqlite3_column_int64(row, 1);
+    return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
+// A settings file is small; a larger one is not read into memory to be salvaged.
+constexpr std::uintmax_t kMaxSalvageBytes = 64u * 1024u * 1024u;
+
+// The bytes of a file that ends inside a page, cut to its whole pages and marked as not in WAL mode; nothing when
+// the file ends on a page boundary. SQLite reads the missing part of a cut page as zeros, which turns the rows
+// stored there into torn keys with value 0, so such a page must not be read at all.
+std::optional<std::string> WholePagesOfCutFile(const fs::path& path) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error || size < 100 || size > kMaxSalvageBytes) return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+    const unsigned stored = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    const size_t pageSize = stored == 1 ? 65536 : stored;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || bytes.size() % pageSize == 0) return std::nullopt;
+    bytes.resize(bytes.size() / pageSize * pageSize);
+    if (bytes.size() >= 20) bytes[18] = bytes[19] = 1;
+    return bytes;
+}
+
+// A connection to an in-memory copy of `bytes`; null when SQLite refuses it.
+LookConnection OpenCopy(const std::string& bytes) {
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(raw);
+        return nullptr;
+    }
+    LookConnection db(raw);
+    if (bytes.empty()) return db;
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+    if (copy == nullptr) return nullptr;
+    std::memcpy(copy, bytes.data(), bytes.size());
+    const int code = sqlite3_deserialize(raw, "main", copy, static_cast<sqlite3_int64>(bytes.size()),
+                                         static_cast<sqlite3_int64>(bytes.size()), SQLITE_DESERIALIZE_FREEONCLOSE);
+    return code == SQLITE_OK ? std::move(db) : nullptr;
+}
+
+// Reads every whole row it can reach from both ends of the table, so one damaged page does not hide the rows after
+// it. A row seen from both ends with different contents is not trusted.
 Rows ReadWhatCanBeRead(const fs::path& path) {
     Rows rows;
-    sqlite3* raw = nullptr;
-    const int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    const LookConnection db(raw);
-    if (code != SQLITE_OK) return rows;
+    LookConnection db;
+    if (const std::optional<std::string> wholePages = WholePagesOfCutFile(path)) {
+        db = OpenCopy(*wholePages);
+    } else {
+        sqlite3* raw = nullptr;
+        const int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        db.reset(raw);
+        if (code != SQLITE_OK) return rows;
+    }
+    if (!db) return rows;
+    sqlite3* raw = db.get();
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     // writable_schema lets SQLite read a file shorter than its header claims instead of refusing all of it.
     sqlite3_exec(raw, "PRAGMA query_only = ON; PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
-    for (const char* sql :
-         {"SELECT key, value FROM settings ORDER BY rowid", "SELECT key, value FROM settings ORDER BY rowid DESC"}) {
+    std::map<int64_t, std::pair<std::string, int64_t>> byRowid;
+    std::set<int64_t> disputed;
+    for (const char* sql : {"SELECT key, value, rowid FROM settings ORDER BY rowid",
+                            "SELECT key, value, rowid FROM settings ORDER BY rowid DESC"}) {
         EachRow(raw, sql, [&](sqlite3_stmt* row) {
-            if (sqlite3_column_type(row, 1) == SQLITE_INTEGER)
-                rows.emplace(ColumnText(row, 0), sqlite3_column_int64(row, 1));
+            if (!IsWholeRow(row)) return;
+            std::string key = ColumnText(row, 0);
+            const auto [seen, added] =
+                byRowid.try_emplace(sqlite3_column_int64(row, 2), std::move(key), sqlite3_column_int64(row, 1));
+            if (!added && (seen->second.first != ColumnText(row, 0) || seen->second.second != sqlite3_column_int64(row, 1)))
+                disputed.insert(seen->first);
         });
     }
+    for (auto& [rowid, row] : byRowid)
+        if (disputed.count(rowid) == 0) rows.emplace(std::move(row.first), row.second);
     return rows;
+}
+
+// Reads the rows of a file that may not be written to, without creating or changing anything beside it.
+std::optional<Rows> ReadWithoutWriting(const fs::path& path) {
+    for (const std::string& uri : {"file:" + path.string() + "?mode=ro", "file:" + path.string() + "?immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const int code = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        const LookConnection db(raw);
+        if (code != SQLITE_OK) continue;
+        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+        Rows rows;
+        const int read = EachRow(raw, "SELECT key, value FROM settings", [&](sqlite3_stmt* row) {
+            if (IsWholeRow(row)) rows.emplace(ColumnText(row, 0), sqlite3_column_int64(row, 1));
+        });
+        if (read == SQLITE_OK) return rows;
+    }
+    return std::nullopt;
 }
 
 std::string UtcStamp() {
@@ -219,23 +306,34 @@ bool IsTaken(const fs::path& path) {
     return false;
 }
 
-// Renames the file with its journal files, so the moved copy still opens as the same database.
-std::optional<fs::path> MoveAside(const fs::path& path, std::string& reason) {
-    const std::string name = path.filename().string() + ".corrupt-" + UtcStamp();
+// A free name beside `path`: "<name><tag><UTC time>", with "-2", "-3", ... when taken; nothing is ever renamed over.
+Result<fs::path> FreeNameBeside(const fs::path& path, std::string_view tag) {
+    const std::string name = path.filename().string() + std::string(tag) + UtcStamp();
     fs::path target = path.parent_path() / name;
     for (int attempt = 2; IsTaken(target); ++attempt) {
-        if (attempt > 1000) {
-            reason = "no free name beside it";
-            return std::nullopt;
-        }
+        if (attempt > 1000) return Fail(ErrorCode::IoFailed, path.string(), "no free name beside it");
         target = path.parent_path() / (name + "-" + std::to_string(attempt));
     }
+    return target;
+}
+
+// Makes renames and removals in the folder durable, not only the files' contents.
+void SyncFolder(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return;
+    ::fsync(handle);
+    ::close(handle);
+}
+
+// Renames the file with its journal files, so the moved copy still opens as the same database.
+Result<fs::path> MoveAside(const fs::path& path) {
+    Result<fs::path> free = FreeNameBeside(path, ".corrupt-");
+    if (!free) return free.Forward();
+    const fs::path target = *free;
     std::error_code error;
     fs::rename(path, target, error);
-    if (error) {
-        reason = error.message();
-        return std::nullopt;
-    }
+    if (error) return Fail(ErrorCode::IoFailed, path.string(), "could not be moved aside (" + error.message() + ")");
     std::vector<const char*> moved;
     for (const char* suffix : kCompanionSuffixes) {
         const fs::path companion = WithSuffix(path, suffix);
@@ -246,12 +344,125 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string& reason) {
             continue;
         }
         // A journal left behind would be replayed into the fresh file, so everything goes back instead.
-        reason = "could not move " + QuotedPath(companion) + ": " + error.message();
+        const std::string why = "could not move " + QuotedPath(companion) + " aside (" + error.message() + ")";
         for (const char* back : moved) fs::rename(WithSuffix(target, back), WithSuffix(path, back), error);
         fs::rename(target, path, error);
-        return std::nullopt;
+        return Fail(ErrorCode::IoFailed, path.string(), why);
     }
+    SyncFolder(path);
     return target;
+}
+
+// Journal files of `path` that lie there without it (a kill while it was being moved aside) would be replayed into
+// the file put in its place, so they go aside under names of their own.
+Status MoveStrayCompanionsAside(const fs::path& path) {
+    std::error_code error;
+    for (const char* suffix : kCompanionSuffixes) {
+        const fs::path companion = WithSuffix(path, suffix);
+        if (fs::symlink_status(companion, error).type() == fs::file_type::not_found) continue;
+        Result<fs::path> target = FreeNameBeside(companion, ".stray-");
+        if (!target) return target.Forward();
+        fs::rename(companion, *target, error);
+        if (error)
+            return Fail(ErrorCode::IoFailed, companion.string(), "could not be moved aside (" + error.message() + ")");
+    }
+    return {};
+}
+
+// Removes a file and its journal files; absent ones are fine.
+Status RemoveWithCompanions(const fs::path& path) {
+    std::error_code error;
+    for (const fs::path& file : {path, WithSuffix(path, "-wal"), WithSuffix(path, "-shm"), WithSuffix(path, "-journal")}) {
+        fs::remove(file, error);
+        if (error) return Fail(ErrorCode::IoFailed, file.string(), "could not be removed (" + error.message() + ")");
+    }
+    return {};
+}
+
+// Writes `rows` to a new file at `target` in rollback-journal mode, so that once it is closed it is one durable file
+// with no journal beside it, which can be renamed into place whole.
+Status WriteStandaloneFile(const fs::path& target, const Rows& rows) {
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(raw, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; BEGIN IMMEDIATE", nullptr,
+                            nullptr, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    if (code == SQLITE_OK) code = sqlite3_prepare_v2(raw, kUpsertValue, -1, &insert, nullptr);
+    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(insert, &sqlite3_finalize);
+    for (auto row = rows.begin(); code == SQLITE_OK && row != rows.end(); ++row) {
+        StatementUse use(insert);
+        code = BindKey(insert, row->first);
+        if (code == SQLITE_OK) code = sqlite3_bind_int64(insert, 2, row->second);
+        if (code == SQLITE_OK) code = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(raw);
+    }
+    if (code == SQLITE_OK) code = sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) return {};
+    return Fail(ErrorCode::IoFailed, target.string(), "could not be written (" + ReasonOf(raw, code) + ")");
+}
+
+fs::path BuildingPath(const fs::path& path) { return WithSuffix(path, ".recovering"); }
+fs::path RecoveredPath(const fs::path& path) { return WithSuffix(path, ".recovered"); }
+
+// Puts the recovered file in place of `path`; the damaged file, if still there, goes aside first. Returns where it
+// went (empty when it had already gone).
+Result<fs::path> InstallRecovered(const fs::path& path) {
+    fs::path movedTo;
+    std::error_code error;
+    if (fs::symlink_status(path, error).type() != fs::file_type::not_found) {
+        Result<fs::path> moved = MoveAside(path);
+        if (!moved) return moved.Forward();
+        movedTo = *moved;
+    }
+    if (Status stray = MoveStrayCompanionsAside(path); !stray) return stray.Forward();
+    fs::rename(RecoveredPath(path), path, error);
+    if (error)
+        return Fail(ErrorCode::IoFailed, RecoveredPath(path).string(),
+                    "could not be renamed to " + QuotedPath(path) + " (" + error.message() + ")");
+    SyncFolder(path);
+    return movedTo;
+}
+
+// Recovery goes in steps that each leave a state a later start can finish: the salvaged rows go into
+// "<name>.recovering", which becomes "<name>.recovered" once complete and durable; only then does the damaged file
+// go aside and the recovered one take its name. A start finds either the damaged file still in place (a
+// ".recovering" file is thrown away and recovery starts over) or a complete ".recovered" file to put in place.
+Result<fs::path> Recover(const fs::path& path, const Rows& rows) {
+    const fs::path building = BuildingPath(path);
+    if (Status cleared = RemoveWithCompanions(building); !cleared) return cleared.Forward();
+    if (Status written = WriteStandaloneFile(building, rows); !written) return written.Forward();
+    std::error_code error;
+    fs::rename(building, RecoveredPath(path), error);
+    if (error)
+        return Fail(ErrorCode::IoFailed, building.string(),
+                    "could not be renamed to " + QuotedPath(RecoveredPath(path)) + " (" + error.message() + ")");
+    SyncFolder(path);
+    return InstallRecovered(path);
+}
+
+// Held while a recovery runs, so that a second process opening the same store waits for it and then looks again
+// instead of recovering the same file or throwing away the copy being built. "<name>.lock" stays beside the file.
+class RecoveryLock {
+public:
+    explicit RecoveryLock(const fs::path& path)
+        : handle_(::open(WithSuffix(path, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (handle_ >= 0) ::flock(handle_, LOCK_EX);
+    }
+    ~RecoveryLock() {
+        if (handle_ >= 0) ::close(handle_);
+    }
+    RecoveryLock(const RecoveryLock&) = delete;
+    RecoveryLock& operator=(const RecoveryLock&) = delete;
+
+private:
+    int handle_;
+};
+
+bool FolderIsWritable(const fs::path& path) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    return ::access(folder.c_str(), W_OK) == 0;
 }
 
 }  // namespace
@@ -291,91 +502,140 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Adopt(sqlite3* db, con
     return store;
 }
 
-bool SqliteSettingsStore::Import(const std::map<std::string, int64_t, std::less<>>& rows, std::string& reason) {
-    if (rows.empty()) return true;
-    sqlite3* db = db_.get();
-    int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (auto row = rows.begin(); code == SQLITE_OK && row != rows.end(); ++row) {
-        StatementUse use(upsert_.get());
-        code = BindKey(upsert_.get(), row->first);
-        if (code == SQLITE_OK) code = sqlite3_bind_int64(upsert_.get(), 2, row->second);
-        if (code == SQLITE_OK) code = sqlite3_step(upsert_.get()) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
-    }
-    if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (code == SQLITE_OK) return true;
-    reason = ReasonOf(db, code);
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
+SqliteSettingsStore::OpenResult SqliteSettingsStore::Open(const std::filesystem::path& path) {
+    return OpenWith(path, nullptr);
 }
 
-SqliteSettingsStore::OpenResult SqliteSettingsStore::Open(const std::filesystem::path& path) {
+SqliteSettingsStore::OpenResult SqliteSettingsStore::OpenWith(const std::filesystem::path& path, const void* lock) {
     const std::string subject = "Settings file " + QuotedPath(path);
+    const auto openFile = [&path](std::string& reason) -> std::unique_ptr<SqliteSettingsStore> {
+        sqlite3* raw = nullptr;
+        const int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (code == SQLITE_OK) return Adopt(raw, path, reason);
+        reason = ReasonOf(raw, code);
+        sqlite3_close(raw);
+        return nullptr;
+    };
+    const auto inMemory = [](Diagnostics problems, const Rows& rows, std::string line) {
+        auto store = std::make_unique<MemorySettingsStore>();
+        for (const auto& [key, value] : rows) store->SetInt(key, static_cast<int32_t>(value));
+        line = OneLine(std::move(line));
+        Logger::Instance().Error(line);
+        return OpenResult{std::move(store), OpenOutcome::InMemory, std::move(line), {}, std::move(problems)};
+    };
+    const auto withValues = [](const Rows& rows, const char* how) {
+        return rows.empty() ? std::string() : " with the " + std::to_string(rows.size()) + " values " + how;
+    };
+    const std::string notSaved = ", so changes this run will not be saved.";
     Rows readable;
-    std::filesystem::path movedTo;
-    std::string problem;
     try {
-        const auto createFresh = [&path](std::string& reason) -> std::unique_ptr<SqliteSettingsStore> {
-            sqlite3* raw = nullptr;
-            const int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-            if (code == SQLITE_OK) return Adopt(raw, path, reason);
-            reason = ReasonOf(raw, code);
-            sqlite3_close(raw);
-            return nullptr;
-        };
-
         std::error_code error;
         if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
-        const bool exists = !error && fs::exists(path, error);
+        if (error)
+            return inMemory({{ErrorCode::IoFailed, path.string(), "cannot be reached (" + error.message() + ")"}}, {},
+                            subject + " cannot be reached (" + error.message() + "); using an in-memory store" +
+                                notSaved);
+        const bool folderWritable = FolderIsWritable(path);
         std::string reason;
-        if (error) {
-            problem = subject + " cannot be reached (" + error.message() + ")";
-        } else if (!exists) {
-            if (auto store = createFresh(reason)) return {std::move(store), OpenOutcome::Opened, {}, {}};
-            problem = subject + " could not be created (" + reason + ")";
-        } else {
-            Inspection inspection = Inspect(path);
+
+        const bool recoveryLeftovers = IsTaken(BuildingPath(path)) || fs::exists(RecoveredPath(path), error);
+        if (folderWritable && recoveryLeftovers && lock == nullptr) {
+            const RecoveryLock held(path);
+            return OpenWith(path, &held);
+        }
+        // An earlier recovery that was cut short: a half-built copy is thrown away, a complete one is put in place.
+        if (folderWritable && IsTaken(BuildingPath(path))) (void)RemoveWithCompanions(BuildingPath(path));
+        if (fs::exists(RecoveredPath(path), error)) {
+            const Rows recovered = ReadWhatCanBeRead(RecoveredPath(path));
+            Result<fs::path> installed =
+                folderWritable ? InstallRecovered(path)
+                               : Result<fs::path>(Fail(ErrorCode::IoFailed, path.string(), "its folder is read-only"));
+            if (!installed)
+                return inMemory(installed.Errors(), recovered,
+                                subject + " has a recovered copy " + QuotedPath(RecoveredPath(path)) +
+                                    " that could not be put in place (" + installed.Errors().front().message +
+                                    "); using an in-memory store" + withValues(recovered, "it holds") + notSaved);
+            if (auto store = openFile(reason)) {
+                std::string line = OneLine(subject + ": finished a recovery that was interrupted; the " +
+                                           std::to_string(recovered.size()) + " recovered values are in place" +
+                                           (installed->empty() ? std::string()
+                                                               : " and the damaged file was moved to " +
+                                                                     QuotedPath(*installed)) +
+                                           ".");
+                Logger::Instance().Warning(line);
+                return {std::move(store), OpenOutcome::Recovered, std::move(line), *installed, {}};
+            }
+            return inMemory({{ErrorCode::IoFailed, path.string(), reason}}, recovered,
+                            subject + " could not be opened after recovery (" + reason + "); using an in-memory store" +
+                                withValues(recovered, "recovered") + notSaved);
+        }
+
+        if (!fs::exists(path, error)) {
+            if (auto store = openFile(reason)) return {std::move(store), OpenOutcome::Opened, {}, {}, {}};
+            return inMemory({{ErrorCode::IoFailed, path.string(), "could not be created (" + reason + ")"}}, {},
+                            subject + " could not be created (" + reason + "); using an in-memory store" + notSaved);
+        }
+
+        Inspection inspection;
+        if (folderWritable && ::access(path.c_str(), W_OK) == 0) {
+            inspection = Inspect(path);
             if (inspection.state == FileState::Usable) {
                 if (auto store = Adopt(inspection.db.release(), path, inspection.reason))
-                    return {std::move(store), OpenOutcome::Opened, {}, {}};
+                    return {std::move(store), OpenOutcome::Opened, {}, {}, {}};
                 inspection.state = FileState::NotWritable;
             }
             inspection.db.reset();
-            if (inspection.rowsReadable) readable = ReadWhatCanBeRead(path);
-            const std::string unusable = subject + " is unusable (" + inspection.reason + ")";
-            if (inspection.state == FileState::NotWritable) {
-                problem = subject + " cannot be written (" + inspection.reason + ")";
-            } else if (auto target = MoveAside(path, reason); !target) {
-                problem = unusable + " and could not be moved aside (" + reason + "), so it was left as it is";
-            } else {
-                movedTo = *target;
-                auto store = createFresh(reason);
-                if (store && store->Import(readable, reason)) {
-                    std::string line =
-                        OneLine(unusable + "; moved it to " + QuotedPath(movedTo) + " and started a fresh store" +
-                                (readable.empty() ? std::string()
-                                                  : " with the " + std::to_string(readable.size()) +
-                                                        " values that could still be read") +
-                                ".");
-                    Logger::Instance().Error(line);
-                    return {std::move(store), OpenOutcome::Recovered, std::move(line), std::move(movedTo)};
-                }
-                problem = unusable + "; moved it to " + QuotedPath(movedTo) +
-                          " but could not start a fresh store there (" + reason + ")";
-            }
+        } else {
+            inspection.state = FileState::NotWritable;
+            inspection.reason = folderWritable ? "the file is read-only" : "its folder is read-only";
         }
+
+        if (inspection.state == FileState::NotWritable) {
+            // Every value stays readable; only saving is impossible, so that is said once instead of at each write.
+            const std::string why = "cannot be written (" + inspection.reason + ")";
+            const std::optional<Rows> rows = ReadWithoutWriting(path);
+            if (!rows)
+                return inMemory({{ErrorCode::Unreadable, path.string(), why}}, {},
+                                subject + " " + why + " and could not be read either; using an in-memory store" +
+                                    notSaved);
+            auto store = std::make_unique<MemorySettingsStore>();
+            for (const auto& [key, value] : *rows) store->SetInt(key, static_cast<int32_t>(value));
+            std::string line = OneLine(subject + " " + why + "; using its " + std::to_string(rows->size()) +
+                                       " values read-only" + notSaved);
+            Logger::Instance().Error(line);
+            return {std::move(store), OpenOutcome::ReadOnly, std::move(line), {},
+                    {{ErrorCode::Unreadable, path.string(), why}}};
+        }
+
+        if (lock == nullptr) {
+            // Looked at again under the lock: another process may have recovered the file meanwhile.
+            const RecoveryLock held(path);
+            return OpenWith(path, &held);
+        }
+        if (inspection.rowsReadable) readable = ReadWhatCanBeRead(path);
+        const std::string unusable = subject + " is unusable (" + inspection.reason + ")";
+        Result<fs::path> recovered = Recover(path, readable);
+        if (!recovered)
+            return inMemory(recovered.Errors(), readable,
+                            unusable + " and could not be replaced (" + recovered.Errors().front().ToString() +
+                                "), so it was left as it is; using an in-memory store" +
+                                withValues(readable, "read from it") + notSaved);
+        if (auto store = openFile(reason)) {
+            std::string line = OneLine(unusable + "; moved it to " + QuotedPath(*recovered) +
+                                       " and started a fresh store" + withValues(readable, "that could still be read") +
+                                       ".");
+            Logger::Instance().Error(line);
+            return {std::move(store), OpenOutcome::Recovered, std::move(line), *recovered,
+                    {{ErrorCode::Malformed, path.string(), inspection.reason}}};
+        }
+        return inMemory({{ErrorCode::IoFailed, path.string(), reason}}, readable,
+                        unusable + "; moved it to " + QuotedPath(*recovered) + " but could not open the fresh store (" +
+                            reason + "); using an in-memory store" + withValues(readable, "read from it") + notSaved);
     } catch (const std::exception& failure) {
-        problem = subject + " could not be opened (" + failure.what() + ")";
+        return inMemory({{ErrorCode::Internal, path.string(), failure.what()}}, readable,
+                        subject + " could not be opened (" + failure.what() + "); using an in-memory store" +
+                            withValues(readable, "read from it") + notSaved);
     }
-    auto fallback = std::make_unique<MemorySettingsStore>();
-    for (const auto& [key, value] : readable)
-        if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
-            fallback->SetInt(key, static_cast<int32_t>(value));
-    std::string line = OneLine(
-        problem + "; using an in-memory store" +
-        (readable.empty() ? std::string() : " with the " + std::to_string(readable.size()) + " values read from it") +
-        ", so changes this run will not be saved.");
-    Logger::Instance().Error(line);
-    return {std::move(fallback), OpenOutcome::InMemory, std::move(line), std::move(movedTo)};
 }
 
 std::optional<int32_t> SqliteSettingsStore::Read(std::string_view key, bool warnIfUnusable) const {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Result.h"
 #include "platform/settings/SettingsStore.h"
 
 struct sqlite3;
@@ -21,6 +22,7 @@ public:
     enum class OpenOutcome {
         Opened,     ///< The file at the path was used as it was, or created.
         Recovered,  ///< The file was unusable: it was moved aside and a fresh file holds what could still be read.
+        ReadOnly,   ///< The file could be read but not written: its values serve this run, changes are not saved.
         InMemory,   ///< No file could be used: values last for this run only.
     };
 
@@ -30,10 +32,13 @@ public:
         OpenOutcome outcome = OpenOutcome::Opened;
         std::string error;              ///< The error line that was logged; empty when Opened.
         std::filesystem::path movedTo;  ///< Where an unusable file now lies; empty when none was moved.
+        Diagnostics problems;           ///< What kept the file from being used as it was; empty when Opened.
     };
 
-    /// Opens or creates the store at `path` (and its folders); never throws and logs at most one error line.
-    /// An unusable file is renamed to "<name>.corrupt-<UTC time>" beside it, never deleted.
+    /// Opens or creates the store at `path` (and its folders); never throws and logs at most one line.
+    /// An unusable file is renamed to "<name>.corrupt-<UTC time>" beside it, never deleted, and only once a complete
+    /// copy of its readable values ("<name>.recovered") is on disk; a start after a kill finishes that recovery.
+    /// A file that can be read but not written (read-only file or folder) serves its values for the run: ReadOnly.
     [[nodiscard]] static OpenResult Open(const std::filesystem::path& path);
 
     ~SqliteSettingsStore() override;
@@ -61,11 +66,11 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
     SqliteSettingsStore(sqlite3* db, std::filesystem::path path);
+    /// Open's work; `lock` is non-null once the recovery lock is held, and a recovery only runs under it.
+    static OpenResult OpenWith(const std::filesystem::path& path, const void* lock);
     /// Configures an open connection and owns it from then on; null with `reason` set when it cannot serve.
     static std::unique_ptr<SqliteSettingsStore> Adopt(sqlite3* db, const std::filesystem::path& path,
                                                       std::string& reason);
-    /// Writes recovered rows in one transaction; false with `reason` set if they could not all be written.
-    [[nodiscard]] bool Import(const std::map<std::string, int64_t, std::less<>>& rows, std::string& reason);
     [[nodiscard]] std::optional<int32_t> Read(std::string_view key, bool warnIfUnusable) const;
 
     // Declared first so that it closes after the statements are finalized.

@@ -15,6 +15,20 @@ RACER_DEFINE_TYPE(platform::SplinePath, "SplinePath") {
 namespace {
 
 constexpr float kTiny = 1e-12f;
+constexpr size_t kSegmentsPerBox = 8;
+// Segments on each side of the last nearest one that are measured before the boxes are asked.
+constexpr size_t kLocalSegments = 24;
+
+float BoxDistanceSquared(Vec3 lo, Vec3 hi, Vec3 p) {
+    const float dx = std::max({lo.x - p.x, 0.0f, p.x - hi.x});
+    const float dy = std::max({lo.y - p.y, 0.0f, p.y - hi.y});
+    const float dz = std::max({lo.z - p.z, 0.0f, p.z - hi.z});
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// A box may be skipped only when it is surely farther than the best segment: float rounding moves a segment's
+// computed nearest point and distance by a few parts in ten million, so the margin is far above that.
+bool SurelyFarther(float boxDistance, float bestDistance) { return boxDistance > bestDistance * 1.001f + 1e-6f; }
 
 Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float s) {
     float s2 = s * s, s3 = s2 * s;
@@ -208,6 +222,96 @@ void SplinePath::EnsureTable() const {
         tableDistance_.push_back(distance);
         tablePosition_.push_back(p);
     }
+    BuildBoxes();
+}
+
+void SplinePath::BuildBoxes() const {
+    boxLevels_.clear();
+    const size_t segments = tablePosition_.size() > 1 ? tablePosition_.size() - 1 : 0;
+    if (segments == 0) return;
+    std::vector<Box> level;
+    level.reserve((segments + kSegmentsPerBox - 1) / kSegmentsPerBox);
+    for (size_t first = 0; first < segments; first += kSegmentsPerBox) {
+        Box box{tablePosition_[first], tablePosition_[first]};
+        const size_t end = std::min(first + kSegmentsPerBox, segments);
+        for (size_t k = first + 1; k <= end; ++k) {
+            const Vec3 p = tablePosition_[k];
+            box.lo = {std::min(box.lo.x, p.x), std::min(box.lo.y, p.y), std::min(box.lo.z, p.z)};
+            box.hi = {std::max(box.hi.x, p.x), std::max(box.hi.y, p.y), std::max(box.hi.z, p.z)};
+        }
+        // Grown by the rounding of the points computed inside it, so that it surely holds them.
+        const float reach = std::max({std::fabs(box.lo.x), std::fabs(box.lo.y), std::fabs(box.lo.z),
+                                      std::fabs(box.hi.x), std::fabs(box.hi.y), std::fabs(box.hi.z), 1.0f});
+        const Vec3 margin{reach * 1e-5f, reach * 1e-5f, reach * 1e-5f};
+        level.push_back({box.lo - margin, box.hi + margin});
+    }
+    boxLevels_.push_back(std::move(level));
+    while (boxLevels_.back().size() > 1) {
+        const std::vector<Box>& below = boxLevels_.back();
+        std::vector<Box> above;
+        above.reserve((below.size() + 1) / 2);
+        for (size_t i = 0; i < below.size(); i += 2) {
+            Box box = below[i];
+            if (i + 1 < below.size()) {
+                const Box& other = below[i + 1];
+                box.lo = {std::min(box.lo.x, other.lo.x), std::min(box.lo.y, other.lo.y), std::min(box.lo.z, other.lo.z)};
+                box.hi = {std::max(box.hi.x, other.hi.x), std::max(box.hi.y, other.hi.y), std::max(box.hi.z, other.hi.z)};
+            }
+            above.push_back(box);
+        }
+        boxLevels_.push_back(std::move(above));
+    }
+}
+
+void SplinePath::ConsiderSegment(Vec3 worldPosition, size_t k, Nearest& best) const {
+    const Vec3 a = tablePosition_[k];
+    const Vec3 ab = tablePosition_[k + 1] - a;
+    const float len2 = ab.SqrMagnitude();
+    const float f = len2 > kTiny ? Clamp01(Dot(worldPosition - a, ab) / len2) : 0.0f;
+    const float d = (a + ab * f - worldPosition).SqrMagnitude();
+    // The lowest index wins a tie, as in a scan from the start.
+    if (d < best.distance || (d == best.distance && k < best.segment))
+        best = {d, k, tablePercent_[k] + (tablePercent_[k + 1] - tablePercent_[k]) * f};
+}
+
+void SplinePath::SearchBoxes(Vec3 worldPosition, size_t level, size_t node, Nearest& best) const {
+    const Box& box = boxLevels_[level][node];
+    if (SurelyFarther(BoxDistanceSquared(box.lo, box.hi, worldPosition), best.distance)) return;
+    if (level == 0) {
+        const size_t end = std::min((node + 1) * kSegmentsPerBox, tablePosition_.size() - 1);
+        for (size_t k = node * kSegmentsPerBox; k < end; ++k) ConsiderSegment(worldPosition, k, best);
+        return;
+    }
+    const std::vector<Box>& below = boxLevels_[level - 1];
+    const size_t left = node * 2, right = left + 1;
+    if (right >= below.size()) {
+        SearchBoxes(worldPosition, level - 1, left, best);
+        return;
+    }
+    // The nearer child first, so the farther one is usually skipped.
+    const bool leftFirst = BoxDistanceSquared(below[left].lo, below[left].hi, worldPosition) <=
+                           BoxDistanceSquared(below[right].lo, below[right].hi, worldPosition);
+    SearchBoxes(worldPosition, level - 1, leftFirst ? left : right, best);
+    SearchBoxes(worldPosition, level - 1, leftFirst ? right : left, best);
+}
+
+SplinePath::Nearest SplinePath::NearestTableSegment(Vec3 worldPosition) const {
+    const size_t segments = tablePosition_.size() - 1;
+    Nearest best{INFINITY, 0, 0.0};
+    const bool finite = std::isfinite(worldPosition.x) && std::isfinite(worldPosition.y) && std::isfinite(worldPosition.z);
+    if (!finite || boxLevels_.empty()) {
+        for (size_t k = 0; k < segments; ++k) ConsiderSegment(worldPosition, k, best);
+        return best;
+    }
+    // A moving body is almost always nearest to the segments it was nearest to last time.
+    const size_t hint = std::min(lastNearestSegment_, segments - 1);
+    const size_t from = hint > kLocalSegments ? hint - kLocalSegments : 0;
+    const size_t to = std::min(hint + kLocalSegments + 1, segments);
+    for (size_t k = from; k < to; ++k) ConsiderSegment(worldPosition, k, best);
+    // Then every box that could still hold a nearer (or equally near, earlier) segment.
+    SearchBoxes(worldPosition, boxLevels_.size() - 1, 0, best);
+    lastNearestSegment_ = best.segment;
+    return best;
 }
 
 float SplinePath::Length() const {
@@ -240,21 +344,9 @@ double SplinePath::Project(Vec3 worldPosition) const {
     EnsureTable();
     if (tablePosition_.size() < 2) return 0.0;
     // Nearest point of the sampled polyline, then a golden-section search on the curve around it.
-    size_t best = 0;
-    float bestDistance = INFINITY;
-    double bestPercent = 0;
-    for (size_t k = 0; k + 1 < tablePosition_.size(); ++k) {
-        Vec3 a = tablePosition_[k];
-        Vec3 ab = tablePosition_[k + 1] - a;
-        float len2 = ab.SqrMagnitude();
-        float f = len2 > kTiny ? Clamp01(Dot(worldPosition - a, ab) / len2) : 0.0f;
-        float d = (a + ab * f - worldPosition).SqrMagnitude();
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = k;
-            bestPercent = tablePercent_[k] + (tablePercent_[k + 1] - tablePercent_[k]) * f;
-        }
-    }
+    const Nearest nearest = NearestTableSegment(worldPosition);
+    const size_t best = nearest.segment;
+    const double bestPercent = nearest.percent;
     double lo = tablePercent_[best > 0 ? best - 1 : 0];
     double hi = tablePercent_[std::min(best + 2, tablePercent_.size() - 1)];
     double refined = RefineProjection(worldPosition, lo, hi);

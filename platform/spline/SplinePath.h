@@ -49,7 +49,9 @@ public:
     /// The parameter at `distance` along the curve from the start (clamped to the curve).
     [[nodiscard]] double PercentAtDistance(float distance) const;
     [[nodiscard]] SplineSample EvaluateAtDistance(float distance) const { return Evaluate(PercentAtDistance(distance)); }
-    /// The parameter of the curve point nearest to `worldPosition`.
+    /// The parameter of the curve point nearest to `worldPosition`. Searches near the last answer first and proves it
+    /// against bounding boxes of the rest, so the cost per call hardly grows with the number of points; the answer is
+    /// always the one a scan of every segment gives.
     [[nodiscard]] double Project(Vec3 worldPosition) const;
     /// The sample at the nearest curve point.
     [[nodiscard]] SplineSample ProjectSample(Vec3 worldPosition) const { return Evaluate(Project(worldPosition)); }
@@ -63,6 +65,18 @@ private:
     [[nodiscard]] Vec3 ToWorldPoint(Vec3 local) const;
     [[nodiscard]] Vec3 ToWorldDirection(Vec3 local) const;
     void EnsureTable() const;
+    struct Nearest {
+        float distance;  // squared
+        size_t segment;
+        double percent;
+    };
+    struct Box {
+        Vec3 lo, hi;
+    };
+    [[nodiscard]] Nearest NearestTableSegment(Vec3 worldPosition) const;
+    void ConsiderSegment(Vec3 worldPosition, size_t segment, Nearest& best) const;
+    void SearchBoxes(Vec3 worldPosition, size_t level, size_t node, Nearest& best) const;
+    void BuildBoxes() const;
     [[nodiscard]] double RefineProjection(Vec3 worldPosition, double lo, double hi) const;
     [[nodiscard]] double PolishProjection(Vec3 worldPosition, double percent, double lo, double hi) const;
 
@@ -80,6 +94,10 @@ private:
     mutable Vec3 tableOwnerPosition_;
     mutable Quat tableOwnerRotation_;
     mutable Vec3 tableOwnerScale_;
+    // Bounding boxes of the table's segments: level 0 holds one box per kSegmentsPerBox segments, each level above
+    // one box per two below, up to a single box.
+    mutable std::vector<std::vector<Box>> boxLevels_;
+    mutable size_t lastNearestSegment_ = 0;
 };
 
 }  // namespace platform

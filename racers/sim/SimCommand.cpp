@@ -56,12 +56,12 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
     if (!platform::content::CheckContentAtStartup(o.contentDir, err)) return kExitFailure;
     std::optional<platform::InputLog> inputLog;
     if (!o.inputPath.empty()) {
-        platform::InputLogParseResult loaded = platform::LoadInputLog(o.inputPath);
+        platform::Result<platform::InputLog> loaded = platform::LoadInputLog(o.inputPath);
         if (!loaded.Ok()) {
-            for (const auto& e : loaded.errors) err << "racer sim: " << o.inputPath << ": " << e << '\n';
+            for (const auto& e : loaded.Errors()) err << "racer sim: " << e.ToString() << '\n';
             return kExitUsage;
         }
-        inputLog = std::move(loaded.log);
+        inputLog = std::move(loaded).Value();
     }
     std::ofstream traceFile;
     std::unique_ptr<TraceWriter> trace;

@@ -85,9 +85,9 @@ TEST(RaceSimulatorTest, ARaceIsReproducedExactlyFromItsSeed) {
 
 TEST(RaceSimulatorTest, AScriptedLogSteersInsteadOfTheAutopilot) {
     // One press on the start screen and no drag: the crew runs straight down the middle of the track.
-    const platform::InputLogParseResult parsed = platform::ParseInputLog("0 down 0 360 640\n");
+    const platform::Result<platform::InputLog> parsed = platform::ParseInputLog("0 down 0 360 640\n");
     ASSERT_TRUE(parsed.Ok());
-    const RaceRun run = RaceLevel1(1, 1, &parsed.log);
+    const RaceRun run = RaceLevel1(1, 1, &*parsed);
     ASSERT_TRUE(run.ok) << run.error;
     EXPECT_NE(run.result.outcome, RaceOutcome::Timeout);
     EXPECT_TRUE(HasEvent(run.frames, "race-started"));
@@ -99,8 +99,8 @@ TEST(RaceSimulatorTest, AScriptedLogSteersInsteadOfTheAutopilot) {
 }
 
 TEST(RaceSimulatorTest, ALogThatNeverStartsTheRaceEndsAsATimeout) {
-    const platform::InputLogParseResult parsed = platform::ParseInputLog("");
-    const RaceRun run = RaceLevel1(1, 1, &parsed.log, 3);
+    const platform::Result<platform::InputLog> parsed = platform::ParseInputLog("");
+    const RaceRun run = RaceLevel1(1, 1, &*parsed, 3);
     ASSERT_TRUE(run.ok) << run.error;
     EXPECT_EQ(run.result.outcome, RaceOutcome::Timeout);
     EXPECT_EQ(run.result.raceSeconds, 0);

@@ -38,7 +38,7 @@ TEST_F(InputLogPlayerTest, EventsOfALogFrameReachThatFramesUpdate) {
         ++downs;
         EXPECT_EQ(f.screenPosition, (Vec2{100, 100}));
     });
-    InputLogPlayer player(touch, parsed.log);
+    InputLogPlayer player(touch, *parsed);
     world.RunFrames(6, 1.0f / 60.0f);
     ASSERT_EQ(probe.deltas.size(), 6u);
     EXPECT_EQ(downs, 1);
@@ -56,7 +56,7 @@ TEST_F(InputLogPlayerTest, WorksWhateverTheOrderOfSystems) {
     SystemRegistration earlySystem = other.AddSystem(early);
     TouchService lateTouch{other};
     auto parsed = ParseInputLog("2 down 3 5 5\n");
-    InputLogPlayer player(lateTouch, parsed.log);
+    InputLogPlayer player(lateTouch, *parsed);
     other.RunFrames(2, 0.02f);
     EXPECT_TRUE(lateTouch.Fingers().empty());
     other.Frame(0.02f);
@@ -67,7 +67,7 @@ TEST_F(InputLogPlayerTest, WorksWhateverTheOrderOfSystems) {
 TEST_F(InputLogPlayerTest, FingersStillDownAreReleasedWhenThePlayerGoes) {
     auto parsed = ParseInputLog("0 down 0 1 1\n0 down 1 2 2 gui\n");
     {
-        InputLogPlayer player(touch, parsed.log);
+        InputLogPlayer player(touch, *parsed);
         world.Frame(0.02f);
         EXPECT_EQ(touch.Fingers().size(), 2u);
         EXPECT_TRUE(touch.Fingers()[1].startedOverGui);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 using namespace platform;
@@ -16,8 +20,8 @@ TEST(InputLogTest, ParsesEventsCommentsAndBlankLines) {
         "4 up 0\n"
         "5 up 1 12 11\n";
     auto result = ParseInputLog(text);
-    ASSERT_TRUE(result.Ok()) << result.errors.front();
-    const auto& e = result.log.events;
+    ASSERT_TRUE(result.Ok()) << FormatDiagnostics(result.Errors());
+    const auto& e = result->events;
     ASSERT_EQ(e.size(), 5u);
     EXPECT_EQ(e[0].type, InputEvent::Type::Down);
     EXPECT_EQ(e[0].position, (Vec2{360, 200}));
@@ -28,41 +32,41 @@ TEST(InputLogTest, ParsesEventsCommentsAndBlankLines) {
     EXPECT_EQ(e[2].finger, 1);
     EXPECT_FALSE(e[3].hasPosition);
     EXPECT_TRUE(e[4].hasPosition);
-    EXPECT_EQ(result.log.LastFrame(), 5);
+    EXPECT_EQ(result->LastFrame(), 5);
 }
 
 TEST(InputLogTest, ReportsEveryBadLineWithItsNumberAndPlaysNothing) {
     struct Case {
         const char* text;
+        int line;
         const char* error;
     };
     const Case cases[] = {
-        {"x down 0 1 1", "line 1: frame \"x\" is not a non-negative integer"},
-        {"-1 down 0 1 1", "line 1: frame \"-1\" is not a non-negative integer"},
-        {"0 drag 0 1 1", "line 1: unknown event \"drag\" (expected down, move or up)"},
-        {"0 down 0 1", "line 1: down takes <finger> <x> <y> [gui]"},
-        {"0 down 0 1 1\n1 move 0 1", "line 2: move takes <finger> <x> <y>"},
-        {"0 down 0 1 1\n1 up 0 5", "line 2: up takes <finger> [<x> <y>]"},
-        {"0 down 0 1 1 ui", "line 1: unexpected \"ui\" (only \"gui\" may follow a down position)"},
-        {"0 down a 1 1", "line 1: finger \"a\" is not a finger index (0 to 1000000)"},
-        {"0 down 0 nan 1", "line 1: position \"nan\" \"1\" is not two finite numbers"},
-        {"0 down 0 1e99 1", "line 1: position \"1e99\" \"1\" is not two finite numbers"},
-        {"5 down 0 1 1\n# gap\n3 up 0", "line 3: frame 3 comes after frame 5"},
-        {"0 move 2 1 1", "line 1: finger 2 is not down"},
-        {"0 down 0 1 1\n0 down 0 2 2", "line 2: finger 0 is already down"},
-        {"0 down 0 1 1\n1 up 0\n2 up 0", "line 3: finger 0 is not down"},
-        {"0", "line 1: expected \"<frame> down|move|up <finger> ...\""},
+        {"x down 0 1 1", 1, "frame \"x\" is not a non-negative integer"},
+        {"-1 down 0 1 1", 1, "frame \"-1\" is not a non-negative integer"},
+        {"0 drag 0 1 1", 1, "unknown event \"drag\" (expected down, move or up)"},
+        {"0 down 0 1", 1, "down takes <finger> <x> <y> [gui]"},
+        {"0 down 0 1 1\n1 move 0 1", 2, "move takes <finger> <x> <y>"},
+        {"0 down 0 1 1\n1 up 0 5", 2, "up takes <finger> [<x> <y>]"},
+        {"0 down 0 1 1 ui", 1, "unexpected \"ui\" (only \"gui\" may follow a down position)"},
+        {"0 down a 1 1", 1, "finger \"a\" is not a finger index (0 to 1000000)"},
+        {"0 down 0 nan 1", 1, "position \"nan\" \"1\" is not two numbers within -65536 to 65536"},
+        {"0 down 0 1e99 1", 1, "position \"1e99\" \"1\" is not two numbers within -65536 to 65536"},
+        {"5 down 0 1 1\n# gap\n3 up 0", 3, "frame 3 comes after frame 5"},
+        {"0 move 2 1 1", 1, "finger 2 is not down"},
+        {"0 down 0 1 1\n0 down 0 2 2", 2, "finger 0 is already down"},
+        {"0 down 0 1 1\n1 up 0\n2 up 0", 3, "finger 0 is not down"},
+        {"0", 1, "expected \"<frame> down|move|up <finger> ...\""},
     };
     for (const auto& c : cases) {
-        auto result = ParseInputLog(c.text);
-        ASSERT_EQ(result.errors.size(), 1u) << c.text;
-        EXPECT_EQ(result.errors[0], c.error);
-        EXPECT_TRUE(result.log.events.empty());
+        auto result = ParseInputLog(c.text, "steer.input");
+        ASSERT_EQ(result.Errors().size(), 1u) << c.text;
+        EXPECT_EQ(result.Errors()[0], (Diagnostic{ErrorCode::Malformed, "steer.input:" + std::to_string(c.line), c.error}));
     }
     auto several = ParseInputLog("0 down 0 1 1\nbad\n1 move 0 2 2\n2 fly 0\n");
-    ASSERT_EQ(several.errors.size(), 2u);
-    EXPECT_EQ(several.errors[0].rfind("line 2:", 0), 0u);
-    EXPECT_EQ(several.errors[1].rfind("line 4:", 0), 0u);
+    ASSERT_EQ(several.Errors().size(), 2u);
+    EXPECT_EQ(several.Errors()[0].where, "input log:2");
+    EXPECT_EQ(several.Errors()[1].where, "input log:4");
 }
 
 TEST(InputLogTest, GarbageNeverCrashesTheParser) {
@@ -73,9 +77,9 @@ TEST(InputLogTest, GarbageNeverCrashesTheParser) {
         const int length = static_cast<int>(rng() % 200);
         for (int i = 0; i < length; ++i) text += alphabet[rng() % alphabet.size()];
         auto result = ParseInputLog(text);
-        if (!result.Ok()) {
-            EXPECT_TRUE(result.log.events.empty());
-            for (const auto& e : result.errors) EXPECT_EQ(e.rfind("line ", 0), 0u) << e;
+        for (const auto& e : result.Errors()) {
+            EXPECT_EQ(e.where.rfind("input log:", 0), 0u) << e.ToString();
+            for (const char c : e.ToString()) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << e.ToString();
         }
     }
 }
@@ -83,12 +87,12 @@ TEST(InputLogTest, GarbageNeverCrashesTheParser) {
 TEST(InputLogTest, FormatRoundTripsThroughTheParser) {
     auto first = ParseInputLog("0 down 0 1.25 2 gui\n3 move 0 -4 5.5\n3 down 7 0 0\n9 up 0 1 1\n9 up 7\n");
     ASSERT_TRUE(first.Ok());
-    auto second = ParseInputLog(FormatInputLog(first.log));
-    ASSERT_TRUE(second.Ok()) << second.errors.front();
-    ASSERT_EQ(second.log.events.size(), first.log.events.size());
-    for (size_t i = 0; i < first.log.events.size(); ++i) {
-        const auto& a = first.log.events[i];
-        const auto& b = second.log.events[i];
+    auto second = ParseInputLog(FormatInputLog(*first));
+    ASSERT_TRUE(second.Ok()) << FormatDiagnostics(second.Errors());
+    ASSERT_EQ(second->events.size(), first->events.size());
+    for (size_t i = 0; i < first->events.size(); ++i) {
+        const auto& a = first->events[i];
+        const auto& b = second->events[i];
         EXPECT_EQ(a.frame, b.frame);
         EXPECT_EQ(a.type, b.type);
         EXPECT_EQ(a.finger, b.finger);
@@ -100,8 +104,75 @@ TEST(InputLogTest, FormatRoundTripsThroughTheParser) {
     }
 }
 
-TEST(InputLogTest, AnUnreadableFileIsAnError) {
-    auto result = LoadInputLog("/nonexistent/dir/steer.input");
-    ASSERT_EQ(result.errors.size(), 1u);
-    EXPECT_EQ(result.errors[0], "cannot read /nonexistent/dir/steer.input");
+TEST(InputLogTest, AFileThatCannotBeALogIsRefusedAsWhatItIs) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("input-log-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    struct Case {
+        std::string path;
+        ErrorCode code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"/nonexistent/dir/steer.input", ErrorCode::NotFound, "cannot read it: no such file"},
+        {folder.string(), ErrorCode::Unreadable, "is a directory, not an input log"},
+    };
+    for (const auto& c : cases) {
+        auto result = LoadInputLog(c.path);
+        ASSERT_EQ(result.Errors().size(), 1u) << c.path;
+        EXPECT_EQ(result.Errors()[0], (Diagnostic{c.code, c.path, c.message}));
+    }
+    const std::filesystem::path log = folder / "bad.input";
+    std::ofstream(log) << "0 down 0 1 1\n1 fly 0\n";
+    auto bad = LoadInputLog(log.string());
+    ASSERT_EQ(bad.Errors().size(), 1u);
+    EXPECT_EQ(bad.Errors()[0].where, log.string() + ":2");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(InputLogTest, CoordinatesStayScreenSizedSoDragsStayFinite) {
+    EXPECT_TRUE(ParseInputLog("0 down 0 -65536 65536\n1 move 0 65536 -65536\n").Ok());
+    for (const char* text : {"0 down 0 3e38 1", "0 down 0 1 -3e38", "0 down 0 65537 0", "0 down 0 0 -65536.5",
+                             "0 down 0 1 1\n1 move 0 inf 1", "0 down 0 1 1\n1 up 0 1 1e30"}) {
+        auto result = ParseInputLog(text);
+        ASSERT_FALSE(result.Ok()) << text;
+        EXPECT_NE(result.Errors()[0].message.find("is not two numbers within -65536 to 65536"), std::string::npos)
+            << result.Errors()[0].message;
+    }
+}
+
+TEST(InputLogTest, ErrorOutputIsBoundedWhateverTheInput) {
+    std::string manyBadLines;
+    for (int i = 0; i < 1'000'000; ++i) manyBadLines += "x\n";
+    auto many = ParseInputLog(manyBadLines);
+    ASSERT_EQ(many.Errors().size(), kMaxInputLogErrors + 1);
+    EXPECT_EQ(many.Errors()[kMaxInputLogErrors - 1].where, "input log:" + std::to_string(kMaxInputLogErrors));
+    EXPECT_EQ(many.Errors().back(),
+              (Diagnostic{ErrorCode::Malformed, "input log", "999980 more bad lines not shown (1000000 in all)"}));
+
+    const std::string hugeLine = "0 down 0 1 " + std::string(20'000'000, '7');
+    auto huge = ParseInputLog(hugeLine);
+    ASSERT_EQ(huge.Errors().size(), 1u);
+    EXPECT_EQ(huge.Errors()[0].message, "line is longer than 4096 bytes");
+
+    auto longWord = ParseInputLog("0 down 0 1 " + std::string(3000, 'z'));
+    ASSERT_EQ(longWord.Errors().size(), 1u);
+    EXPECT_LT(longWord.Errors()[0].ToString().size(), 200u) << longWord.Errors()[0].ToString();
+    EXPECT_NE(longWord.Errors()[0].message.find("(cut, 3000 bytes)"), std::string::npos);
+}
+
+TEST(InputLogTest, BytesInErrorsAreEscaped) {
+    auto result = ParseInputLog(std::string("0 dr\x01\xff\"g 0 1 1\n1 down 0 1 1 \x1b[2J\n"));
+    ASSERT_EQ(result.Errors().size(), 2u);
+    EXPECT_EQ(result.Errors()[0].message, "unknown event \"dr\\x01\\xff\\x22g\" (expected down, move or up)");
+    EXPECT_EQ(result.Errors()[1].message, "unexpected \"\\x1b[2J\" (only \"gui\" may follow a down position)");
+}
+
+TEST(InputLogTest, AByteOrderMarkStartsTheFileWithoutBreakingLineOne) {
+    auto marked = ParseInputLog("\xEF\xBB\xBF" "0 down 0 1 1\n1 up 0\n");
+    ASSERT_TRUE(marked.Ok()) << FormatDiagnostics(marked.Errors());
+    EXPECT_EQ(marked->events.size(), 2u);
+    // Only at the very start: anywhere else the bytes are an error, shown escaped.
+    auto inside = ParseInputLog("0 down 0 1 1\n\xEF\xBB\xBF" "1 up 0\n");
+    ASSERT_EQ(inside.Errors().size(), 1u);
+    EXPECT_EQ(inside.Errors()[0].message, "frame \"\\xef\\xbb\\xbf1\" is not a non-negative integer");
 }

@@ -50,3 +50,29 @@ TEST(TouchServiceTest, FiltersSelectFingersAndTheirDelta) {
     two.requiredFingerCount = 2;
     EXPECT_EQ(touch.GetScreenDelta(two), (Vec2{0, 0}));  // three fingers down
 }
+
+TEST(TouchServiceTest, ManyFingersInOneFrameKeepTheirOrderAndEachReportsOnce) {
+    TouchService touch;
+    std::vector<int> reported;
+    touch.AddFingerDownListener([&reported](const Finger& f) { reported.push_back(f.index); });
+    constexpr int kFingers = 100'000;
+    for (int i = 0; i < kFingers; ++i) touch.PressFinger(kFingers - i, {static_cast<float>(i), 1});
+    touch.PressFinger(5, {0, 0});  // already pressed in this frame: ignored
+    touch.BeginFrame(1.0f / 60.0f);
+    ASSERT_EQ(touch.Fingers().size(), static_cast<size_t>(kFingers));
+    ASSERT_EQ(reported.size(), static_cast<size_t>(kFingers));
+    EXPECT_EQ(touch.Fingers().front().index, kFingers);
+    EXPECT_EQ(touch.Fingers().back().index, 1);
+    // Every other finger lifts, one moves, one lifts and comes down again at once: it goes to the end.
+    for (int i = 1; i <= kFingers; i += 2) touch.ReleaseFinger(i);
+    touch.MoveFinger(2, {7, 7});
+    touch.ReleaseFinger(4);
+    touch.PressFinger(4, {9, 9});
+    touch.BeginFrame(1.0f / 60.0f);
+    ASSERT_EQ(touch.Fingers().size(), static_cast<size_t>(kFingers / 2));
+    EXPECT_EQ(touch.Fingers().front().index, kFingers);
+    EXPECT_EQ(touch.Fingers().back().index, 4);
+    EXPECT_EQ(touch.Fingers().back().screenPosition, (Vec2{9, 9}));
+    EXPECT_EQ(touch.Fingers()[touch.Fingers().size() - 2].index, 2);
+    EXPECT_EQ(touch.Fingers()[touch.Fingers().size() - 2].screenPosition, (Vec2{7, 7}));
+}

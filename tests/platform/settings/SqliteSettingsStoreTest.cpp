@@ -9,90 +9,17 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "platform/log/Logger.h"
+#include "tests/platform/settings/SettingsFiles.h"
 #include "tests/platform/settings/SettingsStoreContract.h"
 
 namespace platform {
 namespace {
 
-namespace fs = std::filesystem;
-using Outcome = SqliteSettingsStore::OpenOutcome;
-
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        static int made = 0;
-        std::random_device entropy;
-        do {
-            path_ = fs::temp_directory_path() / ("racer-settings-" + std::to_string(::getpid()) + "-" +
-                                                 std::to_string(++made) + "-" + std::to_string(entropy()));
-        } while (!fs::create_directory(path_));
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    [[nodiscard]] const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadBytes(const fs::path& path) {
-    std::error_code missing;
-    std::string bytes(static_cast<size_t>(fs::file_size(path, missing)), '\0');
-    if (missing) return {};
-    std::ifstream(path, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Runs SQL on a file directly, the way a hand edit or another program would.
-void RunSql(const fs::path& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* message = nullptr;
-    const int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    const std::string text = message ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    ASSERT_EQ(code, SQLITE_OK) << text;
-}
-
-std::string QueryText(const fs::path& path, const char* sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_stmt* statement = nullptr;
-    std::string result;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
-        result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return result;
-}
-
-std::vector<fs::path> FilesIn(const fs::path& folder) {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
-    return files;
-}
-
-std::string KeyOf(int index) { return "tutorial_" + std::to_string(index) + "_with_a_name_long_enough_to_fill_pages"; }
-
-// Writes `count` rows through the store, so the file spans several pages.
-void FillThroughStore(const fs::path& path, int count) {
-    SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(path);
-    ASSERT_EQ(opened.outcome, Outcome::Opened);
-    for (int index = 0; index < count; ++index) opened.store->SetInt(KeyOf(index), index * 10);
-}
+using namespace settings_files;
 
 // Test names from a case's description, letters and digits only.
 template <typename Case>
@@ -110,6 +37,20 @@ struct SqliteBackend {
         SqliteSettingsStore::OpenResult opened =
             SqliteSettingsStore::Open(folder.Path() / ("store-" + std::to_string(++made) + ".db"));
         EXPECT_EQ(opened.outcome, Outcome::Opened) << opened.error;
+        return std::move(opened.store);
+    }
+};
+
+// A store that came out of recovering a damaged file (one with no readable rows, so it starts empty).
+struct RecoveredSqliteBackend {
+    TempFolder folder;
+    int made = 0;
+    std::unique_ptr<SettingsStore> MakeEmpty() {
+        const fs::path path = folder.Path() / ("store-" + std::to_string(++made) + ".db");
+        WriteBytes(path, "settings from a phone that crashed while writing them: " + std::string(4000, '\x5a'));
+        LogCapture quiet;
+        SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(path);
+        EXPECT_EQ(opened.outcome, Outcome::Recovered) << opened.error;
         return std::move(opened.store);
     }
 };
@@ -296,6 +237,37 @@ TEST(SqliteSettingsStore, ItsJournalFilesMoveWithADamagedFile) {
     EXPECT_EQ(opened.store->GetInt("level"), 1);
 }
 
+// The rows of the file that are not exactly ones FillThroughStore wrote, read past the store; empty when none.
+std::string ForeignRows(const fs::path& path, int written) {
+    return QueryText(path, ("SELECT coalesce(group_concat(quote(key) || ' = ' || quote(value), ', '), '') FROM settings WHERE typeof(key) != 'text' OR "
+                                      "typeof(value) != 'integer' OR NOT (key GLOB 'tutorial_*_with_a_name_*') OR "
+                                      "CAST(substr(key, 10) AS INTEGER) * 10 != value OR CAST(substr(key, 10) AS "
+                                      "INTEGER) >= " + std::to_string(written))
+                               .c_str());
+}
+
+TEST(SqliteSettingsStore, SalvageKeepsOnlyWholeValidRowsOfATruncatedFile) {
+    constexpr int kRows = 300;
+    for (const double keptShare : {0.5, 0.35, 0.62, 0.8}) {
+        SCOPED_TRACE(keptShare);
+        TempFolder folder;
+        const fs::path path = folder.Path() / "settings.db";
+        FillThroughStore(path, kRows);
+        RunSql(path, "PRAGMA wal_checkpoint(TRUNCATE)");
+        const auto size = fs::file_size(path);
+        fs::resize_file(path, static_cast<std::uintmax_t>(static_cast<double>(size) * keptShare) + 37);
+
+        LogCapture log;
+        {
+            SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(path);
+            ASSERT_EQ(opened.outcome, Outcome::Recovered) << opened.error;
+            EXPECT_FALSE(opened.store->HasKey(""));
+            EXPECT_TRUE(opened.store->HasKey(KeyOf(0)));
+        }
+        EXPECT_EQ(ForeignRows(path, kRows), "");
+    }
+}
+
 struct UsableFile {
     const char* name;
     void (*make)(const fs::path& path);
@@ -368,6 +340,105 @@ TEST(SqliteSettingsStore, HandEditedValuesOutsideInt32ReadAsTheDefaultWithAWarni
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+// Runs `body` in a child process that cannot write `folder` (as the unprivileged user "nobody" when the tests run
+// as root, who may write anywhere); returns what the body returned.
+std::string RunWithoutWriteAccess(const fs::path& folder, const std::function<std::string()>& body) {
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    int channel[2];
+    if (::pipe(channel) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        const std::string report = body();
+        if (::write(channel[1], report.data(), report.size()) < 0) ::_exit(4);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed with status " + std::to_string(status);
+    return report;
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    void (*make)(const fs::path& path);
+};
+
+const ReadOnlyCase kReadOnlyCases[] = {
+    {"a closed store",
+     [](const fs::path& path) {
+         auto opened = SqliteSettingsStore::Open(path);
+         opened.store->SetInt("level", 4);
+         opened.store->SetInt("chapter", 7);
+     }},
+    {"a store in rollback journal mode",
+     [](const fs::path& path) {
+         RunSql(path,
+                "PRAGMA journal_mode = DELETE; CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER);"
+                "INSERT INTO settings VALUES ('level', 4), ('chapter', 7)");
+     }},
+    {"a store whose last writes are still in its write-ahead log",
+     [](const fs::path& path) {
+         const pid_t child = ::fork();
+         if (child == 0) {
+             auto opened = SqliteSettingsStore::Open(path);
+             opened.store->SetInt("level", 4);
+             opened.store->SetInt("chapter", 7);
+             ::raise(SIGKILL);
+         }
+         int status = 0;
+         ::waitpid(child, &status, 0);
+     }},
+};
+
+void PrintTo(const ReadOnlyCase& file, std::ostream* out) { *out << file.name; }
+
+class StoreInAReadOnlyFolder : public ::testing::TestWithParam<ReadOnlyCase> {};
+
+TEST_P(StoreInAReadOnlyFolder, IsReadWithOneLineThatChangesAreNotSaved) {
+    TempFolder folder;
+    const fs::path path = folder.Path() / "settings.db";
+    GetParam().make(path);
+    ASSERT_TRUE(fs::exists(path));
+    const std::vector<fs::path> filesBefore = FilesIn(folder.Path());
+    const std::string bytesBefore = ReadBytes(path);
+
+    const std::string report = RunWithoutWriteAccess(folder.Path(), [&path] {
+        LogCapture log;
+        SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(path);
+        std::string out = "outcome " + std::to_string(static_cast<int>(opened.outcome)) + ", level " +
+                          std::to_string(opened.store->GetInt("level", -1)) + ", chapter " +
+                          std::to_string(opened.store->GetInt("chapter", -1)) + ", lines " +
+                          std::to_string(log.Entries().size());
+        opened.store->SetInt("level", 9);
+        out += ", level after a change " + std::to_string(opened.store->GetInt("level", -1)) + ", lines " +
+               std::to_string(log.Entries().size()) + ": " + opened.error;
+        return out;
+    });
+    const std::string expected = "outcome " + std::to_string(static_cast<int>(Outcome::ReadOnly)) +
+                                 ", level 4, chapter 7, lines 1, level after a change 9, lines 1: ";
+    ASSERT_EQ(report.substr(0, expected.size()), expected) << report;
+    EXPECT_NE(report.find("will not be saved"), std::string::npos) << report;
+    EXPECT_NE(report.find(path.string()), std::string::npos) << report;
+    EXPECT_EQ(FilesIn(folder.Path()), filesBefore);
+    EXPECT_EQ(ReadBytes(path), bytesBefore);
+
+    SqliteSettingsStore::OpenResult writable = SqliteSettingsStore::Open(path);
+    ASSERT_EQ(writable.outcome, Outcome::Opened) << writable.error;
+    EXPECT_EQ(writable.store->GetInt("level"), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(SqliteSettingsStore, StoreInAReadOnlyFolder, ::testing::ValuesIn(kReadOnlyCases),
+                         CaseName<ReadOnlyCase>);
+
 TEST(SqliteSettingsStore, FallsBackToMemoryWhenNoFileCanBeMade) {
     TempFolder folder;
     const fs::path blocker = folder.Path() / "not-a-folder";
@@ -389,6 +460,7 @@ TEST(SqliteSettingsStore, FallsBackToMemoryWhenNoFileCanBeMade) {
 
 namespace settings_contract {
 INSTANTIATE_TYPED_TEST_SUITE_P(Sqlite, SettingsStoreContract, ::platform::SqliteBackend);
+INSTANTIATE_TYPED_TEST_SUITE_P(RecoveredSqlite, SettingsStoreContract, ::platform::RecoveredSqliteBackend);
 }  // namespace settings_contract
 
 }  // namespace platform

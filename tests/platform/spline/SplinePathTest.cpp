@@ -201,3 +201,47 @@ TEST_F(SplinePathTest, TheControlPointRecordIsRegisteredForContent) {
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->FindField("points")->slot.kind, reflect::Kind::List);
 }
+
+namespace {
+
+// A track that winds and passes close by itself, so the nearest segment is often far along the curve from the last.
+std::vector<SplinePoint> WindingTrack(int count) {
+    std::vector<SplinePoint> points;
+    for (int i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i);
+        points.push_back(SplinePoint::At({20.0f * std::sin(t * 0.3f), 2.0f * std::sin(t * 0.05f), 3.0f * std::cos(t * 0.11f) * t * 0.1f}));
+    }
+    return points;
+}
+
+}  // namespace
+
+TEST_F(SplinePathTest, ProjectionGivesTheSameAnswerWhateverWasProjectedBefore) {
+    spline.SetPoints(WindingTrack(120));
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    // A body moving along the track, jumps across it, and points far away, in one sequence.
+    for (int step = 0; step < 600; ++step) {
+        Vec3 probe;
+        if (step % 3 == 0) {
+            probe = spline.EvaluatePosition(step / 600.0) + Vec3{next() - 0.5f, next() - 0.5f, next() - 0.5f};
+        } else if (step % 3 == 1) {
+            probe = {(next() - 0.5f) * 60.0f, (next() - 0.5f) * 10.0f, (next() - 0.5f) * 60.0f};
+        } else {
+            probe = {(next() - 0.5f) * 4000.0f, (next() - 0.5f) * 4000.0f, (next() - 0.5f) * 4000.0f};
+        }
+        const double projected = spline.Project(probe);
+        // A spline that never projected before answers from no history at all.
+        World scratch;
+        SplinePath& noHistory = scratch.CreateObject("track").AddComponent<SplinePath>();
+        noHistory.SetPoints(WindingTrack(120));
+        ASSERT_EQ(projected, noHistory.Project(probe)) << "step " << step;
+        // And no point of the curve is nearer than the one found.
+        const float found = Distance(spline.EvaluatePosition(projected), probe);
+        for (int k = 0; k <= 2000; ++k)
+            ASSERT_GE(Distance(spline.EvaluatePosition(k / 2000.0), probe), found - 1e-2f) << "step " << step;
+    }
+}

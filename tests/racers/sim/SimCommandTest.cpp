@@ -95,8 +95,8 @@ TEST(SimCommandTest, BadFlagsAndFilesExitWithTwoAndSayWhy) {
         {"sim --level", "--level: missing value"},
         {"sim --skill 2", "--skill"},
         {"sim --level 99", "no level 99"},
-        {"sim --input /nonexistent/run.input", "cannot read /nonexistent/run.input"},
-        {"sim --input '" + badLog.string() + "'", "line 2: unknown event \"drag\""},
+        {"sim --input /nonexistent/run.input", "/nonexistent/run.input: cannot read it: no such file"},
+        {"sim --input '" + badLog.string() + "'", ":2: unknown event \"drag\""},
         {"sim --trace /nonexistent/dir/trace.jsonl", "cannot write trace file"},
         {"sim --content /nonexistent/content", "does not exist"},
     };
