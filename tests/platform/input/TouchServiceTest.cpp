@@ -52,9 +52,10 @@ TEST(TouchServiceTest, FiltersSelectFingersAndTheirDelta) {
 }
 
 TEST(TouchServiceTest, ManyFingersInOneFrameKeepTheirOrderAndEachReportsOnce) {
-    TouchService touch;
+    World world;
+    TouchService touch{world};
     std::vector<int> reported;
-    touch.AddFingerDownListener([&reported](const Finger& f) { reported.push_back(f.index); });
+    auto listening = touch.AddFingerDownListener([&reported](const Finger& f) { reported.push_back(f.index); });
     constexpr int kFingers = 100'000;
     for (int i = 0; i < kFingers; ++i) touch.PressFinger(kFingers - i, {static_cast<float>(i), 1});
     touch.PressFinger(5, {0, 0});  // already pressed in this frame: ignored
