@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Result.h"
+#include "platform/ui/Screen.h"
+
+namespace app {
+
+/// What `racer play` was asked to do.
+struct PlayOptions {
+    int frames = -1;  ///< -1: until the window closes
+    std::string screenshot;
+    bool autopilot = false;
+    int width = platform::Screen::kDefaultWidth;
+    int height = platform::Screen::kDefaultHeight;
+    bool vsync = true;
+    bool gles = false;
+    bool stats = false;
+    bool demo = false;
+    bool mute = false;
+    int level = 1;
+    uint64_t seed = 1;
+    std::string contentDir;
+    std::optional<std::string> settings;
+    platform::SafeAreaInsets insets;
+    bool help = false;
+};
+
+/// Reads the arguments after `play`; `defaultContentDir` is used unless `--content` is given. A bad flag or value is
+/// one Usage diagnostic, as for every command. Never throws.
+[[nodiscard]] platform::Result<PlayOptions> ParsePlayOptions(const std::vector<std::string>& args,
+                                                             const std::string& defaultContentDir);
+
+/// The generated help text listing every flag.
+[[nodiscard]] std::string PlayUsage();
+
+}  // namespace app
