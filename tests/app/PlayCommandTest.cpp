@@ -129,6 +129,20 @@ TEST(PlayCommandTest, WithoutADisplayARequestedScreenshotIsAnError) {
     EXPECT_FALSE(std::filesystem::exists(shot));
 }
 
+// The sound libraries' own probing messages stay out of the output; at most the game's one line about sound remains.
+TEST(PlayCommandTest, WithoutASoundDeviceOnlyTheGamesOwnLineIsPrinted) {
+    if (!HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb); the window test needs it";
+    auto settings = TempPath("sound-settings.db");
+    ShellRun run = InXvfb("env -u ALSOFT_LOGLEVEL " + Racer() + " play --frames 3 --settings '" + settings.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("AL lib:"), std::string::npos) << run.output;
+    const size_t audioLines = run.output.find("audio: ") == std::string::npos ? 0 : 1;
+    EXPECT_EQ(run.output, std::string(audioLines ? "[info] audio: no sound device found; the game runs silent\n" : "") +
+                              "frames: 3\n");
+    std::filesystem::remove_all(settings);
+}
+
 #ifdef RACER_TESTS_HAVE_STB
 // The game in a virtual X display: the autopilot taps, steers for ten seconds of game time, and the last frame is
 // saved. The picture must be the window's size and show a scene, not one flat colour.
