@@ -103,10 +103,10 @@ int RunWindowed(const PlayOptions& o) {
     windowOptions.height = o.height;
     windowOptions.vsync = o.vsync;
     windowOptions.gles = o.gles;
-    if (std::string e = window.Open(windowOptions); !e.empty()) {
-        if (e.starts_with("cannot initialise GLFW") && o.screenshot.empty()) return FallBackToSim(o, e);
-        std::fprintf(stderr, "racer play: %s\n", e.c_str());
-        return app::kExitFailure;
+    if (platform::Status opened = window.Open(windowOptions); !opened) {
+        if (opened.Code() == platform::ErrorCode::Unavailable && o.screenshot.empty())
+            return FallBackToSim(o, opened.Errors().front().ToString());
+        return app::Report("racer play", opened.Errors(), std::cerr);
     }
 
     HeadlessGame::Options gameOptions;
@@ -158,14 +158,9 @@ int RunWindowed(const PlayOptions& o) {
     platform::GlRenderer renderer;
     platform::GlUiRenderer uiRenderer;
     const platform::GlslDialect dialect = window.IsGles() ? platform::GlslDialect::Es300 : platform::GlslDialect::Desktop330;
-    if (std::string e = renderer.Init(dialect, textures); !e.empty()) {
-        std::fprintf(stderr, "racer play: %s\n", e.c_str());
-        return app::kExitFailure;
-    }
-    if (std::string e = uiRenderer.Init(dialect, kFontPath, textures); !e.empty()) {
-        std::fprintf(stderr, "racer play: %s\n", e.c_str());
-        return app::kExitFailure;
-    }
+    if (platform::Status ready = renderer.Init(dialect, textures); !ready) return app::Report("racer play", ready.Errors(), std::cerr);
+    if (platform::Status ready = uiRenderer.Init(dialect, kFontPath, textures); !ready)
+        return app::Report("racer play", ready.Errors(), std::cerr);
     window.ConnectInput(&touch, [&ui](platform::Vec2 p) { return ui.IsOverGui(p); });
 
     std::unique_ptr<Autopilot> autopilot;
@@ -189,7 +184,7 @@ int RunWindowed(const PlayOptions& o) {
     auto last = Clock::now();
     int64_t frame = 0;
     bool demoChecked = o.demo;
-    std::string screenshotError;
+    platform::Status screenshotWritten;
     bool snapshotRequested = false;
     window.OnKey([&snapshotRequested](int key) {
         if (key == GLFW_KEY_F12) snapshotRequested = true;
@@ -222,13 +217,12 @@ int RunWindowed(const PlayOptions& o) {
         }
         const auto drawn = Clock::now();
         if (w > 0 && h > 0 && frame + 1 == o.frames && !o.screenshot.empty())
-            screenshotError = platform::WriteFramebufferPng(o.screenshot, w, h);
+            screenshotWritten = platform::WriteFramebufferPng(o.screenshot, w, h);
         if (snapshotRequested && w > 0 && h > 0) {
             snapshotRequested = false;
             const std::string name = "racer-" + std::to_string(frame) + ".png";
-            std::string e = platform::WriteFramebufferPng(name, w, h);
-            if (e.empty()) std::printf("screenshot: %s\n", name.c_str());
-            else std::fprintf(stderr, "racer play: screenshot: %s\n", e.c_str());
+            if (platform::Status shot = platform::WriteFramebufferPng(name, w, h); shot) std::printf("screenshot: %s\n", name.c_str());
+            else (void)app::Report("racer play", shot.Errors(), std::cerr);
             std::fflush(stdout);
         }
         window.SwapBuffers();
@@ -238,10 +232,7 @@ int RunWindowed(const PlayOptions& o) {
     window.ConnectInput(nullptr, nullptr);
     if (o.frames > 0) std::printf("frames: %lld\n", static_cast<long long>(frame));
     if (o.stats) PrintStats(records, window.RendererName());
-    if (!screenshotError.empty()) {
-        std::fprintf(stderr, "racer play: screenshot: %s\n", screenshotError.c_str());
-        return app::kExitFailure;
-    }
+    if (!screenshotWritten) return app::Report("racer play", screenshotWritten.Errors(), std::cerr);
     if (!o.screenshot.empty() && o.frames > 0 && frame < o.frames) {
         std::fprintf(stderr, "racer play: the window closed after %lld frames; no screenshot written\n",
                      static_cast<long long>(frame));
