@@ -1,12 +1,59 @@
 #include "app/Commands.h"
 
+#include <CLI/CLI.hpp>
+
+#include "app/PlayCommand.h"
+#include "app/SimCommand.h"
+#include "app/ValidateCommand.h"
+
 namespace app {
 
-std::vector<Command>& CommandTable() {
-    static std::vector<Command> table;
+const std::vector<Command>& CommandTable() {
+    static const std::vector<Command> table{
+        {"play", "open the game window and play (headless races without a display)", RunPlay},
+        {"sim", "run races headless with an autopilot or a scripted input log", RunSim},
+        {"validate", "check every content file (scenes, templates, assets)", RunValidate},
+    };
     return table;
 }
 
-CommandRegistration::CommandRegistration(Command command) { CommandTable().push_back(std::move(command)); }
+int RunRacer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const std::vector<Command>& commands = CommandTable();
+    if (args.empty()) return commands.front().run({});
+    auto cli = NewCommandLine("racer", std::string("racer ") + RACER_VERSION +
+                                           ": a two-person crew races along a track, builds a car on the way, and "
+                                           "beats the AI crew to the line.");
+    bool version = false;
+    cli->add_flag("--version", version, "print the version and exit");
+    cli->require_subcommand(0, 1);
+    for (const Command& command : commands) {
+        // The command parses its own flags, --help among them.
+        CLI::App* sub = cli->add_subcommand(command.name, command.summary);
+        sub->prefix_command();
+        sub->set_help_flag();
+        sub->group("commands");
+    }
+    cli->footer(std::string("'racer <command> --help' lists a command's options. ") + kExitCodesFooter);
+    auto parsed = ParseCommandLine(*cli, args);
+    if (!parsed) {
+        // A word where a command belongs is a command the build does not have.
+        const auto extras = cli->remaining();
+        if (!extras.empty() && !extras.front().starts_with("-"))
+            return Report("racer", platform::Fail(platform::ErrorCode::Usage, "", "unknown command '" + extras.front() + "'").diagnostics, err);
+        return Report("racer", parsed.Errors(), err);
+    }
+    if (*parsed == ParseOutcome::Help) {
+        out << HelpText(*cli);
+        return kExitOk;
+    }
+    if (version) {
+        out << "racer " << RACER_VERSION << '\n';
+        return kExitOk;
+    }
+    for (const Command& command : commands)
+        if (CLI::App* sub = cli->get_subcommand(command.name); sub->parsed()) return command.run(sub->remaining());
+    out << HelpText(*cli);
+    return kExitOk;
+}
 
 }  // namespace app

@@ -1,29 +1,25 @@
 #pragma once
 #include <functional>
+#include <ostream>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "app/CommandLine.h"
 
 namespace app {
 
-/// One `racer` subcommand: its name, a one-line summary, and its entry point taking the remaining arguments.
+/// One `racer` subcommand: its name, a one-line summary, and its entry point taking the arguments after its name.
 struct Command {
     std::string name;
     std::string summary;
     std::function<int(const std::vector<std::string>& args)> run;
 };
 
-/// Subcommands register themselves here from their own files, so main never changes when one is added.
-std::vector<Command>& CommandTable();
+/// Every subcommand, in the order `racer --help` lists them; the first one runs when no command is named.
+[[nodiscard]] const std::vector<Command>& CommandTable();
 
-/// Adds a command at static-initialisation time: `static app::CommandRegistration reg{{"sim", "...", Run}};`
-struct CommandRegistration {
-    explicit CommandRegistration(Command command);
-};
-
-/// Exit codes shared by every subcommand.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;
-inline constexpr int kExitUsage = 2;
+/// `racer` itself: parses the command name and the top-level flags (--help, --version) and hands the remaining
+/// arguments to the command. No arguments at all run `play`; an unknown flag or command is a usage error (2).
+[[nodiscard]] int RunRacer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace app

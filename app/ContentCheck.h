@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/core/Result.h"
+
 namespace app {
 
 /// The content directory the build ships (RACER_CONTENT_DIR), used when a command is given none.
@@ -9,5 +11,9 @@ namespace app {
 /// Start-up gate for `play` and `sim`: validates the content directory and, when anything is wrong, prints every
 /// problem as "FILE: /json/pointer: message" to standard error and returns false; the command then exits 1.
 [[nodiscard]] bool EnsureValidContent(const std::string& contentDir = DefaultContentDir());
+
+/// Checks that the build's scene list of `contentDir` has the scene "Level<level>", before anything is opened;
+/// a level it lacks is a Usage error on --level, a broken or missing project.json is ContentInvalid.
+[[nodiscard]] platform::Status CheckLevelListed(const std::string& contentDir, int level);
 
 }  // namespace app

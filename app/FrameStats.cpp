@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <numeric>
 
 namespace app {
 
-void PrintFrameStats(const std::vector<FrameRecord>& frames, const std::string& renderer) {
+void PrintStats(const std::vector<FrameRecord>& frames, const std::string& renderer) {
+    PrintStats(frames, renderer, std::cout);
+}
+
+void PrintStats(const std::vector<FrameRecord>& frames, const std::string& renderer, std::ostream& out) {
     // The first frame compiles shaders and uploads meshes; it is left out of the figures.
     if (frames.size() < 2) return;
     std::vector<double> ms;
@@ -24,12 +29,18 @@ void PrintFrameStats(const std::vector<FrameRecord>& frames, const std::string& 
     const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
     std::sort(ms.begin(), ms.end());
     const double p95 = ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(0.95 * static_cast<double>(ms.size()))) - 1)];
-    std::printf("renderer: %s\n", renderer.c_str());
-    std::printf("frame time (frames 2..%zu): mean %.2f ms, p95 %.2f ms, max %.2f ms\n", frames.size(), mean, p95, ms.back());
     const double n = static_cast<double>(ms.size());
-    std::printf("  of which: game update %.2f ms, draw submission %.2f ms, the rest (GPU, present) %.2f ms\n",
-                updateSum / n, submitSum / n, mean - (updateSum + submitSum) / n);
-    std::printf("draw calls per frame: mean %.1f, max %d\n", drawSum / n, drawMax);
+    char line[256];
+    out << "renderer: " << renderer << '\n';
+    std::snprintf(line, sizeof line, "frame time (frames 2..%zu): mean %.2f ms, p95 %.2f ms, max %.2f ms\n",
+                  frames.size(), mean, p95, ms.back());
+    out << line;
+    std::snprintf(line, sizeof line,
+                  "  of which: game update %.2f ms, draw submission %.2f ms, the rest (GPU, present) %.2f ms\n",
+                  updateSum / n, submitSum / n, mean - (updateSum + submitSum) / n);
+    out << line;
+    std::snprintf(line, sizeof line, "draw calls per frame: mean %.1f, max %d\n", drawSum / n, drawMax);
+    out << line;
 }
 
 }  // namespace app

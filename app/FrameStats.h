@@ -1,10 +1,11 @@
 #pragma once
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace app {
 
-/// The timing of one drawn frame of `racer play`.
+/// Wall-clock figures of one windowed frame.
 struct FrameRecord {
     double milliseconds;        ///< the whole frame
     double updateMilliseconds;  ///< the game's frame: input, physics, components, systems
@@ -12,7 +13,9 @@ struct FrameRecord {
     int drawCalls;
 };
 
-/// Prints mean and p95 frame times and draw calls per frame to standard output; the first frame is left out.
-void PrintFrameStats(const std::vector<FrameRecord>& frames, const std::string& renderer);
+/// Prints the renderer's name, the mean, p95 and max frame time with its split, and the draw calls per frame of
+/// `frames` after the first (which compiles shaders and uploads meshes); prints nothing for fewer than two frames.
+void PrintStats(const std::vector<FrameRecord>& frames, const std::string& renderer);
+void PrintStats(const std::vector<FrameRecord>& frames, const std::string& renderer, std::ostream& out);
 
 }  // namespace app

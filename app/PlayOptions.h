@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/ui/Screen.h"
 
 namespace app {
@@ -23,6 +25,15 @@ struct PlayOptions {
     std::string contentDir;
     std::optional<std::string> settings;
     platform::SafeAreaInsets insets;
+    bool help = false;
 };
+
+/// Reads the arguments after `play`; `defaultContentDir` is used unless `--content` is given. A bad flag or value is
+/// one Usage diagnostic, as for every command. Never throws.
+[[nodiscard]] platform::Result<PlayOptions> ParsePlayOptions(const std::vector<std::string>& args,
+                                                             const std::string& defaultContentDir);
+
+/// The generated help text listing every flag.
+[[nodiscard]] std::string PlayUsage();
 
 }  // namespace app

@@ -1,58 +1,74 @@
-#include <cstdio>
-#include <string>
-#include <vector>
+#include "app/ValidateCommand.h"
 
-#include "app/Commands.h"
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/CommandLine.h"
 #include "app/ContentCheck.h"
+#include "app/ReadablePath.h"
 #include "platform/content/ContentValidator.h"
 #include "platform/log/Logger.h"
 
+namespace app {
+
 namespace {
 
-void PrintUsage(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: racer validate [DIR]\n\n"
-                 "Loads every content file under DIR (default: %s) without starting the game and checks every\n"
-                 "reference, type, field, operation and argument. Each problem is printed as\n"
-                 "  FILE: /json/pointer: message\n"
-                 "Exit status: 0 when the content is valid, 1 when there are problems, 2 for bad usage.\n\n"
-                 "options:\n"
-                 "  -h, --help   show this help\n",
-                 app::DefaultContentDir().c_str());
+constexpr const char* kCommand = "racer validate";
+
+std::unique_ptr<CLI::App> ValidateCommandLine(std::string& positional, std::string& flagged) {
+    auto cli = NewCommandLine(kCommand,
+                              "Loads every content file under DIR (default: the shipped content) without starting the game\n"
+                              "and checks every reference, type, field, operation and argument. Each problem is printed "
+                              "as\n  FILE: /json/pointer: message");
+    AddPathFlag(*cli, "DIR", positional, "", "content directory to check");
+    AddPathFlag(*cli, "--content", flagged, "DIR", "the same, as a flag");
+    return cli;
 }
 
-int RunValidate(const std::vector<std::string>& args) {
-    std::string dir;
-    for (const std::string& arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            PrintUsage(stdout);
-            return app::kExitOk;
-        }
-        if (arg.starts_with("-")) {
-            std::fprintf(stderr, "racer validate: unknown option '%s' (see 'racer validate --help')\n", arg.c_str());
-            return app::kExitUsage;
-        }
-        if (!dir.empty()) {
-            std::fprintf(stderr, "racer validate: only one content directory may be given (see 'racer validate --help')\n");
-            return app::kExitUsage;
-        }
-        dir = arg;
+}  // namespace
+
+platform::Result<ValidateOptions> ParseValidateOptions(const std::vector<std::string>& args,
+                                                       const std::string& defaultContentDir) {
+    std::string positional, flagged;
+    auto cli = ValidateCommandLine(positional, flagged);
+    auto parsed = ParseCommandLine(*cli, args);
+    if (!parsed) return parsed.Forward();
+    if (!positional.empty() && !flagged.empty())
+        return platform::Fail(platform::ErrorCode::Usage, "", "give the content directory as DIR or --content, not both");
+    ValidateOptions o;
+    o.help = *parsed == ParseOutcome::Help;
+    o.contentDir = !positional.empty() ? positional : !flagged.empty() ? flagged : defaultContentDir;
+    return o;
+}
+
+int RunValidateCommand(const std::vector<std::string>& args, const std::string& defaultContentDir, std::ostream& out,
+                       std::ostream& err) {
+    const platform::Result<ValidateOptions> parsed = ParseValidateOptions(args, defaultContentDir);
+    if (!parsed) return Report(kCommand, parsed.Errors(), err);
+    if (parsed->help) {
+        std::string positional, flagged;
+        out << HelpText(*ValidateCommandLine(positional, flagged));
+        return kExitOk;
     }
-    if (dir.empty()) dir = app::DefaultContentDir();
+    const std::string& dir = parsed->contentDir;
+    if (auto readable = CheckReadableDirectory(dir); !readable) return Report(kCommand, readable.Errors(), err);
 
     // Loading may log; the report below is the command's whole output.
     platform::Logger::Instance().SetWriteToStderr(false);
     const platform::content::ValidationReport report = platform::content::ValidateContentDirectory(dir);
     platform::Logger::Instance().SetWriteToStderr(true);
     if (!report.Ok()) {
-        for (const auto& error : report.errors) std::printf("%s\n", error.ToString().c_str());
-        std::fprintf(stderr, "racer validate: %zu problem(s)\n", report.errors.size());
-        return app::kExitFailure;
+        for (const auto& error : report.errors) out << error.ToString() << '\n';
+        err << kCommand << ": " << report.errors.size() << " problem(s)\n";
+        return kExitFailure;
     }
-    std::printf("%s\n", report.Summary().c_str());
-    return app::kExitOk;
+    out << report.Summary() << '\n';
+    return kExitOk;
 }
 
-const app::CommandRegistration kValidate{{"validate", "check every content file (scenes, templates, assets)", RunValidate}};
+int RunValidate(const std::vector<std::string>& args) {
+    return RunValidateCommand(args, DefaultContentDir(), std::cout, std::cerr);
+}
 
-}  // namespace
+}  // namespace app

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/ContentCheck.h"
 #include "app/FrameStats.h"
@@ -33,6 +35,8 @@
 namespace app {
 
 namespace {
+
+constexpr const char* kCommand = "racer play";
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
@@ -84,10 +88,10 @@ int RunWindowed(const PlayOptions& o) {
     windowOptions.height = o.height;
     windowOptions.vsync = o.vsync;
     windowOptions.gles = o.gles;
-    if (std::string e = window.Open(windowOptions); !e.empty()) {
-        if (e.starts_with("cannot initialise GLFW") && o.screenshot.empty()) return FallBackToSim(o, e);
-        std::fprintf(stderr, "racer play: %s\n", e.c_str());
-        return kExitFailure;
+    if (platform::Status opened = window.Open(windowOptions); !opened) {
+        if (opened.Code() == platform::ErrorCode::Unavailable && o.screenshot.empty())
+            return FallBackToSim(o, opened.Errors().front().ToString());
+        return Report(kCommand, opened.Errors(), std::cerr);
     }
 
     GameHost host(HostOptionsFor(o));
@@ -95,24 +99,17 @@ int RunWindowed(const PlayOptions& o) {
     platform::Screen& screen = *host.GetScreen();
     const platform::rx::ScopedSubscription screenLink = window.ConnectScreen(screen);
 
-    if (GameHost::LevelLoad load = host.LoadLevel(o.level); !load.Ok()) {
-        for (const auto& e : load.errors) std::fprintf(stderr, "%s\n", e.c_str());
-        std::fprintf(stderr, "racer play: cannot load level %d\n", o.level);
-        return load.status == GameHost::LevelLoad::Status::UnknownLevel ? kExitUsage : kExitFailure;
+    if (const platform::Status load = host.LoadLevel(o.level); !load) {
+        return Report(kCommand, load.Errors(), std::cerr);
     }
 
     platform::GlTextureCache textures(o.contentDir);
     platform::GlRenderer renderer;
     platform::GlUiRenderer uiRenderer;
     const platform::GlslDialect dialect = window.IsGles() ? platform::GlslDialect::Es300 : platform::GlslDialect::Desktop330;
-    if (std::string e = renderer.Init(dialect, textures); !e.empty()) {
-        std::fprintf(stderr, "racer play: %s\n", e.c_str());
-        return kExitFailure;
-    }
-    if (std::string e = uiRenderer.Init(dialect, kFontPath, textures); !e.empty()) {
-        std::fprintf(stderr, "racer play: %s\n", e.c_str());
-        return kExitFailure;
-    }
+    if (platform::Status ready = renderer.Init(dialect, textures); !ready) return Report(kCommand, ready.Errors(), std::cerr);
+    if (platform::Status ready = uiRenderer.Init(dialect, kFontPath, textures); !ready)
+        return Report(kCommand, ready.Errors(), std::cerr);
     platform::UiEventSystem& ui = *host.Ui();
     platform::rx::ScopedSubscription inputLink =
         window.ConnectInput(host.Touch(), [&ui](platform::Vec2 p) { return ui.IsOverGui(p); });
@@ -135,7 +132,7 @@ int RunWindowed(const PlayOptions& o) {
         std::fprintf(stderr, "racer play: level %d has no Camera in its scenes, so there is nothing to draw\n", o.level);
         return kExitFailure;
     };
-    std::string screenshotError;
+    platform::Status screenshotWritten;
     bool snapshotRequested = false;
     window.OnKey([&snapshotRequested](int key) {
         if (key == GLFW_KEY_F12) snapshotRequested = true;
@@ -161,13 +158,13 @@ int RunWindowed(const PlayOptions& o) {
         }
         const auto drawn = Clock::now();
         if (w > 0 && h > 0 && frame + 1 == o.frames && !o.screenshot.empty())
-            screenshotError = platform::WriteFramebufferPng(o.screenshot, w, h);
+            screenshotWritten = platform::WriteFramebufferPng(o.screenshot, w, h);
         if (snapshotRequested && w > 0 && h > 0) {
             snapshotRequested = false;
             const std::string name = "racer-" + std::to_string(frame) + ".png";
-            std::string e = platform::WriteFramebufferPng(name, w, h);
-            if (e.empty()) std::printf("screenshot: %s\n", name.c_str());
-            else std::fprintf(stderr, "racer play: screenshot: %s\n", e.c_str());
+            if (platform::Status shot = platform::WriteFramebufferPng(name, w, h); shot)
+                std::printf("screenshot: %s\n", name.c_str());
+            else (void)Report(kCommand, shot.Errors(), std::cerr);
             std::fflush(stdout);
         }
         window.SwapBuffers();
@@ -178,11 +175,8 @@ int RunWindowed(const PlayOptions& o) {
     if (!cameraChecked && frame > 0 && !platform::FindRenderingCamera(world)) return noCamera();
     inputLink.Dispose();
     if (o.frames > 0) std::printf("frames: %lld\n", static_cast<long long>(frame));
-    if (o.stats) PrintFrameStats(records, window.RendererName());
-    if (!screenshotError.empty()) {
-        std::fprintf(stderr, "racer play: screenshot: %s\n", screenshotError.c_str());
-        return kExitFailure;
-    }
+    if (o.stats) PrintStats(records, window.RendererName());
+    if (!screenshotWritten) return Report(kCommand, screenshotWritten.Errors(), std::cerr);
     if (!o.screenshot.empty() && o.frames > 0 && frame < o.frames) {
         std::fprintf(stderr, "racer play: the window closed after %lld frames; no screenshot written\n",
                      static_cast<long long>(frame));

@@ -6,6 +6,6 @@ function(racer_glob_sources out)
     list(APPEND all ${found})
   endforeach()
   # Backends with their own targets live in folders that hold a CMakeLists.txt of their own.
-  list(FILTER all EXCLUDE REGEX "/platform/(window|audio/openal)/")
+  list(FILTER all EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/platform/(window|audio/openal)/")
   set(${out} ${all} PARENT_SCOPE)
 endfunction()

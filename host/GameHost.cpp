@@ -92,34 +92,36 @@ GameHost::~GameHost() {
 
 double GameHost::PhysicsSeconds() const { return physicsSeconds_; }
 
-GameHost::LevelLoad GameHost::LoadLevel(int level) {
-    LevelLoad result;
-    auto fail = [&result](LevelLoad::Status status) {
-        result.status = status;
-        return result;
-    };
-    for (const auto& e : loader_->ProjectErrors()) result.errors.push_back(e.ToString());
-    if (!result.errors.empty()) return fail(LevelLoad::Status::ContentErrors);
+namespace {
+
+platform::Diagnostics AsDiagnostics(const platform::content::ContentErrors& errors) {
+    platform::Diagnostics out;
+    for (const auto& e : errors) out.push_back({platform::ErrorCode::ContentInvalid, "", e.ToString()});
+    return out;
+}
+
+}  // namespace
+
+platform::Status GameHost::LoadLevel(int level) {
+    using platform::ErrorCode;
+    if (!loader_->ProjectErrors().empty()) return platform::Fail(AsDiagnostics(loader_->ProjectErrors()));
     const std::string levelScene = "Level" + std::to_string(level);
     const auto& project = loader_->Project();
     const int mainIndex = project.BuildIndexOf("Game");
     const int levelIndex = project.BuildIndexOf(levelScene);
-    if (mainIndex < 0) {
-        result.errors.push_back("the build's scene list has no main scene \"Game\"");
-        return fail(LevelLoad::Status::ContentErrors);
-    }
-    if (levelIndex < 0) {
-        result.errors.push_back("no level " + std::to_string(level) + ": the build's scene list has no scene \"" +
-                                levelScene + "\"");
-        return fail(LevelLoad::Status::UnknownLevel);
-    }
+    if (mainIndex < 0)
+        return platform::Fail(ErrorCode::ContentInvalid, "", "the build's scene list has no main scene \"Game\"");
+    if (levelIndex < 0)
+        return platform::Fail(ErrorCode::NotFound, "",
+                              "no level " + std::to_string(level) + ": the build's scene list has no scene \"" +
+                                  levelScene + "\"");
     for (const auto& [name, index] : {std::pair{std::string("Game"), mainIndex}, std::pair{levelScene, levelIndex}}) {
         platform::content::ContentErrors contentErrors;
         if (!loader_->LoadScene(name, index, contentErrors)) {
-            for (const auto& e : contentErrors) result.errors.push_back(e.ToString());
-            if (contentErrors.empty()) result.errors.push_back("scene \"" + name + "\" could not be loaded");
-            return fail(LevelLoad::Status::ContentErrors);
+            if (contentErrors.empty())
+                return platform::Fail(ErrorCode::ContentInvalid, name, "the scene could not be loaded");
+            return platform::Fail(AsDiagnostics(contentErrors));
         }
     }
-    return result;
+    return {};
 }

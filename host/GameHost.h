@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/core/World.h"
 #include "platform/input/TouchService.h"
 #include "platform/ui/Screen.h"
@@ -86,15 +87,10 @@ public:
     /// Null unless windowed.
     [[nodiscard]] platform::VirtualCameraBrain* CameraBrain() { return brain_.get(); }
 
-    /// How loading a level went: loaded, a level the build does not list, or content with errors.
-    struct LevelLoad {
-        enum class Status { Loaded, UnknownLevel, ContentErrors } status = Status::Loaded;
-        std::vector<std::string> errors;  ///< one line per problem
-        [[nodiscard]] bool Ok() const { return status == Status::Loaded; }
-    };
     /// Loads the main scene "Game" and then the scene "Level<level>" next to it, at their build indices; nothing of a
-    /// scene with errors is added.
-    [[nodiscard]] LevelLoad LoadLevel(int level);
+    /// scene with errors is added. Fails with NotFound for a level the build does not list, ContentInvalid (one
+    /// diagnostic per problem, naming file and JSON pointer) for content with errors.
+    [[nodiscard]] platform::Status LoadLevel(int level);
 
     /// Wall-clock seconds spent inside the physics step so far (0 unless timed).
     [[nodiscard]] double PhysicsSeconds() const;

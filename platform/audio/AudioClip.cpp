@@ -31,12 +31,12 @@ bool AudioClip::EnsureLoaded(const std::string& contentRoot) {
     } else if (file.find("..") != std::string::npos || file.front() == '/') {
         loadError_ = "audio clip '" + Name() + "': file '" + file + "' must lie under content/audio/";
     } else {
-        WavDecodeResult r = LoadWav(contentRoot + "/audio/" + file);
+        Result<WavSound> r = LoadWav(contentRoot + "/audio/" + file);
         if (r.Ok()) {
-            SetSamples(std::move(r.samples), r.sampleRate);
+            SetSamples(std::move(r->samples), r->sampleRate);
             return true;
         }
-        loadError_ = "audio clip '" + Name() + "': " + r.error;
+        loadError_ = "audio clip '" + Name() + "': " + r.Errors().front().ToString();
     }
     Logger::Instance().Error(loadError_, this);
     return false;

@@ -1,5 +1,6 @@
 #include "platform/audio/WavFile.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 
@@ -17,11 +18,8 @@ uint16_t ReadU16(std::span<const uint8_t> b, size_t at) {
 }
 bool Tag(std::span<const uint8_t> b, size_t at, const char* tag) { return std::memcmp(&b[at], tag, 4) == 0; }
 
-WavDecodeResult Fail(std::string message) {
-    WavDecodeResult r;
-    r.error = std::move(message);
-    return r;
-}
+Failure Malformed(std::string message) { return Fail(ErrorCode::Malformed, "", std::move(message)); }
+Failure TooLarge(std::string where) { return Fail(ErrorCode::Unreadable, std::move(where), "file too large for a sound clip"); }
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -36,9 +34,9 @@ void PutTag(std::vector<uint8_t>& out, const char* tag) {
 
 }  // namespace
 
-WavDecodeResult DecodeWav(std::span<const uint8_t> bytes) {
-    if (bytes.size() > kMaxFileBytes) return Fail("file too large for a sound clip");
-    if (bytes.size() < 12 || !Tag(bytes, 0, "RIFF") || !Tag(bytes, 8, "WAVE")) return Fail("not a RIFF/WAVE file");
+Result<WavSound> DecodeWav(std::span<const uint8_t> bytes) {
+    if (bytes.size() > kMaxFileBytes) return TooLarge("");
+    if (bytes.size() < 12 || !Tag(bytes, 0, "RIFF") || !Tag(bytes, 8, "WAVE")) return Malformed("not a RIFF/WAVE file");
     bool haveFormat = false;
     uint16_t format = 0, channels = 0, bits = 0;
     uint32_t rate = 0;
@@ -46,23 +44,23 @@ WavDecodeResult DecodeWav(std::span<const uint8_t> bytes) {
     while (at + 8 <= bytes.size()) {
         uint32_t size = ReadU32(bytes, at + 4);
         size_t body = at + 8;
-        if (size > bytes.size() - body) return Fail("chunk runs past the end of the file");
+        if (size > bytes.size() - body) return Malformed("chunk runs past the end of the file");
         if (Tag(bytes, at, "fmt ")) {
-            if (size < 16) return Fail("format chunk too short");
+            if (size < 16) return Malformed("format chunk too short");
             format = ReadU16(bytes, body);
             channels = ReadU16(bytes, body + 2);
             rate = ReadU32(bytes, body + 4);
             bits = ReadU16(bytes, body + 14);
             haveFormat = true;
         } else if (Tag(bytes, at, "data")) {
-            if (!haveFormat) return Fail("data chunk before the format chunk");
-            if (format != 1) return Fail("unsupported encoding " + std::to_string(format) + " (only PCM)");
-            if (bits != 8 && bits != 16) return Fail("unsupported sample size " + std::to_string(bits) + " bits");
-            if (channels == 0 || channels > 8) return Fail("bad channel count " + std::to_string(channels));
-            if (rate < 1000 || rate > 192000) return Fail("bad sample rate " + std::to_string(rate));
+            if (!haveFormat) return Malformed("data chunk before the format chunk");
+            if (format != 1) return Malformed("unsupported encoding " + std::to_string(format) + " (only PCM)");
+            if (bits != 8 && bits != 16) return Malformed("unsupported sample size " + std::to_string(bits) + " bits");
+            if (channels == 0 || channels > 8) return Malformed("bad channel count " + std::to_string(channels));
+            if (rate < 1000 || rate > 192000) return Malformed("bad sample rate " + std::to_string(rate));
             const size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
             const size_t frames = size / frameBytes;
-            WavDecodeResult r;
+            WavSound r;
             r.sampleRate = static_cast<int>(rate);
             r.samples.reserve(frames);
             for (size_t f = 0; f < frames; ++f) {
@@ -77,25 +75,30 @@ WavDecodeResult DecodeWav(std::span<const uint8_t> bytes) {
         }
         at = body + size + (size & 1);  // chunks are padded to even sizes
     }
-    return Fail(haveFormat ? "no data chunk" : "no format chunk");
+    return Malformed(haveFormat ? "no data chunk" : "no format chunk");
 }
 
-WavDecodeResult LoadWav(const std::string& path) {
+Result<WavSound> LoadWav(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail("cannot read " + path);
+    if (!in) {
+        const int error = errno;
+        if (error == ENOENT) return Fail(ErrorCode::NotFound, path, "cannot read: no such file or directory");
+        return Fail(ErrorCode::Unreadable, path, std::string("cannot read: ") + std::strerror(error));
+    }
     std::vector<uint8_t> bytes;
     in.seekg(0, std::ios::end);
     auto size = in.tellg();
-    if (size < 0) return Fail("cannot read " + path);
-    if (static_cast<size_t>(size) > kMaxFileBytes) return Fail(path + ": file too large for a sound clip");
+    if (size < 0) return Fail(ErrorCode::Unreadable, path, "cannot read: not a regular file");
+    if (static_cast<size_t>(size) > kMaxFileBytes) return TooLarge(path);
     in.seekg(0);
     bytes.resize(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return Fail("cannot read " + path);
-    WavDecodeResult r = DecodeWav(bytes);
-    if (!r.Ok()) r.error = path + ": " + r.error;
-    return r;
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return Fail(ErrorCode::Unreadable, path, "cannot read: read failed");
+    Result<WavSound> r = DecodeWav(bytes);
+    if (r) return r;
+    Diagnostics named = r.Errors();
+    for (Diagnostic& d : named) d.where = path;
+    return Fail(std::move(named));
 }
-
 std::vector<uint8_t> EncodeWav(std::span<const int16_t> samples, int sampleRate) {
     std::vector<uint8_t> out;
     out.reserve(44 + samples.size() * 2);

@@ -7,7 +7,15 @@
 namespace platform {
 namespace {
 
-std::string Compile(GLenum stage, const std::string& source, GLuint& out) {
+const char* ProgramName(ShaderProgramId program) {
+    switch (program) {
+        case ShaderProgramId::LitMesh: return "lit mesh";
+        case ShaderProgramId::Ui: return "ui";
+    }
+    return "shader";
+}
+
+Result<GLuint> Compile(ShaderProgramId program, GLenum stage, const std::string& source) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -20,10 +28,11 @@ std::string Compile(GLenum stage, const std::string& source, GLuint& out) {
         std::vector<char> log(static_cast<size_t>(std::max(length, 1)));
         glGetShaderInfoLog(shader, length, nullptr, log.data());
         glDeleteShader(shader);
-        return std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+        return Fail(ErrorCode::Internal,
+                    std::string(ProgramName(program)) + (stage == GL_VERTEX_SHADER ? " vertex shader" : " fragment shader"),
+                    log.data());
     }
-    out = shader;
-    return {};
+    return shader;
 }
 
 }  // namespace
@@ -32,13 +41,15 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-std::string GlProgram::Build(ShaderProgramId program, GlslDialect dialect) {
-    GLuint vs = 0, fs = 0;
-    if (std::string e = Compile(GL_VERTEX_SHADER, VertexShaderSource(program, dialect), vs); !e.empty()) return e;
-    if (std::string e = Compile(GL_FRAGMENT_SHADER, FragmentShaderSource(program, dialect), fs); !e.empty()) {
-        glDeleteShader(vs);
-        return e;
+Status GlProgram::Build(ShaderProgramId program, GlslDialect dialect) {
+    Result<GLuint> vertex = Compile(program, GL_VERTEX_SHADER, VertexShaderSource(program, dialect));
+    if (!vertex) return vertex.Forward();
+    Result<GLuint> fragment = Compile(program, GL_FRAGMENT_SHADER, FragmentShaderSource(program, dialect));
+    if (!fragment) {
+        glDeleteShader(*vertex);
+        return fragment.Forward();
     }
+    const GLuint vs = *vertex, fs = *fragment;
     GLuint id = glCreateProgram();
     glAttachShader(id, vs);
     glAttachShader(id, fs);
@@ -53,7 +64,7 @@ std::string GlProgram::Build(ShaderProgramId program, GlslDialect dialect) {
         std::vector<char> log(static_cast<size_t>(std::max(length, 1)));
         glGetProgramInfoLog(id, length, nullptr, log.data());
         glDeleteProgram(id);
-        return std::string("link: ") + log.data();
+        return Fail(ErrorCode::Internal, std::string(ProgramName(program)) + " shader link", log.data());
     }
     if (id_) glDeleteProgram(id_);
     id_ = id;

@@ -34,9 +34,9 @@ GlRenderer::~GlRenderer() {
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
 }
 
-std::string GlRenderer::Init(GlslDialect dialect, GlTextureCache& textures) {
+Status GlRenderer::Init(GlslDialect dialect, GlTextureCache& textures) {
     textures_ = &textures;
-    if (std::string e = program_.Build(ShaderProgramId::LitMesh, dialect); !e.empty()) return "lit mesh shader: " + e;
+    if (Status built = program_.Build(ShaderProgramId::LitMesh, dialect); !built) return built;
     u_ = {program_.Uniform("uModel"),          program_.Uniform("uNormalMatrix"),  program_.Uniform("uViewProjection"),
           program_.Uniform("uColor"),          program_.Uniform("uLightDirection"), program_.Uniform("uLightColor"),
           program_.Uniform("uAmbient"),        program_.Uniform("uCameraPosition"), program_.Uniform("uFogColor"),

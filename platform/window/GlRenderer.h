@@ -30,8 +30,8 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     /// Builds shaders and primitive meshes; textures come from `textures`, which must outlive the renderer.
-    /// Returns an empty string on success, else the error.
-    [[nodiscard]] std::string Init(GlslDialect dialect, GlTextureCache& textures);
+    /// A shader that does not build is Internal (see GlProgram::Build).
+    [[nodiscard]] Status Init(GlslDialect dialect, GlTextureCache& textures);
     /// Clears the framebuffer to the sky colour and draws the items.
     RenderStats Render(const DrawList& list, int width, int height);
 

@@ -13,9 +13,9 @@ GlUiRenderer::~GlUiRenderer() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-std::string GlUiRenderer::Init(GlslDialect dialect, const std::string& fontPath, GlTextureCache& textures) {
+Status GlUiRenderer::Init(GlslDialect dialect, const std::string& fontPath, GlTextureCache& textures) {
     textures_ = &textures;
-    if (std::string e = program_.Build(ShaderProgramId::Ui, dialect); !e.empty()) return "ui shader: " + e;
+    if (Status built = program_.Build(ShaderProgramId::Ui, dialect); !built) return built;
     screenSize_ = program_.Uniform("uScreenSize");
     atlas_ = program_.Uniform("uAtlas");
     alphaOnly_ = program_.Uniform("uAlphaOnly");

@@ -21,7 +21,8 @@ public:
 
     /// Builds the shader and the font atlas from `fontPath` (the built-in bitmap font when it cannot be read);
     /// sprites come from `textures`, which must outlive the renderer.
-    [[nodiscard]] std::string Init(GlslDialect dialect, const std::string& fontPath, GlTextureCache& textures);
+    /// A shader that does not build is Internal (see GlProgram::Build).
+    [[nodiscard]] Status Init(GlslDialect dialect, const std::string& fontPath, GlTextureCache& textures);
     /// Returns the number of draw calls made: one per run of items sharing a texture (usually one).
     int Render(const std::vector<UiDrawItem>& items, int width, int height);
     [[nodiscard]] const FontAtlas& Font() const { return font_; }

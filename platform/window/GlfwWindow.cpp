@@ -36,9 +36,11 @@ bool GlfwWindow::DisplayNamed() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-std::string GlfwWindow::Open(const Options& options) {
+Status GlfwWindow::Open(const Options& options) {
     glfwSetErrorCallback(OnGlfwError);
-    if (!glfwInit()) return "cannot initialise GLFW" + (LastGlfwError().empty() ? "" : " (" + LastGlfwError() + ")");
+    if (!glfwInit())
+        return Fail(ErrorCode::Unavailable, "",
+                    "cannot initialise GLFW" + (LastGlfwError().empty() ? "" : " (" + LastGlfwError() + ")"));
     initialised_ = true;
     gles_ = options.gles;
     if (gles_) {
@@ -57,8 +59,9 @@ std::string GlfwWindow::Open(const Options& options) {
     glfwWindowHint(GLFW_SAMPLES, 0);
     window_ = glfwCreateWindow(std::max(1, options.width), std::max(1, options.height), options.title.c_str(), nullptr, nullptr);
     if (!window_)
-        return std::string("cannot open an ") + (gles_ ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " window" +
-               (LastGlfwError().empty() ? "" : " (" + LastGlfwError() + ")");
+        return Fail(ErrorCode::Unavailable, "",
+                    std::string("cannot open an ") + (gles_ ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " window" +
+                        (LastGlfwError().empty() ? "" : " (" + LastGlfwError() + ")"));
     glfwMakeContextCurrent(window_);
     glfwSwapInterval(options.vsync ? 1 : 0);
     glfwSetWindowUserPointer(window_, this);

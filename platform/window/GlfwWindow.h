@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 #include "platform/reactive/Subscription.h"
 
 struct GLFWwindow;
@@ -33,8 +34,9 @@ public:
 
     /// True when the environment names a display (X11 or Wayland) to open a window on.
     [[nodiscard]] static bool DisplayNamed();
-    /// Initialises GLFW, opens the window and makes its context current; empty on success, else the reason.
-    [[nodiscard]] std::string Open(const Options& options);
+    /// Initialises GLFW, opens the window and makes its context current. A display that cannot be reached or a
+    /// context of the asked-for version that cannot be made is Unavailable, with GLFW's reason.
+    [[nodiscard]] Status Open(const Options& options);
 
     [[nodiscard]] bool ShouldClose() const;
     void RequestClose();

@@ -102,13 +102,23 @@ TEST_P(PlayUsageTest, BadOptionsAreRefusedWithExitCode2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, PlayUsageTest,
-                         ::testing::Values(UsageCase{"--bogus", "unknown option '--bogus'"},
-                                           UsageCase{"--frames 0", "--frames needs a whole number of at least 1"},
-                                           UsageCase{"--frames ten", "not 'ten'"},
-                                           UsageCase{"--frames", "--frames needs a frame count"},
+                         ::testing::Values(UsageCase{"--bogus", "racer play: unknown option --bogus (see 'racer play --help')\n"},
+                                           UsageCase{"--frames 0", "--frames: expected a whole number of at least 1, got '0'"},
+                                           UsageCase{"--frames ten", "got 'ten'"},
+                                           UsageCase{"--frames", "racer play: --frames: missing value"},
                                            UsageCase{"--width 5", "from 16 to 16384"},
                                            UsageCase{"--safe-area 1,2,3", "four non-negative numbers"},
-                                           UsageCase{"--screenshot x.png", "--screenshot needs --frames N"}));
+                                           UsageCase{"--screenshot x.png", "--screenshot: needs --frames N"}));
+
+TEST(PlayCommandTest, AnUnknownLevelIsRefusedBeforeAnythingOpens) {
+    // With a display the window and the sound device would open first and print their own lines; without one play
+    // would hand over to the headless races. The level is checked before either.
+    const std::string command = Racer() + " play --level 99";
+    ShellRun run = HasXvfbRun() ? InXvfb(command) : Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + command);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_EQ(run.output, "racer play: --level: no level 99: the build's scene list has no scene \"Level99\" "
+                          "(see 'racer play --help')\n");
+}
 
 TEST(PlayCommandTest, HelpListsTheOptions) {
     ShellRun run = Shell(Racer() + " play --help");
@@ -133,6 +143,20 @@ TEST(PlayCommandTest, WithoutADisplayARequestedScreenshotIsAnError) {
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("no screenshot can be taken"), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
+// The sound libraries' own probing messages stay out of the output; at most the game's one line about sound remains.
+TEST(PlayCommandTest, WithoutASoundDeviceOnlyTheGamesOwnLineIsPrinted) {
+    if (!HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb); the window test needs it";
+    auto settings = TempPath("sound-settings.db");
+    ShellRun run = InXvfb("env -u ALSOFT_LOGLEVEL " + Racer() + " play --frames 3 --settings '" + settings.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("AL lib:"), std::string::npos) << run.output;
+    const size_t audioLines = run.output.find("audio: ") == std::string::npos ? 0 : 1;
+    EXPECT_EQ(run.output, std::string(audioLines ? "[info] audio: no sound device found; the game runs silent\n" : "") +
+                              "frames: 3\n");
+    std::filesystem::remove_all(settings);
 }
 
 #ifdef RACER_TESTS_HAVE_STB

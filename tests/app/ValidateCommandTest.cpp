@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ValidateCommand.h"
 #include "tests/platform/content/BrokenContentCases.h"
 #include "tests/platform/content/ContentFixture.h"
 
@@ -63,16 +64,47 @@ TEST(ValidateCommandTest, HelpAndBadUsage) {
     RacerRun help = RunRacer("validate --help");
     EXPECT_EQ(help.exitCode, 0);
     ASSERT_FALSE(help.lines.empty());
-    EXPECT_EQ(help.lines[0], "usage: racer validate [DIR]");
+    EXPECT_EQ(help.lines[0], "usage: racer validate [options] [DIR]");
     EXPECT_EQ(RunRacer("validate --strict").exitCode, 2);
     EXPECT_EQ(RunRacer("validate a b").exitCode, 2);
 }
 
-TEST(ValidateCommandTest, MissingDirectoryFails) {
-    RacerRun run = RunRacer("validate /nonexistent/racer/content");
-    EXPECT_EQ(run.exitCode, 1);
-    ASSERT_EQ(run.lines.size(), 1u);
-    EXPECT_EQ(run.lines[0], "/nonexistent/racer/content: /: not a content directory");
+TEST(ValidateCommandTest, TakesTheDirectoryAsArgumentOrAsContentFlagButNotBoth) {
+    const auto positional = app::ParseValidateOptions({"/a"}, "default");
+    ASSERT_TRUE(positional.Ok());
+    EXPECT_EQ(positional->contentDir, "/a");
+    const auto flagged = app::ParseValidateOptions({"--content", "/b"}, "default");
+    ASSERT_TRUE(flagged.Ok());
+    EXPECT_EQ(flagged->contentDir, "/b");
+    const auto neither = app::ParseValidateOptions({}, "default");
+    ASSERT_TRUE(neither.Ok());
+    EXPECT_EQ(neither->contentDir, "default");
+    EXPECT_FALSE(neither->help);
+    EXPECT_TRUE(app::ParseValidateOptions({"--help"}, "default")->help);
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"/a", "--content", "/b"}, "give the content directory as DIR or --content, not both"},
+        {{"/a", "/b"}, "unexpected argument '/b'"},
+        {{"--strict"}, "unknown option --strict"},
+        {{"--content"}, "--content: missing value"},
+        {{""}, "DIR: empty path"},
+    };
+    for (const Case& c : cases) {
+        const auto p = app::ParseValidateOptions(c.args, "default");
+        ASSERT_FALSE(p.Ok()) << c.says;
+        EXPECT_EQ(p.Code(), platform::ErrorCode::Usage);
+        EXPECT_EQ(p.Errors().front().ToString(), c.says);
+    }
+}
+
+TEST(ValidateCommandTest, AMissingDirectoryIsNamedOnceWithTheReason) {
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunValidateCommand({"/nonexistent/racer/content"}, "unused", out, err), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "racer validate: /nonexistent/racer/content: cannot read: no such file or directory\n");
 }
 
 class ValidateBrokenTest : public ::testing::TestWithParam<BrokenCase> {};

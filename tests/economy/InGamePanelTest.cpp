@@ -116,8 +116,8 @@ protected:
         return o;
     }
     void SetUp() override {
-        GameHost::LevelLoad load = game.LoadLevel(1);
-        for (const auto& e : load.errors) ADD_FAILURE() << e;
+        const platform::Status load = game.LoadLevel(1);
+        for (const auto& e : load.Errors()) ADD_FAILURE() << e.ToString();
         ASSERT_TRUE(load.Ok());
         Frames(2);
     }

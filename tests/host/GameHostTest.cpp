@@ -27,8 +27,8 @@ GameHost::Options Shipped(bool timed = false) {
 
 TEST(GameHostTest, LoadsTheMainSceneAndTheLevelAtTheirBuildIndices) {
     GameHost game(Shipped());
-    const GameHost::LevelLoad load = game.LoadLevel(1);
-    ASSERT_TRUE(load.Ok()) << (load.errors.empty() ? "" : load.errors.front());
+    const platform::Status load = game.LoadLevel(1);
+    ASSERT_TRUE(load.Ok()) << platform::FormatDiagnostics(load.Errors());
     ASSERT_NE(game.GetWorld().FindScene("Game"), nullptr);
     ASSERT_NE(game.GetWorld().FindScene("Level1"), nullptr);
     EXPECT_EQ(game.GetWorld().FindScene("Game")->BuildIndex(), 0);
@@ -40,10 +40,11 @@ TEST(GameHostTest, LoadsTheMainSceneAndTheLevelAtTheirBuildIndices) {
 
 TEST(GameHostTest, ALevelTheBuildDoesNotListIsReportedAsUnknown) {
     GameHost game(Shipped());
-    const GameHost::LevelLoad load = game.LoadLevel(42);
-    EXPECT_EQ(load.status, GameHost::LevelLoad::Status::UnknownLevel);
-    ASSERT_EQ(load.errors.size(), 1u);
-    EXPECT_NE(load.errors[0].find("\"Level42\""), std::string::npos);
+    const platform::Status load = game.LoadLevel(42);
+    ASSERT_FALSE(load.Ok());
+    EXPECT_EQ(load.Code(), platform::ErrorCode::NotFound);
+    ASSERT_EQ(load.Errors().size(), 1u);
+    EXPECT_NE(load.Errors()[0].message.find("\"Level42\""), std::string::npos);
     EXPECT_EQ(game.GetWorld().FindScene("Game"), nullptr);
 }
 
@@ -54,10 +55,10 @@ TEST(GameHostTest, ALevelWithContentErrorsAddsNothingOfItself) {
     GameHost::Options o;
     o.contentDir = content.Path();
     GameHost game(o);
-    const GameHost::LevelLoad load = game.LoadLevel(1);
-    EXPECT_EQ(load.status, GameHost::LevelLoad::Status::ContentErrors);
-    ASSERT_FALSE(load.errors.empty());
-    EXPECT_NE(load.errors[0].find("Level1.scene.json"), std::string::npos) << load.errors[0];
+    const platform::Status load = game.LoadLevel(1);
+    ASSERT_FALSE(load.Ok());
+    EXPECT_EQ(load.Code(), platform::ErrorCode::ContentInvalid);
+    EXPECT_NE(load.Errors()[0].ToString().find("Level1.scene.json"), std::string::npos) << load.Errors()[0].ToString();
     EXPECT_EQ(game.GetWorld().FindScene("Level1"), nullptr);
 }
 

@@ -45,8 +45,9 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     explicit RaceScene(const std::vector<Placement>& items, float finishZ = -1) : game_(Options()) {
-        const GameHost::LevelLoad main = LoadMain();
-        for (const auto& e : main.errors) ADD_FAILURE() << e;
+        platform::content::ContentErrors mainErrors;
+        if (!game_.Loader().LoadScene("Game", 0, mainErrors))
+            for (const auto& e : mainErrors) ADD_FAILURE() << e.ToString();
         platform::content::ContentErrors errors;
         auto prepared = game_.Loader().PrepareSceneFromText("TestTrack", SceneText(items, finishZ).dump(), errors);
         for (const auto& e : errors) ADD_FAILURE() << e.ToString();
@@ -113,13 +114,6 @@ private:
         GameHost::Options o;
         o.contentDir = RACER_CONTENT_DIR;
         return o;
-    }
-    GameHost::LevelLoad LoadMain() {
-        GameHost::LevelLoad result;
-        platform::content::ContentErrors errors;
-        if (!game_.Loader().LoadScene("Game", 0, errors))
-            for (const auto& e : errors) result.errors.push_back(e.ToString());
-        return result;
     }
     static platform::SceneObject* FindIn(platform::SceneObject& object, const std::string& name) {
         if (object.Name() == name) return &object;

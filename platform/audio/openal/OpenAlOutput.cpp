@@ -2,8 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -16,6 +18,25 @@ constexpr size_t kMaxVoices = 32;  // well under every OpenAL implementation's s
 
 ALCdevice* Device(void* p) { return static_cast<ALCdevice*>(p); }
 ALCcontext* Context(void* p) { return static_cast<ALCcontext*>(p); }
+
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+/// OpenAL probes ALSA, which prints each step of a failed probe to standard error (nine lines without a sound card),
+/// and OpenAL adds a line of its own; the game says in one line that it runs silent, so both libraries keep quiet.
+/// A log level the user set in ALSOFT_LOGLEVEL is kept.
+void QuietenAudioLibraries() {
+    static const bool done = [] {
+        setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+        // The library OpenAL loads for its ALSA backend; kept open so that both share the one error handler.
+        if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+            using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+            if (auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+                setHandler(&IgnoreAlsaMessage);
+        }
+        return true;
+    }();
+    (void)done;
+}
 
 }  // namespace
 
@@ -33,6 +54,7 @@ OpenAlOutput::~OpenAlOutput() {
 
 bool OpenAlOutput::Open() {
     if (context_) return true;
+    QuietenAudioLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         Logger::Instance().Info("audio: no sound device found; the game runs silent");

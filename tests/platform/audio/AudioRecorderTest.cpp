@@ -98,7 +98,7 @@ TEST_F(AudioRecorderTest, UnreadableClipIsReportedOnceAndPlaysNothing) {
     source.PlayOneShot(&clip);
     source.PlayOneShot(&clip);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains("cannot read /nonexistent/audio/missing.wav"));
+    EXPECT_TRUE(log.Contains("/nonexistent/audio/missing.wav: cannot read: no such file or directory"));
     ASSERT_EQ(recorder.Plays().size(), 2u);
     EXPECT_FALSE(recorder.Plays()[0].loaded);
     EXPECT_TRUE(recorder.Voices().empty());

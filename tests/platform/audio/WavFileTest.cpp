@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -22,10 +23,10 @@ std::vector<uint8_t> Header(uint16_t format, uint16_t channels, uint32_t rate, u
 
 TEST(WavFileTest, EncodedSamplesDecodeUnchanged) {
     std::vector<int16_t> samples{0, 1000, -1000, 32767, -32768, 5};
-    WavDecodeResult r = DecodeWav(EncodeWav(samples, 22050));
-    ASSERT_TRUE(r.Ok()) << r.error;
-    EXPECT_EQ(r.sampleRate, 22050);
-    EXPECT_EQ(r.samples, samples);
+    Result<WavSound> r = DecodeWav(EncodeWav(samples, 22050));
+    ASSERT_TRUE(r.Ok()) << FormatDiagnostics(r.Errors());
+    EXPECT_EQ(r->sampleRate, 22050);
+    EXPECT_EQ(r->samples, samples);
 }
 
 TEST(WavFileTest, StereoAndEightBitAreMixedToMono16) {
@@ -34,16 +35,16 @@ TEST(WavFileTest, StereoAndEightBitAreMixedToMono16) {
         stereo.push_back(static_cast<uint8_t>(s));
         stereo.push_back(static_cast<uint8_t>(static_cast<uint16_t>(s) >> 8));
     }
-    WavDecodeResult r = DecodeWav(stereo);
-    ASSERT_TRUE(r.Ok()) << r.error;
-    EXPECT_EQ(r.samples, (std::vector<int16_t>{200, -100}));
+    Result<WavSound> r = DecodeWav(stereo);
+    ASSERT_TRUE(r.Ok()) << FormatDiagnostics(r.Errors());
+    EXPECT_EQ(r->samples, (std::vector<int16_t>{200, -100}));
 
     std::vector<uint8_t> eight = Header(1, 1, 8000, 8, 3);
     eight.insert(eight.end(), {128, 255, 0});
     eight.push_back(0);  // padding byte of an odd-sized chunk
     r = DecodeWav(eight);
-    ASSERT_TRUE(r.Ok()) << r.error;
-    EXPECT_EQ(r.samples, (std::vector<int16_t>{0, 127 * 256, -128 * 256}));
+    ASSERT_TRUE(r.Ok()) << FormatDiagnostics(r.Errors());
+    EXPECT_EQ(r->samples, (std::vector<int16_t>{0, 127 * 256, -128 * 256}));
 }
 
 struct BadCase {
@@ -57,10 +58,10 @@ void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 class WavFileBadInputTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(WavFileBadInputTest, GivesAClearErrorAndNoSamples) {
-    WavDecodeResult r = DecodeWav(GetParam().bytes);
-    EXPECT_FALSE(r.Ok());
-    EXPECT_TRUE(r.samples.empty());
-    EXPECT_NE(r.error.find(GetParam().message), std::string::npos) << r.error;
+    Result<WavSound> r = DecodeWav(GetParam().bytes);
+    ASSERT_FALSE(r.Ok());
+    EXPECT_EQ(r.Code(), ErrorCode::Malformed);
+    EXPECT_NE(r.Errors().front().message.find(GetParam().message), std::string::npos) << r.Errors().front().message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,17 +77,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadCase>& c) { return std::string(c.param.name); });
 
 TEST(WavFileTest, MissingFileNamesThePath) {
-    WavDecodeResult r = LoadWav("/nonexistent/dir/pickup.wav");
-    EXPECT_FALSE(r.Ok());
-    EXPECT_NE(r.error.find("cannot read /nonexistent/dir/pickup.wav"), std::string::npos);
+    Result<WavSound> r = LoadWav("/nonexistent/dir/pickup.wav");
+    ASSERT_FALSE(r.Ok());
+    EXPECT_EQ(r.Code(), ErrorCode::NotFound);
+    EXPECT_EQ(r.Errors().front().ToString(), "/nonexistent/dir/pickup.wav: cannot read: no such file or directory");
+}
+
+TEST(WavFileTest, ABrokenFileIsNamedWithWhatIsWrong) {
+    const auto path = std::filesystem::temp_directory_path() / ("racer-wav-" + std::to_string(::getpid()) + ".wav");
+    const std::string riffWithoutChunks("RIFF\x04\0\0\0WAVE", 12);
+    std::ofstream(path, std::ios::binary) << riffWithoutChunks;
+    Result<WavSound> r = LoadWav(path.string());
+    ASSERT_FALSE(r.Ok());
+    EXPECT_EQ(r.Code(), ErrorCode::Malformed);
+    EXPECT_EQ(r.Errors().front().ToString(), path.string() + ": no format chunk");
+    std::filesystem::remove(path);
 }
 
 TEST(WavFileTest, ShippedClipsDecode) {
     for (const char* name : {"pickup.wav", "crash.wav", "win.wav"}) {
-        WavDecodeResult r = LoadWav(std::string(RACER_CONTENT_DIR) + "/audio/" + name);
-        ASSERT_TRUE(r.Ok()) << r.error;
-        EXPECT_GT(r.samples.size(), 1000u) << name;
-        EXPECT_LT(r.samples.size(), 100000u) << name << " should be a short effect";
+        Result<WavSound> r = LoadWav(std::string(RACER_CONTENT_DIR) + "/audio/" + name);
+        ASSERT_TRUE(r.Ok()) << FormatDiagnostics(r.Errors());
+        EXPECT_GT(r->samples.size(), 1000u) << name;
+        EXPECT_LT(r->samples.size(), 100000u) << name << " should be a short effect";
     }
 }
 

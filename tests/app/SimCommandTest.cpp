@@ -1,7 +1,8 @@
-#include "racers/sim/SimCommand.h"
+#include "app/SimCommand.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +11,10 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "app/SimOptions.h"
 #include "tests/racers/sim/TempContent.h"
+
+using app::RunSimCommand;
 
 namespace {
 
@@ -83,31 +87,48 @@ TEST(SimCommandTest, StatsAddTheWallClockFiguresOnALineOfTheirOwn) {
         << o.out;
 }
 
-TEST(SimCommandTest, BadFlagsAndFilesExitWithTwoAndSayWhy) {
+TEST(SimCommandTest, BadFlagsAndFilesSayWhatIsWrongOnceWithTheExitCodeOfTheirKind) {
     const auto badLog = Scratch("bad.input");
     std::ofstream(badLog) << "0 down 0 10 10\n1 drag 0 20 20\n";
+    const std::string content = RACER_CONTENT_DIR;
     struct Case {
-        std::string args;
-        std::string mentions;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string says;  ///< the start of the one line on standard error
     };
     const Case cases[] = {
-        {"sim --bogus", "unknown option '--bogus'"},
-        {"sim --level", "--level: missing value"},
-        {"sim --skill 2", "--skill"},
-        {"sim --level 99", "no level 99"},
-        {"sim --input /nonexistent/run.input", "/nonexistent/run.input: cannot read it: no such file"},
-        {"sim --input '" + badLog.string() + "'", ":2: unknown event \"drag\""},
-        {"sim --trace /nonexistent/dir/trace.jsonl", "cannot write trace file"},
-        {"sim --content /nonexistent/content", "does not exist"},
+        {{"--bogus"}, 2, "racer sim: unknown option --bogus (see 'racer sim --help')\n"},
+        {{"--level"}, 2, "racer sim: --level: missing value (see 'racer sim --help')\n"},
+        {{"--skill", "2"}, 2, "racer sim: --skill: expected a number in [0, 1], got '2' (see 'racer sim --help')\n"},
+        {{"--level", "99"}, 2, "racer sim: --level: no level 99: the build's scene list has no scene \"Level99\""},
+        {{"--input", "/nonexistent/run.input"}, 1,
+         "racer sim: /nonexistent/run.input: cannot read: no such file or directory\n"},
+        {{"--input", "/"}, 1, "racer sim: /: cannot read: is a directory\n"},
+        {{"--input", badLog.string()}, 1, "racer sim: " + badLog.string() + ":2: unknown event \"drag\""},
+        {{"--trace", "/nonexistent/dir/trace.jsonl"}, 1, "racer sim: /nonexistent/dir/trace.jsonl: cannot write: "},
+        {{"--content", "/nonexistent/content"}, 1,
+         "racer sim: /nonexistent/content: cannot read: no such file or directory\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args);
-        const Outcome o = Racer(c.args);
-        EXPECT_EQ(o.exitCode, 2);
-        EXPECT_NE(o.err.find(c.mentions), std::string::npos) << o.err;
-        EXPECT_EQ(o.out, "");
+        SCOPED_TRACE(c.args.front());
+        std::ostringstream out, err;
+        EXPECT_EQ(RunSimCommand(c.args, content, out, err), c.exitCode);
+        const std::string said = err.str();
+        EXPECT_EQ(said.rfind(c.says, 0), 0u) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(out.str(), "");
     }
     std::filesystem::remove(badLog);
+}
+
+TEST(SimCommandTest, HelpComesFromTheParserInProcessAndFromTheBinary) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSimCommand({"--help"}, "unused", out, err), 0);
+    EXPECT_EQ(out.str(), app::SimUsage());
+    EXPECT_EQ(err.str(), "");
+    const Outcome o = Racer("sim --help");
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.out, app::SimUsage());
 }
 
 TEST(SimCommandTest, HelpListsEveryFlag) {
@@ -122,7 +143,7 @@ TEST(SimCommandTest, BrokenContentIsAFailureWithItsErrors) {
     sim_test::TempContent content("cmd-broken");
     content.Write("scenes/Level1.scene.json", R"({"format": 1, "name": "Level1", "objects": [{"tag": 5}]})");
     std::ostringstream out, err;
-    EXPECT_EQ(RunSimCommand({"--content", content.Path()}, "unused", out, err), 1);
+    EXPECT_EQ(app::RunSimCommand({"--content", content.Path()}, "unused", out, err), 1);
     EXPECT_NE(err.str().find("Level1.scene.json"), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
 }

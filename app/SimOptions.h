@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
+
+namespace app {
+
 /// What `racer sim` was asked to do.
 struct SimOptions {
     int level = 1;
@@ -19,15 +23,12 @@ struct SimOptions {
     bool help = false;
 };
 
-/// The options, or the first problem found ("--skill: expected a number in [0, 1], got 'x'").
-struct SimOptionsParse {
-    SimOptions options;
-    std::string error;
-    [[nodiscard]] bool Ok() const { return error.empty(); }
-};
+/// Reads the arguments after `sim`; `defaultContentDir` is used unless `--content` is given. A bad flag or value is
+/// one Usage diagnostic ("unknown option --frob", "--skill: expected a number in [0, 1], got 'x'"). Never throws.
+[[nodiscard]] platform::Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
+                                                           const std::string& defaultContentDir);
 
-/// Reads the arguments after `sim`; `defaultContentDir` is used unless `--content` is given. Never throws.
-[[nodiscard]] SimOptionsParse ParseSimOptions(const std::vector<std::string>& args, const std::string& defaultContentDir);
-
-/// The usage text listing every flag.
+/// The generated help text listing every flag.
 [[nodiscard]] std::string SimUsage();
+
+}  // namespace app

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// `racer play`: checks the flags, the content and the level before anything opens, then plays in the window, or
+/// runs `racer sim` without a display. Returns 0, 1 (content or set-up failed) or 2 (bad command line).
+[[nodiscard]] int RunPlay(const std::vector<std::string>& args);
+
+}  // namespace app
