@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
+#include "platform/content/ContentLoader.h"
+#include "platform/core/FindComponents.h"
 #include "platform/core/Orientation.h"
 #include "platform/core/World.h"
 #include "platform/input/Joystick.h"
@@ -11,6 +14,9 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/JoystickView.h"
+#include "platform/ui/RectTransform.h"
+#include "racers/sim/HeadlessGame.h"
 
 using platform::Quat;
 using platform::Vec3;
@@ -225,4 +231,82 @@ TEST(CharacterInputHandlerOnGroundTest, GravityIsNeverResetSoTheLandingSpeedRetu
     const float y0 = hero.Position().y;
     world.Frame(kFrame);
     EXPECT_NEAR(y0 - hero.Position().y, -(landing - 1) * 0.2f * kFrame, 1e-4f);
+}
+
+namespace {
+
+/// The shipped free-roam scene, run headless on a 720 x 1280 screen with the game's touch service and physics.
+class FreeRoamSceneTest : public ::testing::Test {
+protected:
+    static HeadlessGame::Options Options() {
+        HeadlessGame::Options o;
+        o.contentDir = RACER_CONTENT_DIR;
+        return o;
+    }
+    void SetUp() override {
+        platform::content::ContentErrors errors;
+        scene = game.Loader().LoadScene("FreeRoam", -1, errors);
+        for (const auto& e : errors) ADD_FAILURE() << e.ToString();
+        ASSERT_NE(scene, nullptr);
+        Frames(2);
+        for (auto* h : platform::FindComponents<CharacterInputHandler>(game.GetWorld())) walker = &h->Owner();
+        for (auto* v : platform::FindComponents<platform::JoystickView>(game.GetWorld())) view = v;
+        ASSERT_NE(walker, nullptr);
+        ASSERT_NE(view, nullptr);
+    }
+    void Frames(int n) { game.GetWorld().RunFrames(n, kFrame); }
+    /// The stick and the knob the view draws; the scene authors both.
+    [[nodiscard]] platform::Joystick& Stick() const { return *Present(view->Stick()); }
+    [[nodiscard]] platform::RectTransform& Knob() const { return *Present(view->Knob()); }
+    template <class T>
+    static T* Present(T* p) {
+        if (!p) {
+            ADD_FAILURE() << "the scene's joystick view lacks a reference";
+            std::abort();
+        }
+        return p;
+    }
+
+    HeadlessGame game{Options()};
+    platform::Scene* scene = nullptr;
+    platform::SceneObject* walker = nullptr;
+    platform::JoystickView* view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FreeRoamSceneTest, ATapStartsTheControlAndDraggingTheDrawnStickUpWalksAwayFromTheCamera) {
+    const Vec3 spawn = walker->Position();
+    Frames(30);
+    EXPECT_EQ(walker->Position(), spawn) << "idle until the race starts";
+
+    game.Touch().PressFinger(0, {360, 900});  // the start tap, away from the stick
+    Frames(1);
+    game.Touch().ReleaseFinger(0);
+    Frames(60);
+    const Vec3 landed = walker->Position();
+    EXPECT_LT(landed.y, spawn.y) << "dropped onto the ground";
+    EXPECT_NEAR(landed.x, spawn.x, 1e-4f);
+    EXPECT_NEAR(landed.z, spawn.z, 1e-4f);
+
+    const platform::Vec2 centre = Stick().Area().Center();
+    EXPECT_TRUE(Stick().Area().Contains(centre));
+    game.Touch().PressFinger(1, centre);
+    Frames(1);
+    game.Touch().MoveFinger(1, {centre.x, centre.y + 400});  // far past the rim: full deflection, straight up
+    Frames(60);
+    EXPECT_NEAR(Stick().Vertical(), 1.0f, 1e-5f);
+    EXPECT_NEAR(Knob().AnchoredPosition().y, view->Travel(), 1e-3f) << "the knob is drawn at the rim";
+    const Vec3 walked = walker->Position();
+    // The camera looks along +z and down: up on the stick walks along +z at the authored speed, one second.
+    EXPECT_NEAR(walked.z - landed.z, 4.0f * 59 * kFrame, 0.1f);
+    EXPECT_NEAR(walked.x, landed.x, 0.01f);
+    EXPECT_NEAR(platform::Angle(walker->Rotation(), Quat::Identity()), 0.0f, 0.5f) << "faces the walk";
+
+    game.Touch().ReleaseFinger(1);
+    Frames(2);
+    const Vec3 released = walker->Position();
+    Frames(30);
+    EXPECT_NEAR(Distance(walker->Position(), released), 0.0f, 1e-4f) << "the stick springs back: no more walking";
+    EXPECT_EQ(Knob().AnchoredPosition(), (platform::Vec2{0, 0}));
 }
