@@ -12,6 +12,7 @@ std::string EventToJson(const AnalyticsEvent& event) {
     nlohmann::json j = {{"id", event.id},       {"name", event.name},   {"level", event.level},
                         {"completed", event.completed}, {"score", event.score}, {"time", event.timeMs},
                         {"session", event.sessionId}};
+    if (!event.properties.empty()) j["properties"] = event.properties;
     // Replace, not throw, on bytes that are not UTF-8: a bad level name must not stop the report.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

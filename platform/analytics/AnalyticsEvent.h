@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace platform::analytics {
@@ -13,9 +14,11 @@ struct AnalyticsEvent {
     double score = 0;
     int64_t timeMs = 0;     ///< milliseconds since the Unix epoch, UTC
     std::string sessionId;  ///< the same for every event of one run of the game
+    std::map<std::string, std::string> properties;  ///< extra, by name; sent only when there are any
 };
 
-/// The event as one JSON object: {"id","name","level","completed","score","time","session"}.
+/// The event as one JSON object: {"id","name","level","completed","score","time","session"} and, when it has
+/// any, "properties" as an object of strings.
 [[nodiscard]] std::string EventToJson(const AnalyticsEvent& event);
 
 /// An identifier for this run: the start time in microseconds and the process id, in hexadecimal. Uses no random

@@ -33,7 +33,7 @@ protected:
         return opened ? std::move(*opened) : nullptr;
     }
     static AnalyticsEvent Event(int n) {
-        return {"", "game_finished", "Level" + std::to_string(n), n % 2 == 0, 250.0 + n, 1'700'000'000'000 + n, "s1"};
+        return {"", "game_finished", "Level" + std::to_string(n), n % 2 == 0, 250.0 + n, 1'700'000'000'000 + n, "s1", {}};
     }
 
     fs::path dir;

@@ -45,7 +45,7 @@ struct AnalyticsRun {
     }
     void Report(int race) {
         auto id = queue->Append({"", "game_finished", "Level" + std::to_string(race), race % 3 != 0,
-                                 static_cast<double>(race * 10), 1'700'000'000'000 + race, "session"});
+                                 static_cast<double>(race * 10), 1'700'000'000'000 + race, "session", {}});
         ASSERT_TRUE(id.Ok());
     }
     bool Drained() const { return queue->Count() == 0 && !uploader.InFlight(); }
