@@ -14,8 +14,11 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/JoystickView.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiScene.h"
 #include "racers/sim/HeadlessGame.h"
 
 using platform::Quat;
@@ -302,6 +305,23 @@ TEST_F(FreeRoamSceneTest, ATapStartsTheControlAndDraggingTheDrawnStickUpWalksAwa
     EXPECT_NEAR(walked.z - landed.z, 4.0f * 59 * kFrame, 0.1f);
     EXPECT_NEAR(walked.x, landed.x, 0.01f);
     EXPECT_NEAR(platform::Angle(walker->Rotation(), Quat::Identity()), 0.0f, 0.5f) << "faces the walk";
+    // What the screen shows: the base where the stick listens, the knob drawn at the top of its travel.
+    const auto* knobImage = Knob().Owner().GetComponent<platform::Image>();
+    const auto* baseImage = view->Owner().GetComponent<platform::Image>();
+    int drawn = 0;
+    for (const auto& item : platform::CollectUiScene(game.GetWorld(), platform::Screen::Of(game.GetWorld()))) {
+        if (item.source == baseImage) {
+            ++drawn;
+            EXPECT_EQ(item.rect.Center(), centre);
+            EXPECT_EQ(item.rect.width, Stick().Area().width);
+        }
+        if (item.source == knobImage) {
+            ++drawn;
+            EXPECT_NEAR(item.rect.Center().x, centre.x, 1e-3f);
+            EXPECT_NEAR(item.rect.Center().y, centre.y + view->Travel(), 1e-3f);  // one pixel per unit at 720 x 1280
+        }
+    }
+    EXPECT_EQ(drawn, 2) << "both parts of the stick are drawn";
 
     game.Touch().ReleaseFinger(1);
     Frames(2);
