@@ -3,6 +3,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/DirectorySource.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenSystem.h"
 
@@ -48,6 +49,9 @@ HeadlessGame::HeadlessGame(const Options& options) : world_(WorldOptionsFor(opti
     animation_ = std::make_unique<platform::AnimationSystem>(world_);
     loader_ = std::make_unique<platform::content::ContentLoader>(
         world_, std::make_shared<platform::content::DirectorySource>(options.contentDir));
+    // Queries look layers up by name ("Interactable"): the engine's names are the project's.
+    for (int layer = 0; layer < platform::kLayerCount; ++layer)
+        if (std::string name = loader_->Project().LayerName(layer); !name.empty()) platform::LayerNames::Set(layer, name);
 }
 
 HeadlessGame::~HeadlessGame() {
