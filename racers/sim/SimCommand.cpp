@@ -10,6 +10,7 @@
 #include "platform/input/InputLog.h"
 #include "racers/sim/HeadlessGame.h"
 #include "racers/sim/RaceSimulator.h"
+#include "racers/sim/RaceSummary.h"
 #include "racers/sim/SimOptions.h"
 #include "racers/sim/TraceWriter.h"
 
@@ -76,6 +77,7 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
 
     double simulated = 0, wall = 0, physics = 0;
     int64_t frames = 0;
+    std::vector<RaceResult> results;
     for (int race = 1; race <= o.races; ++race) {
         const uint64_t raceSeed = o.seed + static_cast<uint64_t>(race - 1);
         HeadlessGame::Options gameOptions;
@@ -109,6 +111,7 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
         wall += result.wallSeconds;
         physics += result.physicsSeconds;
         frames += result.frames;
+        results.push_back(result);
     }
     if (trace) {
         traceFile.flush();
@@ -117,6 +120,7 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
             return kExitFailure;
         }
     }
+    if (results.size() > 1) out << FormatRaceSummary(results) << '\n';
     if (o.stats) out << FormatStats(simulated, wall, physics, frames) << '\n';
     return kExitOk;
 }
