@@ -218,3 +218,15 @@ TEST(AIPlayerTest, TheIdentityIsDrawnFromTheWorldsGeneratorAtEveryEnabling) {
     seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
     EXPECT_GT(seen.size(), 1u);  // different seeds pick different opponents
 }
+
+TEST(AIPlayerTest, AnEmptyIdentityListDrawsNothingAndLeavesTheLabelAlone) {
+    RaceSetup setup = AloneInLaneZero({});
+    setup.properties = nlohmann::json::array();
+    AIRaceScene race(setup);
+    ASSERT_NE(race.ai, nullptr);
+    EXPECT_EQ(race.ai->GetProperty(), nullptr);
+    EXPECT_EQ(race.ai->CurrentProperty().Name, "");
+    race.StartRace();
+    race.Run(0.5f);  // the race runs as usual
+    EXPECT_GT(race.AiZ(), 1.0f);
+}
