@@ -205,6 +205,8 @@ void AIMovement::ClampRigidbodyRotation() {
 
 void AIMovement::SetChallenge() {
     const auto* configs = gameConfigs.Get();
+    // A player racer that woke after this component is found on the first step instead.
+    if (!player) player = platform::FindComponent<Player>(GetWorld());
     const Player* racer = player.Get();
     if (!configs || !racer) return;
     const float ahead = configs->AIMaxDistanceToPlayer();

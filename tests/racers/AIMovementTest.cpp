@@ -219,3 +219,17 @@ TEST(AIMovementTest, NothingIsSearchedBeforeTheStartOrAfterTheEnd) {
     EXPECT_FLOAT_EQ(race.AiZ(), stoppedAt);
     EXPECT_FLOAT_EQ(race.AiFollower().Offset().x, offset);
 }
+
+TEST(AIMovementTest, AnAiThatWakesBeforeThePlayerStillKeepsItsBand) {
+    RaceSetup setup;
+    setup.playerX = -12;
+    setup.playerZ = 20;
+    setup.aiZ = 9.5f;
+    setup.aiListedFirst = true;
+    AIRaceScene race(setup);
+    ASSERT_NE(race.aiMovement, nullptr);
+    race.StartRace();
+    EXPECT_EQ(race.aiMovement->FoundPlayer(), race.player);
+    EXPECT_EQ(race.band, (Reactions{A::BandBoost}));
+    EXPECT_EQ(race.AiZ() - race.PlayerZ(), -10.0f);
+}

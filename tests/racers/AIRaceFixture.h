@@ -41,6 +41,8 @@ struct RaceSetup {
     /// The AI's identity list; the template's when null.
     nlohmann::json properties = nullptr;
     uint64_t seed = 1;
+    /// The AI racer before the player in the scene file, so that it wakes first.
+    bool aiListedFirst = false;
 };
 
 /// A test setup in which the distance band never fires: for the pickup tests.
@@ -158,12 +160,14 @@ private:
         auto follower = [](float x) {
             return json{{"fields", {{"spline", {{"object", "track"}}}, {"motion", {{"offset", {x, 0}}, {"applyRotation", false}}}}}};
         };
-        objects.push_back({{"id", "player"}, {"template", "templates/racers/PlayerRacer"}, {"position", {s.playerX, 0, s.playerZ}},
-                           {"overrides", {{"follower", follower(s.playerX)}}}});
+        const json playerEntry = {{"id", "player"}, {"template", "templates/racers/PlayerRacer"},
+                                  {"position", {s.playerX, 0, s.playerZ}}, {"overrides", {{"follower", follower(s.playerX)}}}};
         json aiOverrides = {{"follower", follower(s.aiX)}};
         if (!s.properties.is_null()) aiOverrides["aiPlayer"] = {{"fields", {{"properties", s.properties}}}};
-        objects.push_back({{"id", "ai"}, {"template", "templates/racers/AIRacer"}, {"position", {s.aiX, 0, s.aiZ}},
-                           {"overrides", aiOverrides}});
+        const json aiEntry = {{"id", "ai"}, {"template", "templates/racers/AIRacer"}, {"position", {s.aiX, 0, s.aiZ}},
+                              {"overrides", aiOverrides}};
+        objects.push_back(s.aiListedFirst ? aiEntry : playerEntry);
+        objects.push_back(s.aiListedFirst ? playerEntry : aiEntry);
         return {{"format", 1}, {"name", "TestTrack"}, {"objects", objects}};
     }
 
