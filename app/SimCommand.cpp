@@ -17,6 +17,7 @@
 #include "platform/input/InputLog.h"
 #include "host/GameHost.h"
 #include "host/RaceSimulator.h"
+#include "host/RaceSummary.h"
 #include "host/TraceWriter.h"
 
 namespace app {
@@ -74,6 +75,7 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
 
     double simulated = 0, wall = 0, physics = 0;
     int64_t frames = 0;
+    std::vector<RaceResult> results;
     for (int race = 1; race <= o.races; ++race) {
         const uint64_t raceSeed = o.seed + static_cast<uint64_t>(race - 1);
         GameHost::Options gameOptions;
@@ -101,12 +103,14 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
         wall += result.wallSeconds;
         physics += result.physicsSeconds;
         frames += result.frames;
+        results.push_back(result);
     }
     if (trace) {
         traceFile.flush();
         if (!traceFile)
             return Report(kCommand, platform::Fail(platform::ErrorCode::IoFailed, o.tracePath, "writing failed").diagnostics, err);
     }
+    if (results.size() > 1) out << FormatRaceSummary(results) << '\n';
     if (o.stats) out << FormatStats(simulated, wall, physics, frames) << '\n';
     return kExitOk;
 }

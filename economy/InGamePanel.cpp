@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "race/Finish.h"
+#include "racers/AIPlayer.h"
 #include "racers/Player.h"
 
 RACER_DEFINE_TYPE(GameAssets::Scripts::UI::InGamePanel, "InGamePanel") {
@@ -40,6 +41,10 @@ float InGamePanel::ProgressOf(float playerZ, float finishZ) {
     return progress < 0.0f ? 0.0f : (progress > 1.0f ? 1.0f : progress);
 }
 
+AIPlayer* InGamePanel::FoundAIPlayer() const { return aiPlayer.Get(); }
+
+std::string InGamePanel::RankOf(float playerZ, float aiZ) { return aiZ > playerZ ? "2nd" : "1st"; }
+
 std::string InGamePanel::LevelLabel(int levelNumber) { return "Level " + std::to_string(levelNumber); }
 
 int InGamePanel::CurrentLevelNumber() const {
@@ -53,14 +58,17 @@ void InGamePanel::OnEnable() {
     if (auto* text = levelText.Get()) text->SetText(LevelLabel(CurrentLevelNumber()));
     finish = FindFirstInLoadedScenes<Finish>(GetWorld());
     player = FindFirstInLoadedScenes<Player>(GetWorld());
+    aiPlayer = FindFirstInLoadedScenes<AIPlayer>(GetWorld());
 }
 
 void InGamePanel::Update() {
+    const Player* racer = player.Get();
+    const AIPlayer* opponent = aiPlayer.Get();
     // Without an AI racer nobody can be ahead of the player.
-    if (auto* text = rankText.Get()) text->SetText("1st");
+    if (auto* text = rankText.Get())
+        text->SetText(racer && opponent ? RankOf(racer->Owner().Position().z, opponent->Owner().Position().z) : "1st");
     auto* bar = progressbar.Get();
     const Finish* line = finish.Get();
-    const Player* racer = player.Get();
     if (!bar || !line || !racer) return;
     bar->SetFillAmount(ProgressOf(racer->Owner().Position().z, line->Owner().Position().z));
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+class AIPlayer;
 class Finish;
 class Player;
 
@@ -17,7 +18,7 @@ class InGamePanel final : public platform::Component {
     RACER_OBJECT(InGamePanel, platform::Component)
 
 public:
-    /// Writes the level text and finds the first `Finish` and `Player` in the loaded scenes.
+    /// Writes the level text and finds the first `Finish`, `Player` and `AIPlayer` in the loaded scenes.
     void OnEnable() override;
     /// Fills the progress bar and writes the rank text; skips what is missing.
     void Update() override;
@@ -32,6 +33,9 @@ public:
 
     [[nodiscard]] Finish* FoundFinish() const { return finish.Get(); }
     [[nodiscard]] Player* FoundPlayer() const { return player.Get(); }
+    [[nodiscard]] AIPlayer* FoundAIPlayer() const;
+    /// "2nd" when the AI is strictly ahead (greater z), "1st" otherwise, a tie included.
+    [[nodiscard]] static std::string RankOf(float playerZ, float aiZ);
 
 private:
     platform::Ref<platform::Text> levelText;
@@ -39,6 +43,7 @@ private:
     platform::Ref<platform::Image> progressbar;
     platform::Ref<Finish> finish;  // found at enable time, never authored
     platform::Ref<Player> player;  // found at enable time, never authored
+    platform::Ref<AIPlayer> aiPlayer;  // found at enable time, never authored
 };
 
 }  // namespace GameAssets::Scripts::UI

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "host/RaceSummary.h"
+
 std::string_view RaceOutcomeName(RaceOutcome outcome) {
     switch (outcome) {
         case RaceOutcome::Won: return "won";
@@ -16,5 +18,5 @@ std::string FormatRaceLine(const RaceResult& result) {
     std::snprintf(line, sizeof line, "race %d: level=%d result=%.*s time=%.2f pickups=%d hits=%d", result.race,
                   result.level, static_cast<int>(RaceOutcomeName(result.outcome).size()),
                   RaceOutcomeName(result.outcome).data(), result.raceSeconds, result.pickups, result.hits);
-    return line;
+    return line + FormatOpponentPart(result);
 }

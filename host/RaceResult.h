@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/FirstAtLine.h"
+
 /// How one simulated race ended.
 enum class RaceOutcome { Won, Lost, Timeout };
 
@@ -21,7 +23,11 @@ struct RaceResult {
     double simulatedSeconds = 0;  ///< every frame run, the settling after the end included
     double wallSeconds = 0;       ///< wall-clock time of the frame loop (not deterministic)
     double physicsSeconds = 0;    ///< of which in the physics step, when timed
+    std::string opponent;         ///< the AI racer's name; empty without one
+    FirstAtLine first = FirstAtLine::Nobody;
+    bool lostAtLine = false;  ///< a loss because the other crew reached the line first (else to an obstacle)
 };
 
-/// "race 1: level=1 result=won time=23.52 pickups=5 hits=1" (deterministic: no wall-clock figures).
+/// "race 1: level=1 result=won time=23.52 pickups=5 hits=1", with the opponent part when there is an AI racer
+/// (deterministic: no wall-clock figures).
 [[nodiscard]] std::string FormatRaceLine(const RaceResult& result);

@@ -14,6 +14,7 @@
 #include "racers/PlayerMovement.h"
 #include "racers/autopilot/Autopilot.h"
 #include "host/GameHost.h"
+#include "host/OpponentWatch.h"
 #include "host/TraceWriter.h"
 
 namespace {
@@ -106,6 +107,8 @@ bool RaceSimulator::Run(GameHost& game, const Settings& settings, RaceResult& re
         if (IsObstacleHit(e.reaction)) ++log->hits;
     }));
 
+    OpponentWatch opponent(world, [log](std::string e) { log->frameEvents.push_back(std::move(e)); });
+
     std::unique_ptr<Autopilot> autopilot;
     std::unique_ptr<platform::InputLogPlayer> scripted;
     if (settings.inputLog) scripted = std::make_unique<platform::InputLogPlayer>(game.Touch(), *settings.inputLog);
@@ -126,6 +129,7 @@ bool RaceSimulator::Run(GameHost& game, const Settings& settings, RaceResult& re
             if (racer) {
                 TraceFrame f = Snapshot(*racer, *manager, world, game.Touch(), autopilot.get());
                 f.race = settings.race;
+                f.ai = opponent.Snapshot();
                 f.events = std::move(log->frameEvents);
                 settings.trace->Write(f);
             }
@@ -151,5 +155,8 @@ bool RaceSimulator::Run(GameHost& game, const Settings& settings, RaceResult& re
     result.simulatedSeconds = world.Time().time - timeStart;
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     result.physicsSeconds = game.PhysicsSeconds() - physicsBefore;
+    result.opponent = opponent.OpponentName();
+    result.first = opponent.First();
+    result.lostAtLine = result.outcome == RaceOutcome::Lost && opponent.LostAtLine();
     return true;
 }

@@ -70,6 +70,7 @@ std::string TraceWriter::Format(const TraceFrame& f) {
         out += ",\"targetX\":";
         AppendNumber(out, f.targetX);
     }
+    if (f.ai) out += "," + FormatOpponentFrame(*f.ai);
     out += ",\"events\":[";
     for (size_t i = 0; i < f.events.size(); ++i) {
         if (i) out += ',';

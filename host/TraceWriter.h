@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "host/OpponentWatch.h"
 
 /// One frame of a simulated race as the trace records it.
 struct TraceFrame {
@@ -22,6 +24,7 @@ struct TraceFrame {
     platform::Vec2 drag;
     bool hasTarget = false;
     float targetX = 0;
+    std::optional<OpponentFrame> ai;  ///< the AI racer, when the level has one
     std::vector<std::string> events;  ///< what happened during the frame, in order
 };
 

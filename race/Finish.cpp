@@ -12,7 +12,9 @@ void Finish::OnTriggerEnter(platform::Collider& other) { OnCrewEntered(other.Own
 
 void Finish::OnCrewEntered(platform::SceneObject& other) {
     if (!other.CompareTag("Character")) return;
-    if (other.GetComponentInParent<Player>()) {
+    const bool playerCrew = other.GetComponentInParent<Player>() != nullptr;
+    entries_.OnNext({playerCrew, isTriggered});
+    if (playerCrew) {
         if (gameManager) {
             if (isTriggered) gameManager->LoseGame();
             else gameManager->WinGame();

@@ -1,4 +1,5 @@
 #include "vehicle/CharacterInputHandler.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/core/Orientation.h"
 #include "platform/input/Joystick.h"
@@ -21,12 +22,6 @@ RACER_DEFINE_TYPE(CharacterInputHandler, "CharacterInputHandler") {
     type.Field("camera", &CharacterInputHandler::camera);
 }
 
-void CharacterInputHandler::Wire(const Wiring& wiring) {
-    controller = wiring.controller;
-    joystick = wiring.joystick;
-    onGameStart = wiring.onGameStart;
-    onGameEnded = wiring.onGameEnded;
-}
 
 void CharacterInputHandler::Start() {
     if (auto* main = platform::FindRenderingCamera(GetWorld())) camera = main;

@@ -36,14 +36,6 @@ public:
     [[nodiscard]] float VerticalVelocity() const { return verticalVelocity; }
     [[nodiscard]] platform::Camera* ViewCamera() const { return camera.Get(); }
 
-    /// Code-side authoring, for tests and tools that assemble a character without content.
-    struct Wiring {
-        platform::CharacterController* controller = nullptr;
-        platform::Joystick* joystick = nullptr;
-        ZentroFramework::Events::GameEvent* onGameStart = nullptr;
-        ZentroFramework::Events::GameEvent* onGameEnded = nullptr;
-    };
-    void Wire(const Wiring& wiring);
 
 private:
     float movementSpeed = 2.0f;

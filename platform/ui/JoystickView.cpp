@@ -1,4 +1,5 @@
 #include "platform/ui/JoystickView.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"

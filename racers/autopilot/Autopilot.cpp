@@ -185,7 +185,12 @@ void Autopilot::Poll() {
     float drag = std::clamp(targetX_ - view.x, -settings_.maxDragPerFrame, settings_.maxDragPerFrame);
     if (error > 0) drag += random_.Range(-0.3f, 0.3f) * error;
     if (std::fabs(drag) < 1e-3f) return;
-    fingerPosition_.x += drag;
+    // The racer moves `horizontalMovementSpeed` (at most 1) units per pixel: the finger travels the inverse.
+    float unitsPerPixel = 1.0f;
+    if (const PlayerMovement* movement = player->Movement())
+        if (const auto* configs = movement->Configs()) unitsPerPixel = platform::Clamp01(configs->HorizontalMovementSpeed());
+    const float pixels = drag / std::max(unitsPerPixel, 1e-3f);
+    fingerPosition_.x += pixels;
     touch_.MoveFinger(settings_.finger, fingerPosition_);
-    lastDrag_ = {drag, 0};
+    lastDrag_ = {pixels, 0};
 }

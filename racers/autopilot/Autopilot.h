@@ -25,7 +25,7 @@ public:
     struct Settings {
         float skill = 1.0f;  ///< clamped to [0, 1]
         uint64_t seed = 1;   ///< its own randomness; the world's generator is left alone
-        /// Largest sideways drag per frame, in pixels (one pixel moves the racer about one unit).
+        /// Largest sideways step per frame, in track units; the finger moves it divided by the units per pixel.
         float maxDragPerFrame = 1.5f;
         /// Where the finger goes down, in pixels from the bottom-left corner.
         platform::Vec2 pressPosition{360, 640};

@@ -50,14 +50,16 @@ Outcome Racer(const std::string& args) {
     return o;
 }
 
-const std::regex kRaceLine(R"(race \d+: level=1 result=(won|lost) time=\d+\.\d\d pickups=\d+ hits=\d+)");
+const std::regex kRaceLine(R"(race \d+: level=1 result=(won|lost) time=\d+\.\d\d pickups=\d+ hits=\d+( first=(none|player|ai) opponent="[^"]*"( lost-by=(line|obstacle))?)?)");
+const std::regex kSummaryLine(
+    R"(summary: races=\d+ wins=\d+ lost-obstacle=\d+ lost-line=\d+ timeouts=\d+ mean-time=\d+\.\d\d win-rate=\d+\.\d%)");
 
 }  // namespace
 
 TEST(SimCommandTest, FinishesALevelOneRaceAndPrintsItsResult) {
     const Outcome o = Racer("sim --level 1 --seed 1");
     EXPECT_EQ(o.exitCode, 0) << o.err;
-    EXPECT_TRUE(std::regex_match(o.out, std::regex(R"(race 1: level=1 result=(won|lost) time=\d+\.\d\d pickups=\d+ hits=\d+\n)")))
+    EXPECT_TRUE(std::regex_match(o.out, std::regex(R"(race 1: level=1 result=(won|lost) time=\d+\.\d\d pickups=\d+ hits=\d+( first=(none|player|ai) opponent="[^"]*"( lost-by=(line|obstacle))?)?\n)")))
         << o.out;
     EXPECT_EQ(o.err, "");
 }
@@ -71,8 +73,13 @@ TEST(SimCommandTest, TheSameSeedGivesByteIdenticalLinesAndTraces) {
     EXPECT_EQ(a.out, b.out);
     std::istringstream lines(a.out);
     int count = 0;
-    for (std::string line; std::getline(lines, line); ++count) EXPECT_TRUE(std::regex_match(line, kRaceLine)) << line;
+    std::string line;
+    for (; count < 3 && std::getline(lines, line); ++count) EXPECT_TRUE(std::regex_match(line, kRaceLine)) << line;
     EXPECT_EQ(count, 3);
+    // More than one race closes with the summary line.
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_TRUE(std::regex_match(line, kSummaryLine)) << line;
+    EXPECT_FALSE(std::getline(lines, line));
     const std::string ta = Slurp(traceA), tb = Slurp(traceB);
     EXPECT_FALSE(ta.empty());
     EXPECT_EQ(ta, tb);
@@ -154,7 +161,7 @@ TEST(SimCommandTest, AScriptedInputLogPlaysTheSameRaceEveryTime) {
     const Outcome a = Racer("sim --input '" + log.string() + "'");
     const Outcome b = Racer("sim --input '" + log.string() + "'");
     ASSERT_EQ(a.exitCode, 0) << a.err;
-    EXPECT_TRUE(std::regex_match(a.out, std::regex(R"(race 1: level=1 result=(won|lost) time=\d+\.\d\d pickups=\d+ hits=\d+\n)")))
+    EXPECT_TRUE(std::regex_match(a.out, std::regex(R"(race 1: level=1 result=(won|lost) time=\d+\.\d\d pickups=\d+ hits=\d+( first=(none|player|ai) opponent="[^"]*"( lost-by=(line|obstacle))?)?\n)")))
         << a.out;
     EXPECT_EQ(a.out, b.out);
     std::filesystem::remove(log);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "tests/racers/RaceSceneFixture.h"
@@ -55,7 +57,9 @@ TEST(PlayerMovementTest, DrivingTheDragMovesTheBodysWorldXUpToTheLimit) {
     race.movement->OnCarCompleted();
     race.Body().SetPosition({12, 0, race.Z()});
     race.Drag({5, 0});
-    EXPECT_FLOAT_EQ(race.Body().Position().x, 13);
+    // The target 12 + 5 is clamped to the limit 13 before the shipped gain k moves the body that share of the way.
+    const float k = std::min(1.0f, race.configs->HorizontalMovementSpeed());
+    EXPECT_FLOAT_EQ(race.Body().Position().x, 12 + (13 - 12) * k);
     EXPECT_FLOAT_EQ(race.Follower().Offset().x, 0);  // the follower is off and untouched
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/reflect/FieldAccess.h"
+
 #include <cstdlib>
 #include <memory>
 
@@ -19,13 +21,23 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiScene.h"
-#include "racers/sim/HeadlessGame.h"
+#include "host/GameHost.h"
 
 using platform::Quat;
 using platform::Vec3;
 using ZentroFramework::Events::GameEvent;
 
 namespace {
+
+/// Sets the handler's authored references as a scene would.
+void Wire(CharacterInputHandler& handler, platform::CharacterController* controller, platform::Joystick* joystick,
+          GameEvent* started, GameEvent* ended) {
+    platform::FieldAccess fields(handler);
+    EXPECT_TRUE(fields.Set("controller", controller).Ok());
+    EXPECT_TRUE(fields.Set("joystick", joystick).Ok());
+    EXPECT_TRUE(fields.Set("onGameStart", started).Ok());
+    EXPECT_TRUE(fields.Set("onGameEnded", ended).Ok());
+}
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -37,7 +49,7 @@ protected:
         camera = &cameraObject.AddComponent<platform::Camera>();
         controller = &hero.AddComponent<platform::CharacterController>();
         handler = &hero.AddComponent<CharacterInputHandler>();
-        handler->Wire({controller, stick, &started, &ended});
+        Wire(*handler, controller, stick, &started, &ended);
         world.Frame(kFrame);  // the handler starts
     }
 
@@ -188,7 +200,7 @@ TEST_F(CharacterInputHandlerTest, TenAirborneFramesFallElevenFrameTimes) {
         auto& body = world.CreateObject("Faller");
         auto& mover = body.AddComponent<platform::CharacterController>();
         auto& falling = body.AddComponent<CharacterInputHandler>();
-        falling.Wire({&mover, stick, &started, &ended});
+        Wire(falling, &mover, stick, &started, &ended);
         world.Frame(dt);  // starts; the start event has already passed, so it waits for the next one
         started.Raise();
         const float y0 = body.Position().y;
@@ -200,7 +212,7 @@ TEST_F(CharacterInputHandlerTest, TenAirborneFramesFallElevenFrameTimes) {
 
 TEST(CharacterInputHandlerOnGroundTest, GravityIsNeverResetSoTheLandingSpeedReturnsAtOnceOffAnEdge) {
     platform::World world;
-    auto physics = platform::PhysicsWorld::Install(world);
+    platform::PhysicsWorld physics(world);
     auto& started = world.Assets().Create<GameEvent>("onGameStarted");
     auto& ground = world.CreateObject("Ground");
     ground.SetPosition({0, -0.5f, 0});
@@ -210,7 +222,7 @@ TEST(CharacterInputHandlerOnGroundTest, GravityIsNeverResetSoTheLandingSpeedRetu
     auto& controller = hero.AddComponent<platform::CharacterController>();
     auto& handler = hero.AddComponent<CharacterInputHandler>();
     auto& stick = world.CreateObject("Stick").AddComponent<platform::Joystick>();
-    handler.Wire({&controller, &stick, &started, nullptr});
+    Wire(handler, &controller, &stick, &started, nullptr);
     world.Frame(kFrame);
     started.Raise();
 
@@ -241,8 +253,8 @@ namespace {
 /// The shipped free-roam scene, run headless on a 720 x 1280 screen with the game's touch service and physics.
 class FreeRoamSceneTest : public ::testing::Test {
 protected:
-    static HeadlessGame::Options Options() {
-        HeadlessGame::Options o;
+    static GameHost::Options Options() {
+        GameHost::Options o;
         o.contentDir = RACER_CONTENT_DIR;
         return o;
     }
@@ -270,7 +282,7 @@ protected:
         return p;
     }
 
-    HeadlessGame game{Options()};
+    GameHost game{Options()};
     platform::Scene* scene = nullptr;
     platform::SceneObject* walker = nullptr;
     platform::JoystickView* view = nullptr;

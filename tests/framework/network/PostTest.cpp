@@ -34,8 +34,7 @@ struct Recorder {
 
 class PostTest : public ::testing::Test {
 protected:
-    explicit PostTest(WebRequestOptions options = {}) : web(options) { world.AddSystem(&web); }
-    ~PostTest() override { world.RemoveSystem(&web); }
+    explicit PostTest(WebRequestOptions options = {}) : web(options) {}
 
     /// Runs frames until the service has nothing pending, then a few more in which nothing may arrive.
     int Settle() {
@@ -47,6 +46,7 @@ protected:
     LoopbackHttpServer server;
     WebRequestService web;
     platform::World world;
+    platform::SystemRegistration webInLoop = world.AddSystem(web);
 };
 
 }  // namespace

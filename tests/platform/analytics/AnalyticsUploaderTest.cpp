@@ -28,14 +28,7 @@ namespace {
 /// queue file that outlives the run.
 struct AnalyticsRun {
     AnalyticsRun(const fs::path& path, UploadOptions options)
-        : queue(Must(AnalyticsQueue::Open(path))), uploader(*queue, web, std::move(options)) {
-        world.AddSystem(&web);
-        world.AddSystem(&uploader);
-    }
-    ~AnalyticsRun() {
-        world.RemoveSystem(&uploader);
-        world.RemoveSystem(&web);
-    }
+        : queue(Must(AnalyticsQueue::Open(path))), uploader(*queue, web, std::move(options)) {}
     static std::unique_ptr<AnalyticsQueue> Must(platform::Result<std::unique_ptr<AnalyticsQueue>> opened) {
         if (!opened) {
             ADD_FAILURE() << platform::FormatDiagnostics(opened.Errors());
@@ -54,6 +47,8 @@ struct AnalyticsRun {
     std::unique_ptr<AnalyticsQueue> queue;
     AnalyticsUploader uploader;
     platform::World world;
+    platform::SystemRegistration webInLoop = world.AddSystem(web);
+    platform::SystemRegistration uploaderInLoop = world.AddSystem(uploader);
 };
 
 class AnalyticsUploaderTest : public ::testing::Test {

@@ -22,8 +22,7 @@ constexpr size_t kTenMegabytes = 10 * 1000 * 1000;
 
 /// A world whose frame loop drives the service, as in the game.
 struct ServiceWorld {
-    explicit ServiceWorld(WebRequestOptions options = {}) : web(options) { world.AddSystem(&web); }
-    ~ServiceWorld() { world.RemoveSystem(&web); }
+    explicit ServiceWorld(WebRequestOptions options = {}) : web(options) {}
 
     /// Starts a POST and runs frames until its completion ran; returns the outcome and counts the frames.
     Result<WebResponse> PostAndWait(const std::string& url, std::string body = "x",
@@ -44,6 +43,7 @@ struct ServiceWorld {
 
     WebRequestService web;
     World world;
+    platform::SystemRegistration webInLoop = world.AddSystem(web);
     int frames = 0;
 };
 

@@ -18,9 +18,6 @@ namespace {
 class JoystickViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.SetService<TouchService>(&touch);
-        world.SetService<Screen>(&screen);
-        world.AddSystem(&touch);
         SceneObject& canvas = world.CreateObject("Canvas");
         canvas.AddComponent<Canvas>();
         SceneObject& base = world.CreateObject("Base", &canvas);
@@ -36,9 +33,10 @@ protected:
     }
     void Frame() { world.Frame(1.0f / 60.0f); }
 
-    TouchService touch;
-    Screen screen;
     World world;
+    TouchService touch{world};
+    Screen screen;
+    platform::ServiceRegistration screenService = world.RegisterService(screen);
     Joystick* stick = nullptr;
     RectTransform* knob = nullptr;
     JoystickView* view = nullptr;

@@ -1,0 +1,38 @@
+#include "economy/LossReasonLabel.h"
+#include "platform/reflect/TypeBuilder.h"
+
+#include "platform/core/FindComponents.h"
+#include "platform/ui/Text.h"
+#include "race/Finish.h"
+#include "racers/Player.h"
+
+RACER_DEFINE_TYPE(GameAssets::Scripts::UI::LossReasonLabel, "LossReasonLabel") {
+    type.Field("text", &LossReasonLabel::text);
+    type.Field("lineText", &LossReasonLabel::lineText);
+    type.Field("obstacleText", &LossReasonLabel::obstacleText);
+}
+
+namespace GameAssets::Scripts::UI {
+
+void LossReasonLabel::Start() {
+    // The callbacks hold a weak reference: the label may be freed before the racers.
+    platform::Ref<LossReasonLabel> self(this);
+    if (Finish* finish = platform::FindComponent<Finish>(GetWorld())) {
+        finish->Entries().Subscribe([self](const FinishEntry& entry) {
+            LossReasonLabel* label = self.Get();
+            if (label && entry.playerCrew && entry.lineWasMarked) label->Show(label->lineText);
+        }).AddTo(*this);
+    }
+    if (Player* player = platform::FindComponent<Player>(GetWorld())) {
+        player->Reactions().Subscribe([self](const PlayerReactionEvent& e) {
+            LossReasonLabel* label = self.Get();
+            if (label && e.reaction == PlayerReaction::LostRace) label->Show(label->obstacleText);
+        }).AddTo(*this);
+    }
+}
+
+void LossReasonLabel::Show(const std::string& reason) {
+    if (auto* label = text.Get()) label->SetText(reason);
+}
+
+}  // namespace GameAssets::Scripts::UI
