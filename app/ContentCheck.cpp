@@ -2,12 +2,16 @@
 
 #include <iostream>
 
+#include "app/ContentLocation.h"
 #include "platform/content/ContentValidator.h"
 #include "platform/log/Logger.h"
 
 namespace app {
 
-std::string DefaultContentDir() { return RACER_CONTENT_DIR; }
+std::string DefaultContentDir() {
+    static const std::string dir = FindContentDir(ExecutableDir(), RACER_SOURCE_CONTENT_DIR);
+    return dir;
+}
 
 bool EnsureValidContent(const std::string& contentDir) {
     return platform::content::CheckContentAtStartup(contentDir, std::cerr);

@@ -21,7 +21,7 @@
 #include "platform/render/VirtualCameraBrain.h"
 #include "platform/settings/SettingsPath.h"
 #include "platform/settings/SqliteSettingsStore.h"
-#include "platform/ui/Screen.h"
+#include "platform/screen/Screen.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiScene.h"
 #include "racers/autopilot/Autopilot.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Screen.h"
+#include "platform/screen/Screen.h"
 
 RACER_DEFINE_TYPE(platform::RectTransform, "RectTransform") {
     type.Field("anchorMin", &platform::RectTransform::anchorMin);

@@ -1,0 +1,1 @@
+# Precompiled headers for the modules whose sources share heavy headers.
