@@ -3,11 +3,13 @@
 # crosses the table. A module may include its own headers and those of every module it reaches through USES.
 #
 #   racer_module(<target> FOLDERS <folder>... [USES <module>...] [PACKAGES <package>...]
-#                [PRIVATE_PACKAGES <package>...] [EXCLUDE <file>...] [OPTIONAL])
+#                [PRIVATE_PACKAGES <package>...] [HEADERS_OF <package>...] [EXCLUDE <file>...]
+#                [OPTIONAL <option>] [DEFINES <definition>...])
 #
 # A file belongs to the module with the longest folder that contains it. PACKAGES reach the module's users too
-# (their headers appear in its public headers); PRIVATE_PACKAGES stay inside it. An OPTIONAL module whose
-# packages are missing builds as an empty target. A folder that does not exist yet gives an empty target.
+# (their headers appear in its public headers); PRIVATE_PACKAGES stay inside it; HEADERS_OF allows a package's
+# headers without linking it. An OPTIONAL module builds as an empty target when its option is off or its packages
+# are missing; otherwise it adds DEFINES to its users. A folder that does not exist yet gives an empty target.
 
 # Third-party packages: the CMake target that links one, and the include prefixes that mark its headers.
 racer_package(nlohmann_json TARGET nlohmann_json::nlohmann_json HEADERS "nlohmann/")
@@ -53,5 +55,5 @@ racer_module(levels    FOLDERS levels    USES racers)
 racer_module(host FOLDERS host USES levels economy racers platform_settings platform_audio platform_content
              platform_net platform_window platform_audio_openal)
 # The commands, as a library so that tests run them in-process; main.cpp alone makes the executable.
-# PlayCommand still reads GLFW's key codes.
-racer_module(app FOLDERS app EXCLUDE app/main.cpp USES host PRIVATE_PACKAGES glfw)
+# PlayCommand still reads GLFW's key codes when the window is built.
+racer_module(app FOLDERS app EXCLUDE app/main.cpp USES host HEADERS_OF glfw)
