@@ -22,7 +22,8 @@ endforeach()
 file(GLOB topLevel RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 set(files)
 foreach(top IN LISTS topLevel)
-  if(top MATCHES "^(build|\\..*)$" OR NOT IS_DIRECTORY ${SOURCE_DIR}/${top})
+  # Build trees (build/ or any folder with a CMakeCache.txt) and hidden folders are not sources.
+  if(top MATCHES "^(build|\\..*)$" OR NOT IS_DIRECTORY ${SOURCE_DIR}/${top} OR EXISTS ${SOURCE_DIR}/${top}/CMakeCache.txt)
     continue()
   endif()
   file(GLOB_RECURSE found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${top}/*.h ${SOURCE_DIR}/${top}/*.hpp
