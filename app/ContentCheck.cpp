@@ -2,13 +2,17 @@
 
 #include <iostream>
 
+#include "app/ContentLocation.h"
 #include "platform/content/ContentValidator.h"
 #include "platform/content/DirectorySource.h"
 #include "platform/content/ProjectSettings.h"
 
 namespace app {
 
-std::string DefaultContentDir() { return RACER_CONTENT_DIR; }
+std::string DefaultContentDir() {
+    static const std::string dir = FindContentDir(ExecutableDir(), RACER_SOURCE_CONTENT_DIR);
+    return dir;
+}
 
 bool EnsureValidContent(const std::string& contentDir) {
     return platform::content::CheckContentAtStartup(contentDir, std::cerr);

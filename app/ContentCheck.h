@@ -5,7 +5,7 @@
 
 namespace app {
 
-/// The content directory the build ships (RACER_CONTENT_DIR), used when a command is given none.
+/// The content directory used when a command is given none: found relative to the executable (see FindContentDir).
 [[nodiscard]] std::string DefaultContentDir();
 
 /// Start-up gate for `play` and `sim`: validates the content directory and, when anything is wrong, prints every

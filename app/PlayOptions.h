@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Result.h"
-#include "platform/ui/Screen.h"
+#include "platform/screen/Screen.h"
 
 namespace app {
 

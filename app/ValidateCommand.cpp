@@ -16,9 +16,11 @@ namespace {
 
 constexpr const char* kCommand = "racer validate";
 
-std::unique_ptr<CLI::App> ValidateCommandLine(std::string& positional, std::string& flagged) {
+std::unique_ptr<CLI::App> ValidateCommandLine(std::string& positional, std::string& flagged,
+                                              const std::string& defaultContentDir) {
     auto cli = NewCommandLine(kCommand,
-                              "Loads every content file under DIR (default: the shipped content) without starting the game\n"
+                              "Loads every content file under DIR (default: " + defaultContentDir +
+                                  ") without starting the game\n"
                               "and checks every reference, type, field, operation and argument. Each problem is printed "
                               "as\n  FILE: /json/pointer: message");
     AddPathFlag(*cli, "DIR", positional, "", "content directory to check");
@@ -31,7 +33,7 @@ std::unique_ptr<CLI::App> ValidateCommandLine(std::string& positional, std::stri
 platform::Result<ValidateOptions> ParseValidateOptions(const std::vector<std::string>& args,
                                                        const std::string& defaultContentDir) {
     std::string positional, flagged;
-    auto cli = ValidateCommandLine(positional, flagged);
+    auto cli = ValidateCommandLine(positional, flagged, defaultContentDir);
     auto parsed = ParseCommandLine(*cli, args);
     if (!parsed) return parsed.Forward();
     if (!positional.empty() && !flagged.empty())
@@ -48,7 +50,7 @@ int RunValidateCommand(const std::vector<std::string>& args, const std::string& 
     if (!parsed) return Report(kCommand, parsed.Errors(), err);
     if (parsed->help) {
         std::string positional, flagged;
-        out << HelpText(*ValidateCommandLine(positional, flagged));
+        out << HelpText(*ValidateCommandLine(positional, flagged, defaultContentDir));
         return kExitOk;
     }
     const std::string& dir = parsed->contentDir;

@@ -5,8 +5,8 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
-#include "race/Finish.h"
 #include "racers/AIPlayer.h"
+#include "racers/Finish.h"
 #include "racers/Player.h"
 
 RACER_DEFINE_TYPE(GameAssets::Scripts::UI::InGamePanel, "InGamePanel") {

@@ -3,7 +3,7 @@
 
 #include "platform/core/FindComponents.h"
 #include "platform/ui/Text.h"
-#include "race/Finish.h"
+#include "racers/Finish.h"
 #include "racers/Player.h"
 
 RACER_DEFINE_TYPE(GameAssets::Scripts::UI::LossReasonLabel, "LossReasonLabel") {

@@ -10,7 +10,7 @@
 #include "platform/core/Result.h"
 #include "platform/core/World.h"
 #include "platform/input/TouchService.h"
-#include "platform/ui/Screen.h"
+#include "platform/screen/Screen.h"
 
 namespace platform {
 class AnimationSystem;

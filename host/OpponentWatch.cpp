@@ -5,7 +5,7 @@
 
 #include "platform/core/FindComponents.h"
 #include "platform/physics/Rigidbody.h"
-#include "race/Finish.h"
+#include "racers/Finish.h"
 #include "racers/AIMovement.h"
 #include "racers/AIPlayer.h"
 #include "racers/Player.h"

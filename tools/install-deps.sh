@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the window need. Safe to run again.
+# Installs the Debian 12 packages for playing (`install-deps.sh play`, the default) or for testing and CI
+# (`install-deps.sh test`: the play packages and the test tools). Safe to run again.
 set -euo pipefail
-PACKAGES=(
-  build-essential g++ cmake ninja-build pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libbullet-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libstb-dev libcli11-dev
-  libglfw3-dev libgl-dev libegl-dev libgl1-mesa-dri libopenal-dev
-  xvfb xauth fonts-dejavu-core
-  clang libclang-rt-14-dev
+# Building and running the game: compiler, build tools, the engine's libraries, window, sound and font.
+PLAY_PACKAGES=(
+  build-essential g++ cmake ninja-build pkg-config
+  libbullet-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libcurl4-openssl-dev libstb-dev
+  libglfw3-dev libgl-dev libegl-dev libgl1-mesa-dri libopenal-dev fonts-dejavu-core
 )
+# Tests, benchmarks, the sanitizer and fuzzing runs, the format check and a display for window tests.
+TEST_PACKAGES=(
+  git libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  clang libclang-rt-14-dev clang-format ccache
+  xvfb xauth
+)
+case "${1:-play}" in
+  play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;
+  test) PACKAGES=("${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: tools/install-deps.sh [play|test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the release preset and starts the game (headless races without a display).
+# Installs what playing needs, builds the game alone (no tests, no benchmarks) and starts it
+# (headless races without a display).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
-cmake --preset release
-cmake --build --preset release --target racer
-exec build/release/racer "$@"
+tools/install-deps.sh play
+cmake --preset play
+cmake --build --preset play --target racer
+exec build/play/racer "$@"

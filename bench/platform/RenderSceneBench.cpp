@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/render/RenderScene.h"
-#include "platform/ui/Screen.h"
+#include "platform/screen/Screen.h"
 #include "platform/ui/UiScene.h"
 #include "host/GameHost.h"
 

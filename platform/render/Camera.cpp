@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/ui/Screen.h"
+#include "platform/screen/Screen.h"
 
 RACER_DEFINE_TYPE(platform::Camera, "Camera") {
     type.Field("fieldOfView", &platform::Camera::fieldOfView);

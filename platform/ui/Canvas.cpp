@@ -5,7 +5,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/VirtualCameraBrain.h"
-#include "platform/ui/Screen.h"
+#include "platform/screen/Screen.h"
 
 RACER_DEFINE_TYPE(platform::Canvas, "Canvas") {
     type.Field("referenceResolution", &platform::Canvas::referenceResolution);

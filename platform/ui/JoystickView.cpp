@@ -5,7 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Joystick.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
+#include "platform/screen/Screen.h"
 
 namespace platform {
 

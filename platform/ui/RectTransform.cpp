@@ -2,7 +2,7 @@
 #include "platform/reflect/TypeBuilder.h"
 
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Screen.h"
+#include "platform/screen/Screen.h"
 
 RACER_DEFINE_TYPE(platform::RectTransform, "RectTransform") {
     type.Field("anchorMin", &platform::RectTransform::anchorMin);

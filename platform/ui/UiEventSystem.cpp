@@ -4,7 +4,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Screen.h"
+#include "platform/screen/Screen.h"
 #include "platform/ui/UiScene.h"
 
 namespace platform {

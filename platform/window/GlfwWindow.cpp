@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/input/TouchService.h"
-#include "platform/ui/Screen.h"
+#include "platform/screen/Screen.h"
 #include "platform/window/GlApi.h"
 
 namespace platform {

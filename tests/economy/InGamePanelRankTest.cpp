@@ -3,7 +3,7 @@
 #include <string>
 
 #include "economy/InGamePanel.h"
-#include "race/Finish.h"
+#include "racers/Finish.h"
 #include "platform/ui/Text.h"
 #include "tests/racers/AIRaceFixture.h"
 

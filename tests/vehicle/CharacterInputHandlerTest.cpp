@@ -19,7 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/JoystickView.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
+#include "platform/screen/Screen.h"
 #include "platform/ui/UiScene.h"
 #include "host/GameHost.h"
 

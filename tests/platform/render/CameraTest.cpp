@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/core/World.h"
-#include "platform/ui/Screen.h"
+#include "platform/screen/Screen.h"
 
 using namespace platform;
 

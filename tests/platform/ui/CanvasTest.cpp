@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/Screen.h"
+#include "platform/screen/Screen.h"
 
 using namespace platform;
 

@@ -7,7 +7,7 @@
 #include "platform/input/TouchService.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
+#include "platform/screen/Screen.h"
 
 using namespace platform;
 

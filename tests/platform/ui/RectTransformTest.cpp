@@ -4,7 +4,7 @@
 
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Screen.h"
+#include "platform/screen/Screen.h"
 
 using namespace platform;
 

@@ -1,4 +1,4 @@
-#include "race/Finish.h"
+#include "racers/Finish.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/Screen.h"
+#include "platform/screen/Screen.h"
 
 #include <gtest/gtest.h>
 

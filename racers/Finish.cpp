@@ -1,4 +1,4 @@
-#include "race/Finish.h"
+#include "racers/Finish.h"
 #include "platform/reflect/TypeBuilder.h"
 
 #include "racers/Player.h"
