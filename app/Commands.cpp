@@ -39,7 +39,10 @@ int RunRacer(const std::vector<std::string>& args, std::ostream& out, std::ostre
         // A word where a command belongs is a command the build does not have.
         const auto extras = cli->remaining();
         if (!extras.empty() && !extras.front().starts_with("-"))
-            return Report("racer", platform::Fail(platform::ErrorCode::Usage, "", "unknown command '" + extras.front() + "'").diagnostics, err);
+            return Report(
+                "racer",
+                platform::Fail(platform::ErrorCode::Usage, "", "unknown command '" + extras.front() + "'").diagnostics,
+                err);
         return Report("racer", parsed.Errors(), err);
     }
     if (*parsed == ParseOutcome::Help) {

@@ -37,7 +37,8 @@ std::unique_ptr<CLI::App> SimCommandLine(SimOptions& o) {
 
 }  // namespace
 
-platform::Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args, const std::string& defaultContentDir) {
+platform::Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
+                                             const std::string& defaultContentDir) {
     SimOptions o;
     o.contentDir = defaultContentDir;
     auto cli = SimCommandLine(o);
@@ -46,7 +47,8 @@ platform::Result<SimOptions> ParseSimOptions(const std::vector<std::string>& arg
     o.help = *parsed == ParseOutcome::Help;
     o.skillGiven = cli->count("--skill") > 0;
     if (!o.inputPath.empty() && o.skillGiven)
-        return platform::Fail(platform::ErrorCode::Usage, "--skill", "steers the autopilot and cannot be used with --input");
+        return platform::Fail(platform::ErrorCode::Usage, "--skill",
+                              "steers the autopilot and cannot be used with --input");
     return o;
 }
 

@@ -18,8 +18,8 @@ struct SimOptions {
     std::string tracePath;  ///< per-frame JSON lines
     std::string contentDir;
     bool stats = false;
-    int fps = 60;                 ///< frames per simulated second; the frame time is 1/fps
-    float maxRaceSeconds = 300;   ///< a race still running after this long ends as a timeout
+    int fps = 60;                ///< frames per simulated second; the frame time is 1/fps
+    float maxRaceSeconds = 300;  ///< a race still running after this long ends as a timeout
     bool help = false;
 };
 

@@ -18,11 +18,11 @@ constexpr const char* kCommand = "racer validate";
 
 std::unique_ptr<CLI::App> ValidateCommandLine(std::string& positional, std::string& flagged,
                                               const std::string& defaultContentDir) {
-    auto cli = NewCommandLine(kCommand,
-                              "Loads every content file under DIR (default: " + defaultContentDir +
-                                  ") without starting the game\n"
-                              "and checks every reference, type, field, operation and argument. Each problem is printed "
-                              "as\n  FILE: /json/pointer: message");
+    auto cli = NewCommandLine(
+        kCommand, "Loads every content file under DIR (default: " + defaultContentDir +
+                      ") without starting the game\n"
+                      "and checks every reference, type, field, operation and argument. Each problem is printed "
+                      "as\n  FILE: /json/pointer: message");
     AddPathFlag(*cli, "DIR", positional, "", "content directory to check");
     AddPathFlag(*cli, "--content", flagged, "DIR", "the same, as a flag");
     return cli;
@@ -37,7 +37,8 @@ platform::Result<ValidateOptions> ParseValidateOptions(const std::vector<std::st
     auto parsed = ParseCommandLine(*cli, args);
     if (!parsed) return parsed.Forward();
     if (!positional.empty() && !flagged.empty())
-        return platform::Fail(platform::ErrorCode::Usage, "", "give the content directory as DIR or --content, not both");
+        return platform::Fail(platform::ErrorCode::Usage, "",
+                              "give the content directory as DIR or --content, not both");
     ValidateOptions o;
     o.help = *parsed == ParseOutcome::Help;
     o.contentDir = !positional.empty() ? positional : !flagged.empty() ? flagged : defaultContentDir;

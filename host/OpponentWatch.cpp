@@ -5,9 +5,9 @@
 
 #include "platform/core/FindComponents.h"
 #include "platform/physics/Rigidbody.h"
-#include "racers/Finish.h"
 #include "racers/AIMovement.h"
 #include "racers/AIPlayer.h"
+#include "racers/Finish.h"
 #include "racers/Player.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Joystick.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/screen/Screen.h"
+#include "platform/ui/RectTransform.h"
 
 namespace platform {
 

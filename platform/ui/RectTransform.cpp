@@ -1,8 +1,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/reflect/TypeBuilder.h"
 
-#include "platform/ui/Canvas.h"
 #include "platform/screen/Screen.h"
+#include "platform/ui/Canvas.h"
 
 RACER_DEFINE_TYPE(platform::RectTransform, "RectTransform") {
     type.Field("anchorMin", &platform::RectTransform::anchorMin);

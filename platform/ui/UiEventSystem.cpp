@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/screen/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
-#include "platform/screen/Screen.h"
 #include "platform/ui/UiScene.h"
 
 namespace platform {
@@ -17,7 +17,9 @@ UiEventSystem::UiEventSystem(World& world, TouchService& touch) : world_(world),
     });
 }
 
-bool UiEventSystem::IsOverGui(Vec2 position) const { return HitTestUi(world_, Screen::Of(world_), position) != nullptr; }
+bool UiEventSystem::IsOverGui(Vec2 position) const {
+    return HitTestUi(world_, Screen::Of(world_), position) != nullptr;
+}
 
 Button* UiEventSystem::ButtonAt(Vec2 position) const {
     const Graphic* g = HitTestUi(world_, Screen::Of(world_), position);

@@ -5,9 +5,9 @@
 #include "platform/core/World.h"
 #include "platform/input/Joystick.h"
 #include "platform/input/TouchService.h"
+#include "platform/screen/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/screen/Screen.h"
 
 using namespace platform;
 

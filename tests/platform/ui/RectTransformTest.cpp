@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
-#include "platform/ui/Canvas.h"
 #include "platform/screen/Screen.h"
+#include "platform/ui/Canvas.h"
 
 using namespace platform;
 

@@ -4,11 +4,11 @@
 
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/screen/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/screen/Screen.h"
 #include "platform/ui/Text.h"
 
 using namespace platform;
