@@ -69,7 +69,7 @@ int FallBackToSim(const PlayOptions& o, const std::string& reason) {
     for (const Command& c : CommandTable())
         if (c.name == "sim") {
             std::fprintf(stderr, "racer play: %s; running headless races instead ('racer sim')\n", reason.c_str());
-            std::vector<std::string> args{"--level", std::to_string(o.level), "--seed", std::to_string(o.seed)};
+            std::vector<std::string> args{"--level", std::to_string(std::max(1, o.level)), "--seed", std::to_string(o.seed)};
             if (o.contentDir != DefaultContentDir()) args.insert(args.end(), {"--content", o.contentDir});
             return c.run(args);
         }
@@ -99,7 +99,8 @@ int RunWindowed(const PlayOptions& o) {
     platform::Screen& screen = *host.GetScreen();
     const platform::rx::ScopedSubscription screenLink = window.ConnectScreen(screen);
 
-    if (const platform::Status load = host.LoadLevel(o.level); !load) {
+    // Without --level the game resumes at the saved position, as a player reopening it would.
+    if (const platform::Status load = o.level > 0 ? host.LoadLevel(o.level) : host.LoadCurrentLevel(); !load) {
         return Report(kCommand, load.Errors(), std::cerr);
     }
 
