@@ -12,6 +12,7 @@
 #include "app/ContentCheck.h"
 #include "app/FrameStats.h"
 #include "host/GameHost.h"
+#include "levels/LevelSystem.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/VirtualCameraBrain.h"
@@ -129,8 +130,10 @@ int RunWindowed(const PlayOptions& o) {
     auto last = Clock::now();
     int64_t frame = 0;
     bool cameraChecked = false;
-    const auto noCamera = [&o] {
-        std::fprintf(stderr, "racer play: level %d has no Camera in its scenes, so there is nothing to draw\n", o.level);
+    auto* progression = host.Progression();
+    const int shownLevel = o.level > 0 ? o.level : (progression ? progression->CurrentLevelIndex() + 1 : 1);
+    const auto noCamera = [shownLevel] {
+        std::fprintf(stderr, "racer play: level %d has no Camera in its scenes, so there is nothing to draw\n", shownLevel);
         return kExitFailure;
     };
     platform::Status screenshotWritten;

@@ -5,6 +5,7 @@ PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libstb-dev libcli11-dev
+  libplplot-dev plplot-driver-cairo
   libglfw3-dev libgl-dev libegl-dev libgl1-mesa-dri libopenal-dev
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev

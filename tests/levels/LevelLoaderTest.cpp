@@ -163,3 +163,35 @@ TEST(TrackLayoutTest, SavesWorldPointsAndTheSetterAppliesTheCurrentLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SplinePointSetterTest, AppliesTheCurrentLevelWhenEnabledAndKeepsTheShapeWhileEnabled) {
+    LoaderContent content("setter");
+    for (int n : {3, 4})
+        content.Write("assets/levels/list/L" + std::to_string(n) + ".asset.json",
+                      R"({"format": 1, "type": "GameLevel", "name": "L)" + std::to_string(n) +
+                          R"(", "fields": {"splinePoints": [{"position": [1, 0, 0]}, {"position": [1, 0, )" +
+                          std::to_string(n * 11) + R"(]}]}})");
+    content.Write("scenes/Level3.scene.json", R"({"format": 1, "name": "Level3", "objects": [
+        {"id": "track", "name": "Track", "position": [5, 0, 0], "components": [
+          {"type": "SplinePath", "fields": {"type": "Linear", "points": [{"position": [0, 0, 0]}, {"position": [0, 0, 9]}]}},
+          {"id": "setter", "type": "SplinePointSetter", "fields": {"trackSpline": {"object": "track"},
+            "gameLevelSystem": {"asset": "levels/GameLevelSystem"}}}]}]})");
+    auto host = content.OpenHostWithScenes();
+    ASSERT_TRUE(host->LoadLevel(3).Ok());
+    auto* spline = platform::FindComponent<platform::SplinePath>(host->GetWorld());
+    auto* setter = platform::FindComponent<SplinePointSetter>(host->GetWorld());
+    ASSERT_TRUE(spline && setter);
+    EXPECT_NEAR(spline->GetPoints()[1].position.z, 33.0f, 1e-4);
+    EXPECT_NEAR(spline->GetPoints()[1].position.x, 1.0f, 1e-4) << "world space, though the track object sits at x = 5";
+    EXPECT_EQ(setter->AppliedLevel()->Name(), "L3");
+    LoaderOf(*host)->GetLevelSystem()->ProceedToNextLevel();
+    EXPECT_NEAR(spline->GetPoints()[1].position.z, 33.0f, 1e-4);
+    setter->SetEnabled(false);
+    setter->SetEnabled(true);
+    EXPECT_NEAR(spline->GetPoints()[1].position.z, 44.0f, 1e-4);
+    EXPECT_EQ(setter->AppliedLevel()->Name(), "L4");
+}
+
+}  // namespace
