@@ -162,7 +162,7 @@ std::pair<int, int> LevelSystem::PositionOfGlobalIndex(int globalIndex) const {
 }
 
 platform::Status LevelSystem::Check() const {
-    const std::string where = Path().empty() ? Name() : Path();
+    const std::string where = Path().empty() ? Name() : "content/assets/" + Path() + ".asset.json";
     platform::Diagnostics errors;
     if (levels.empty())
         errors.push_back({platform::ErrorCode::ContentInvalid, where + "#/fields/levels",
@@ -172,9 +172,9 @@ platform::Status LevelSystem::Check() const {
         if (levels[c].levels.empty())
             errors.push_back({platform::ErrorCode::ContentInvalid, pointer, "expected at least one level in the chapter"});
         for (size_t l = 0; l < levels[c].levels.size(); ++l)
-            if (!levels[c].levels[l])
+            if (!dynamic_cast<const GameAssets::Scripts::Level::GameLevel*>(levels[c].levels[l].Get()))
                 errors.push_back({platform::ErrorCode::ContentInvalid, pointer + "/" + std::to_string(l),
-                                  "expected a level asset"});
+                                  "expected a GameLevel asset"});
     }
     if (errors.empty()) return {};
     return platform::Fail(std::move(errors));
