@@ -40,11 +40,42 @@ int Clamp(int v, int lo, int hi) {
 
 }  // namespace
 
+class LevelSystem::StoreBatch {
+public:
+    explicit StoreBatch(LevelSystem& system) : system_(system) { ++system_.batchDepth_; }
+    ~StoreBatch() {
+        if (--system_.batchDepth_ > 0 || system_.pendingWrites_.empty()) return;
+        if (platform::SettingsStore* store = system_.Store()) store->SetInts(system_.pendingWrites_);
+        system_.pendingWrites_.clear();
+    }
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+
+private:
+    LevelSystem& system_;
+};
+
+void LevelSystem::Save(const char* key, int value) {
+    if (!Store()) return;
+    // A later write of the same key within the batch replaces the earlier one.
+    for (auto& [k, v] : pendingWrites_)
+        if (k == key) {
+            v = value;
+            return;
+        }
+    pendingWrites_.emplace_back(key, value);
+    if (batchDepth_ == 0) {
+        Store()->SetInts(pendingWrites_);
+        pendingWrites_.clear();
+    }
+}
+
 platform::SettingsStore* LevelSystem::Store() const {
     return GetWorld() ? GetWorld()->Service<platform::SettingsStore>() : nullptr;
 }
 
 void LevelSystem::OnEnable() {
+    const StoreBatch batch(*this);
     const platform::SettingsStore* store = Store();
     const int level = store ? store->GetInt(levelKey, 0) : 0;
     const int chapter = store ? store->GetInt(chapterKey, 0) : 0;
@@ -86,22 +117,23 @@ LevelSystem::Level* LevelSystem::Current() const {
 
 void LevelSystem::WriteLevelIndexInChapter(int value) {
     currentLevelIndexInChapter = Clamp(value, 0, LevelCountInChapter() - 1);
-    if (platform::SettingsStore* store = Store()) store->SetInt(levelKey, value);
+    Save(levelKey, value);
 }
 
 void LevelSystem::WriteChapterIndex(int value) {
     currentChapterIndex = Clamp(value, 0, ChapterCount() - 1);
-    if (platform::SettingsStore* store = Store()) store->SetInt(chapterKey, value);
+    Save(chapterKey, value);
 }
 
 void LevelSystem::WriteVirtualLevel(int value) {
     virtualLevelIndexForUI = value;
-    if (platform::SettingsStore* store = Store()) store->SetInt(virtualLevel, value);
+    Save(virtualLevel, value);
 }
 
 void LevelSystem::SetVirtualLevel() { WriteVirtualLevel(GlobalIndexOfFields()); }
 
 void LevelSystem::ProceedToNextLevel() {
+    const StoreBatch batch(*this);
     if (CurrentLevelIndexInChapter() + 1 == LevelCountInChapter()) {
         if (CurrentChapterIndex() + 1 == ChapterCount()) {
             WriteChapterIndex(restartChapterIndex);
@@ -120,6 +152,7 @@ void LevelSystem::ProceedToNextLevel() {
 }
 
 void LevelSystem::ProceedToPreviousLevel() {
+    const StoreBatch batch(*this);
     if (CurrentLevelIndexInChapter() != 0) {
         WriteLevelIndexInChapter(CurrentLevelIndexInChapter() - 1);
     } else if (CurrentChapterIndex() != 0) {
@@ -133,17 +166,20 @@ void LevelSystem::ProceedToPreviousLevel() {
 }
 
 void LevelSystem::ResetLevel() {
+    const StoreBatch batch(*this);
     WriteLevelIndexInChapter(0);
     WriteVirtualLevel(0);
     if (onLevelsReset) onLevelsReset->Raise();
 }
 
 void LevelSystem::ResetChapter() {
+    const StoreBatch batch(*this);
     WriteChapterIndex(0);
     if (onChapterReset) onChapterReset->Raise();
 }
 
 void LevelSystem::SetLevel(int chapter, int level) {
+    const StoreBatch batch(*this);
     WriteChapterIndex(chapter);
     WriteLevelIndexInChapter(level);
     SetVirtualLevel();

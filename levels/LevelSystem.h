@@ -18,7 +18,8 @@ namespace ZentroGame::LevelSystem {
 /// The level progression: chapters of levels, the position (chapter, level in chapter) and a display counter that
 /// keeps counting after play wraps to the restart point. The position is stored at every change and read back when
 /// the asset is enabled; the chapter index is restored before the level index, so a stored level of a longer chapter
-/// comes back as stored. Without a settings store in the world the position lives in memory only.
+/// comes back as stored. The writes of one operation are saved together when it returns (one transaction in the
+/// SQLite store), so a crash never tears a position. Without a settings store the position lives in memory only.
 class LevelSystem : public platform::DataAsset {
     RACER_OBJECT(LevelSystem, platform::DataAsset)
 
@@ -83,6 +84,10 @@ protected:
     int32_t currentChapterIndex = 0;
 
 private:
+    /// Collects the store writes of one operation and saves them together when the outermost one ends, so a crash
+    /// never leaves a chapter of one position beside the level of another.
+    class StoreBatch;
+    void Save(const char* key, int value);
     void WriteLevelIndexInChapter(int value);
     void WriteChapterIndex(int value);
     void WriteVirtualLevel(int value);
@@ -91,6 +96,8 @@ private:
     [[nodiscard]] platform::SettingsStore* Store() const;
 
     int32_t virtualLevelIndexForUI = 0;
+    int batchDepth_ = 0;
+    std::vector<std::pair<std::string, int32_t>> pendingWrites_;
 };
 
 /// The game's progression asset; it adds nothing to `LevelSystem`.

@@ -33,6 +33,7 @@ TEST(SimCampaignTest, PlaysOnThroughTheProgressionAndASecondRunResumes) {
     ASSERT_EQ(code, 0) << first;
     EXPECT_NE(first.find("chapter=0 levelInChapter=0 virtual=0 scene=Level1"), std::string::npos) << first;
     EXPECT_NE(first.find("chapter=0 levelInChapter=1 virtual=1 scene=Level2"), std::string::npos) << first;
+    EXPECT_NE(first.find("saved: chapter=0 levelInChapter=2 virtual=2 scene=Level3"), std::string::npos) << first;
     const std::string second = Campaign(store, 1, code);
     ASSERT_EQ(code, 0) << second;
     EXPECT_NE(second.find("level=3 result=won"), std::string::npos) << second;

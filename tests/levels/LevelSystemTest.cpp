@@ -167,3 +167,61 @@ TEST(LevelSystemContentTest, CurrentAfterResetChapterBeyondChapterZeroReturnsALe
 }
 
 }  // namespace
+
+namespace {
+
+/// Records every write the progression makes, as the calls reach the store.
+class RecordingStore final : public platform::SettingsStore {
+public:
+    [[nodiscard]] int32_t GetInt(std::string_view key, int32_t d) const override {
+        auto it = values.find(std::string(key));
+        return it == values.end() ? d : it->second;
+    }
+    void SetInt(std::string_view key, int32_t value) override {
+        calls.push_back({{std::string(key), value}});
+        values[std::string(key)] = value;
+    }
+    void SetInts(const std::vector<std::pair<std::string, int32_t>>& batch) override {
+        calls.push_back(batch);
+        for (const auto& [k, v] : batch) values[k] = v;
+    }
+    void DeleteKey(std::string_view key) override { values.erase(std::string(key)); }
+    [[nodiscard]] bool HasKey(std::string_view key) const override { return values.count(std::string(key)) > 0; }
+    std::map<std::string, int32_t> values;
+    std::vector<std::vector<std::pair<std::string, int32_t>>> calls;
+};
+
+TEST(LevelSystemStoreTest, EachOperationSavesItsPositionInOneWrite) {
+    levels_test::ProgressionContent content("batch", {2, 3}, 1, 0);
+    GameHost::Options o;
+    o.contentDir = content.Path();
+    GameHost host(o);
+    RecordingStore store;
+    const platform::ServiceRegistration served = host.GetWorld().RegisterService<platform::SettingsStore>(store);
+    GameLevelSystem* system = levels_test::ProgressionContent::LoadProgression(host);
+    ASSERT_NE(system, nullptr);
+    using Batch = std::vector<std::pair<std::string, int32_t>>;
+    ASSERT_EQ(store.calls.size(), 1u) << "the enable writes back all three keys at once";
+    EXPECT_EQ(store.calls[0], (Batch{{"chapter", 0}, {"level", 0}, {"virtualLevel", 0}}));
+    system->ProceedToNextLevel();
+    system->ProceedToNextLevel();  // the chapter end: chapter, level and counter together
+    ASSERT_EQ(store.calls.size(), 3u);
+    EXPECT_EQ(store.calls[2], (Batch{{"chapter", 1}, {"level", 0}, {"virtualLevel", 2}}));
+    system->SetLevel(0, 1);
+    ASSERT_EQ(store.calls.size(), 4u);
+    EXPECT_EQ(store.calls[3], (Batch{{"chapter", 0}, {"level", 1}, {"virtualLevel", 1}}));
+}
+
+TEST(LevelSystemStoreTest, TheSqliteStoreKeepsABatchWhole) {
+    levels_test::ProgressionContent content("sqlitebatch", {1}, 0, 0);
+    {
+        auto opened = platform::SqliteSettingsStore::Open(content.StorePath());
+        opened.store->SetInts({{"chapter", 4}, {"level", 7}, {"virtualLevel", 12}});
+    }
+    auto reopened = platform::SqliteSettingsStore::Open(content.StorePath());
+    EXPECT_EQ(reopened.store->GetInt("chapter", -1), 4);
+    EXPECT_EQ(reopened.store->GetInt("level", -1), 7);
+    EXPECT_EQ(reopened.store->GetInt("virtualLevel", -1), 12);
+}
+
+}  // namespace
