@@ -80,6 +80,17 @@ int RunSimCampaign(const SimOptions& o, std::ostream& out, std::ostream& err) {
         results.push_back(result);
     }
     if (results.size() > 1) out << FormatRaceSummary(results) << '\n';
+    // Read back from the store by a fresh run, as the next start of the game would see it.
+    GameHost::Options readBack;
+    readBack.contentDir = o.contentDir;
+    readBack.settings = true;
+    readBack.settingsPath = store;
+    GameHost next(readBack);
+    if (const auto* progression = next.Progression())
+        out << "saved: chapter=" << progression->CurrentChapterIndex()
+            << " levelInChapter=" << progression->CurrentLevelIndexInChapter()
+            << " virtual=" << progression->VirtualLevelIndexForUI() << " scene=Level"
+            << progression->CurrentLevelIndex() + 1 << '\n';
     return kExitOk;
 }
 
