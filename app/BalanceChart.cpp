@@ -53,7 +53,8 @@ platform::Status WriteWinRateChart(const std::string& pngPath, const std::vector
 
 #else
 
-platform::Status WriteWinRateChart(const std::string& pngPath, const std::vector<WinRateSeries>&, const std::vector<int>&) {
+platform::Status WriteWinRateChart(const std::string& pngPath, const std::vector<WinRateSeries>&,
+                                   const std::vector<int>&) {
     return platform::Fail(platform::ErrorCode::Unavailable, pngPath,
                           "this build has no chart support (install libplplot-dev and plplot-driver-cairo)");
 }

@@ -38,7 +38,8 @@ int RunBalanceCommand(const std::vector<std::string>& args, const std::string& d
     auto cli = NewCommandLine(kCommand,
                               "Races every level of the level progression M times at each skill and writes the win "
                               "rate per level and skill as CSV and a PNG chart.");
-    AddNumberFlag(*cli, "--races", races, 1, 10000, "a count from 1 to 10000", "races per level and skill (default 10)");
+    AddNumberFlag(*cli, "--races", races, 1, 10000, "a count from 1 to 10000",
+                  "races per level and skill (default 10)");
     cli->add_option("--skills", skills, "autopilot skills in [0, 1] (default 1 0.85 0.7)")
         ->check(CLI::Range(0.0f, 1.0f))
         ->expected(1, 16);
@@ -61,8 +62,11 @@ int RunBalanceCommand(const std::vector<std::string>& args, const std::string& d
         GameHost probe(o);
         auto* progression = probe.Progression();
         if (!progression)
-            return Report(kCommand, platform::Fail(platform::ErrorCode::ContentInvalid, GameHost::kProgressionAsset,
-                                                   "the content has no level progression").diagnostics, err);
+            return Report(kCommand,
+                          platform::Fail(platform::ErrorCode::ContentInvalid, GameHost::kProgressionAsset,
+                                         "the content has no level progression")
+                              .diagnostics,
+                          err);
         if (const platform::Status check = progression->Check(); !check) return Report(kCommand, check.Errors(), err);
         for (int c = 0; c < progression->ChapterCount(); ++c)
             chapterOf.insert(chapterOf.end(), progression->Chapters()[static_cast<size_t>(c)].levels.size(), c);
@@ -77,7 +81,8 @@ int RunBalanceCommand(const std::vector<std::string>& args, const std::string& d
                 o.contentDir = contentDir;
                 o.seed = raceSeed;
                 GameHost game(o);
-                if (const platform::Status load = game.LoadLevel(level); !load) return Report(kCommand, load.Errors(), err);
+                if (const platform::Status load = game.LoadLevel(level); !load)
+                    return Report(kCommand, load.Errors(), err);
                 RaceSimulator::Settings settings;
                 settings.level = level;
                 settings.race = race + 1;
@@ -86,7 +91,11 @@ int RunBalanceCommand(const std::vector<std::string>& args, const std::string& d
                 RaceResult result;
                 std::string error;
                 if (!RaceSimulator::Run(game, settings, result, error))
-                    return Report(kCommand, platform::Fail(platform::ErrorCode::ContentInvalid, "Level" + std::to_string(level), error).diagnostics, err);
+                    return Report(
+                        kCommand,
+                        platform::Fail(platform::ErrorCode::ContentInvalid, "Level" + std::to_string(level), error)
+                            .diagnostics,
+                        err);
                 Cell& cell = cells[s][static_cast<size_t>(level - 1)];
                 ++cell.races;
                 if (result.outcome == RaceOutcome::Won) ++cell.wins;
@@ -101,12 +110,15 @@ int RunBalanceCommand(const std::vector<std::string>& args, const std::string& d
         for (size_t s = 0; s < skills.size(); ++s) {
             const Cell& c = cells[s][static_cast<size_t>(level - 1)];
             char line[128];
-            std::snprintf(line, sizeof line, "%d,%d,%.2f,%d,%d,%.3f\n", level, chapterOf[static_cast<size_t>(level - 1)] + 1,
-                          static_cast<double>(skills[s]), c.races, c.wins, c.Rate());
+            std::snprintf(line, sizeof line, "%d,%d,%.2f,%d,%d,%.3f\n", level,
+                          chapterOf[static_cast<size_t>(level - 1)] + 1, static_cast<double>(skills[s]), c.races,
+                          c.wins, c.Rate());
             csv << line;
         }
     csv.flush();
-    if (!csv) return Report(kCommand, platform::Fail(platform::ErrorCode::IoFailed, csvPath, "cannot write").diagnostics, err);
+    if (!csv)
+        return Report(kCommand, platform::Fail(platform::ErrorCode::IoFailed, csvPath, "cannot write").diagnostics,
+                      err);
 
     // The closing table: win rate per chapter and skill.
     out << "chapter";
@@ -140,7 +152,8 @@ int RunBalanceCommand(const std::vector<std::string>& args, const std::string& d
     }
     std::vector<int> chapterStarts;
     for (int l = 0; l < levels; ++l)
-        if (l == 0 || chapterOf[static_cast<size_t>(l)] != chapterOf[static_cast<size_t>(l - 1)]) chapterStarts.push_back(l + 1);
+        if (l == 0 || chapterOf[static_cast<size_t>(l)] != chapterOf[static_cast<size_t>(l - 1)])
+            chapterStarts.push_back(l + 1);
     if (const platform::Status chart = WriteWinRateChart(chartPath, series, chapterStarts); !chart)
         return Report(kCommand, chart.Errors(), err);
     out << "balance: wrote " << csvPath << " and " << chartPath << '\n';

@@ -139,8 +139,8 @@ CLI::Option* AddPathFlag(CLI::App& cli, const std::string& flag, std::string& ta
                          const std::string& description) {
     return cli.add_option(flag, target, description)
         ->type_name(typeName)
-        ->check(CLI::Validator(
-            [](std::string& v) -> std::string { return v.empty() ? "empty path" : std::string(); }, ""));
+        ->check(
+            CLI::Validator([](std::string& v) -> std::string { return v.empty() ? "empty path" : std::string(); }, ""));
 }
 
 }  // namespace app

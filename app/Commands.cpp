@@ -13,7 +13,8 @@ namespace app {
 const std::vector<Command>& CommandTable() {
     static const std::vector<Command> table{
         {"balance", "race every level at several skills and write the win rates as CSV and a PNG chart", RunBalance},
-        {"level", "copy a level's track spline between its scene and its level asset (save-points, load-points)", RunLevel},
+        {"level", "copy a level's track spline between its scene and its level asset (save-points, load-points)",
+         RunLevel},
         {"play", "open the game window and play (headless races without a display)", RunPlay},
         {"sim", "run races headless with an autopilot or a scripted input log", RunSim},
         {"validate", "check every content file (scenes, templates, assets)", RunValidate},
@@ -43,7 +44,10 @@ int RunRacer(const std::vector<std::string>& args, std::ostream& out, std::ostre
         // A word where a command belongs is a command the build does not have.
         const auto extras = cli->remaining();
         if (!extras.empty() && !extras.front().starts_with("-"))
-            return Report("racer", platform::Fail(platform::ErrorCode::Usage, "", "unknown command '" + extras.front() + "'").diagnostics, err);
+            return Report(
+                "racer",
+                platform::Fail(platform::ErrorCode::Usage, "", "unknown command '" + extras.front() + "'").diagnostics,
+                err);
         return Report("racer", parsed.Errors(), err);
     }
     if (*parsed == ParseOutcome::Help) {

@@ -16,7 +16,8 @@ bool EnsureValidContent(const std::string& contentDir) {
 
 platform::Status CheckLevelListed(const std::string& contentDir, int level) {
     platform::content::ContentErrors errors;
-    const auto project = platform::content::ProjectSettings::Load(platform::content::DirectorySource(contentDir), errors);
+    const auto project =
+        platform::content::ProjectSettings::Load(platform::content::DirectorySource(contentDir), errors);
     if (!errors.empty()) {
         platform::Diagnostics diagnostics;
         for (const auto& e : errors) diagnostics.push_back({platform::ErrorCode::ContentInvalid, "", e.ToString()});
@@ -24,9 +25,9 @@ platform::Status CheckLevelListed(const std::string& contentDir, int level) {
     }
     const std::string scene = "Level" + std::to_string(level);
     if (project.BuildIndexOf(scene) < 0)
-        return platform::Fail(platform::ErrorCode::Usage, "--level",
-                              "no level " + std::to_string(level) + ": the build's scene list has no scene \"" + scene +
-                                  "\"");
+        return platform::Fail(
+            platform::ErrorCode::Usage, "--level",
+            "no level " + std::to_string(level) + ": the build's scene list has no scene \"" + scene + "\"");
     return {};
 }
 

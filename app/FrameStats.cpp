@@ -28,7 +28,8 @@ void PrintStats(const std::vector<FrameRecord>& frames, const std::string& rende
     }
     const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
     std::sort(ms.begin(), ms.end());
-    const double p95 = ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(0.95 * static_cast<double>(ms.size()))) - 1)];
+    const double p95 =
+        ms[std::min(ms.size() - 1, static_cast<size_t>(std::ceil(0.95 * static_cast<double>(ms.size()))) - 1)];
     const double n = static_cast<double>(ms.size());
     char line[256];
     out << "renderer: " << renderer << '\n';

@@ -52,7 +52,8 @@ platform::Status WriteJson(const std::string& path, const nlohmann::json& doc) {
         outFile << doc.dump(2) << '\n';
         if (!outFile) return platform::Fail(platform::ErrorCode::IoFailed, path, "cannot write");
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) return platform::Fail(platform::ErrorCode::IoFailed, path, "cannot replace");
+    if (std::rename(temp.c_str(), path.c_str()) != 0)
+        return platform::Fail(platform::ErrorCode::IoFailed, path, "cannot replace");
     return {};
 }
 
@@ -88,18 +89,25 @@ int RunLevelCommand(const std::vector<std::string>& args, const std::string& def
         return kExitOk;
     }
     if (action.empty())
-        return Report(kCommand, platform::Fail(platform::ErrorCode::Usage, "", "expected save-points or load-points and a level number").diagnostics, err);
+        return Report(
+            kCommand,
+            platform::Fail(platform::ErrorCode::Usage, "", "expected save-points or load-points and a level number")
+                .diagnostics,
+            err);
     GameHost::Options options;
     options.contentDir = contentDir;
     GameHost host(options);
     if (const platform::Status load = host.LoadLevel(level); !load) return Report(kCommand, load.Errors(), err);
     auto* progression = host.Progression();
-    auto* gameLevel = progression ? dynamic_cast<GameAssets::Scripts::Level::GameLevel*>(progression->Current()) : nullptr;
+    auto* gameLevel =
+        progression ? dynamic_cast<GameAssets::Scripts::Level::GameLevel*>(progression->Current()) : nullptr;
     auto* spline = platform::FindComponent<platform::SplinePath>(host.GetWorld());
     if (!gameLevel || !spline)
-        return Report(kCommand, platform::Fail(platform::ErrorCode::ContentInvalid, "Level" + std::to_string(level),
-                                               "needs a GameLevel in the progression and a track spline in its scene")
-                                    .diagnostics, err);
+        return Report(kCommand,
+                      platform::Fail(platform::ErrorCode::ContentInvalid, "Level" + std::to_string(level),
+                                     "needs a GameLevel in the progression and a track spline in its scene")
+                          .diagnostics,
+                      err);
     if (action == "save-points") {
         const size_t before = gameLevel->SplinePoints().size();
         (void)gameLevel->SavePoints();
@@ -107,7 +115,8 @@ int RunLevelCommand(const std::vector<std::string>& args, const std::string& def
         auto doc = ReadJson(file);
         if (!doc) return Report(kCommand, doc.Errors(), err);
         (*doc)["fields"]["splinePoints"] = PointsJson(gameLevel->SplinePoints());
-        if (const platform::Status written = WriteJson(file, *doc); !written) return Report(kCommand, written.Errors(), err);
+        if (const platform::Status written = WriteJson(file, *doc); !written)
+            return Report(kCommand, written.Errors(), err);
         out << "level " << level << ": saved " << gameLevel->SplinePoints().size() << " world-space points (was "
             << before << ") from the track of scene Level" << level << " into " << file << '\n';
         return kExitOk;
@@ -117,14 +126,19 @@ int RunLevelCommand(const std::vector<std::string>& args, const std::string& def
     auto doc = ReadJson(file);
     if (!doc) return Report(kCommand, doc.Errors(), err);
     nlohmann::json* component = FirstSplineComponent((*doc)["objects"]);
-    if (!component) return Report(kCommand, platform::Fail(platform::ErrorCode::ContentInvalid, file, "no SplinePath").diagnostics, err);
+    if (!component)
+        return Report(kCommand, platform::Fail(platform::ErrorCode::ContentInvalid, file, "no SplinePath").diagnostics,
+                      err);
     (*component)["fields"]["points"] = PointsJson(spline->GetPoints(platform::SplinePath::Space::Local));
-    if (const platform::Status written = WriteJson(file, *doc); !written) return Report(kCommand, written.Errors(), err);
+    if (const platform::Status written = WriteJson(file, *doc); !written)
+        return Report(kCommand, written.Errors(), err);
     out << "level " << level << ": loaded " << gameLevel->SplinePoints().size() << " points from " << gameLevel->Path()
         << " into the track of " << file << '\n';
     return kExitOk;
 }
 
-int RunLevel(const std::vector<std::string>& args) { return RunLevelCommand(args, DefaultContentDir(), std::cout, std::cerr); }
+int RunLevel(const std::vector<std::string>& args) {
+    return RunLevelCommand(args, DefaultContentDir(), std::cout, std::cerr);
+}
 
 }  // namespace app

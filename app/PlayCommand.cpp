@@ -42,11 +42,11 @@ int RunPlay(const std::vector<std::string>& args) {
 #endif
     if (!canDraw && !options.screenshot.empty()) {
         // A requested picture that cannot be made is an error, not a headless success.
-        return Report(kCommand,
-                      platform::Fail(platform::ErrorCode::Unavailable, "",
-                                     std::string(why) + ", so no screenshot can be taken")
-                          .diagnostics,
-                      std::cerr);
+        return Report(
+            kCommand,
+            platform::Fail(platform::ErrorCode::Unavailable, "", std::string(why) + ", so no screenshot can be taken")
+                .diagnostics,
+            std::cerr);
     }
     if (!canDraw) return FallBackToSim(options, why);
     return RunWindowed(options);

@@ -41,15 +41,17 @@ struct PlayFlags {
 
 std::unique_ptr<CLI::App> PlayCommandLine(PlayFlags& f) {
     PlayOptions& o = f.options;
-    auto cli = NewCommandLine("racer play",
-                              "Opens the game window and runs the main scene \"Game\" on the saved level. Tap (click) to start,\n"
-                              "drag sideways to steer. F12 saves a screenshot (racer-<frame>.png), Esc closes the window.\n"
-                              "Without a display it runs 'racer sim' instead.");
+    auto cli = NewCommandLine(
+        "racer play",
+        "Opens the game window and runs the main scene \"Game\" on the saved level. Tap (click) to start,\n"
+        "drag sideways to steer. F12 saves a screenshot (racer-<frame>.png), Esc closes the window.\n"
+        "Without a display it runs 'racer sim' instead.");
     AddNumberFlag(*cli, "--frames", o.frames, 1, 100000000, "a whole number of at least 1",
                   "render N frames (1/60 s of game time each), then exit");
     AddPathFlag(*cli, "--screenshot", o.screenshot, "FILE", "write the last frame as a PNG (needs --frames)");
     cli->add_flag("--autopilot", o.autopilot, "let the autopilot tap and steer");
-    AddNumberFlag(*cli, "--level", o.level, 1, 9999, "a level number from 1", "jump to this level (global number from 1) with SetLevel;\ndefault: resume at the saved position");
+    AddNumberFlag(*cli, "--level", o.level, 1, 9999, "a level number from 1",
+                  "jump to this level (global number from 1) with SetLevel;\ndefault: resume at the saved position");
     AddNumberFlag(*cli, "--width", o.width, 16, 16384, "a whole number of pixels from 16 to 16384",
                   "window width in pixels (default 720)");
     AddNumberFlag(*cli, "--height", o.height, 16, 16384, "a whole number of pixels from 16 to 16384",
@@ -77,7 +79,8 @@ std::unique_ptr<CLI::App> PlayCommandLine(PlayFlags& f) {
 
 }  // namespace
 
-platform::Result<PlayOptions> ParsePlayOptions(const std::vector<std::string>& args, const std::string& defaultContentDir) {
+platform::Result<PlayOptions> ParsePlayOptions(const std::vector<std::string>& args,
+                                               const std::string& defaultContentDir) {
     PlayFlags f;
     f.options.contentDir = defaultContentDir;
     auto cli = PlayCommandLine(f);

@@ -1,8 +1,8 @@
 #include "app/SimCampaign.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "host/GameHost.h"
@@ -34,7 +34,8 @@ int RunSimCampaign(const SimOptions& o, std::ostream& out, std::ostream& err) {
     ScratchStore scratch;
     std::string store = o.storePath;
     if (store.empty()) {
-        store = (std::filesystem::temp_directory_path() / ("racer-campaign-" + std::to_string(getpid()) + ".db")).string();
+        store =
+            (std::filesystem::temp_directory_path() / ("racer-campaign-" + std::to_string(getpid()) + ".db")).string();
         scratch.path = store;
     }
     std::vector<RaceResult> results;

@@ -14,12 +14,12 @@
 #include "app/ReadablePath.h"
 #include "app/SimCampaign.h"
 #include "app/SimOptions.h"
-#include "platform/content/ContentValidator.h"
-#include "platform/input/InputLog.h"
 #include "host/GameHost.h"
 #include "host/RaceSimulator.h"
 #include "host/RaceSummary.h"
 #include "host/TraceWriter.h"
+#include "platform/content/ContentValidator.h"
+#include "platform/input/InputLog.h"
 
 namespace app {
 
@@ -52,7 +52,8 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
         out << SimUsage();
         return kExitOk;
     }
-    if (auto readable = CheckReadableDirectory(o.contentDir); !readable) return Report(kCommand, readable.Errors(), err);
+    if (auto readable = CheckReadableDirectory(o.contentDir); !readable)
+        return Report(kCommand, readable.Errors(), err);
     // The whole content set is checked up front, so a broken file is reported even if this level does not use it.
     if (!platform::content::CheckContentAtStartup(o.contentDir, err)) return kExitFailure;
     if (o.campaign > 0) return RunSimCampaign(o, out, err);
@@ -70,7 +71,9 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
         traceFile.open(o.tracePath, std::ios::binary | std::ios::trunc);
         if (!traceFile) {
             const std::string reason = std::strerror(errno);
-            return Report(kCommand, platform::Fail(platform::ErrorCode::IoFailed, o.tracePath, "cannot write: " + reason).diagnostics, err);
+            return Report(
+                kCommand,
+                platform::Fail(platform::ErrorCode::IoFailed, o.tracePath, "cannot write: " + reason).diagnostics, err);
         }
         trace = std::make_unique<TraceWriter>(traceFile);
     }
@@ -110,13 +113,17 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
     if (trace) {
         traceFile.flush();
         if (!traceFile)
-            return Report(kCommand, platform::Fail(platform::ErrorCode::IoFailed, o.tracePath, "writing failed").diagnostics, err);
+            return Report(kCommand,
+                          platform::Fail(platform::ErrorCode::IoFailed, o.tracePath, "writing failed").diagnostics,
+                          err);
     }
     if (results.size() > 1) out << FormatRaceSummary(results) << '\n';
     if (o.stats) out << FormatStats(simulated, wall, physics, frames) << '\n';
     return kExitOk;
 }
 
-int RunSim(const std::vector<std::string>& args) { return RunSimCommand(args, DefaultContentDir(), std::cout, std::cerr); }
+int RunSim(const std::vector<std::string>& args) {
+    return RunSimCommand(args, DefaultContentDir(), std::cout, std::cerr);
+}
 
 }  // namespace app

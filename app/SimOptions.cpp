@@ -42,7 +42,8 @@ std::unique_ptr<CLI::App> SimCommandLine(SimOptions& o) {
 
 }  // namespace
 
-platform::Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args, const std::string& defaultContentDir) {
+platform::Result<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
+                                             const std::string& defaultContentDir) {
     SimOptions o;
     o.contentDir = defaultContentDir;
     auto cli = SimCommandLine(o);
@@ -51,7 +52,8 @@ platform::Result<SimOptions> ParseSimOptions(const std::vector<std::string>& arg
     o.help = *parsed == ParseOutcome::Help;
     o.skillGiven = cli->count("--skill") > 0;
     if (!o.inputPath.empty() && o.skillGiven)
-        return platform::Fail(platform::ErrorCode::Usage, "--skill", "steers the autopilot and cannot be used with --input");
+        return platform::Fail(platform::ErrorCode::Usage, "--skill",
+                              "steers the autopilot and cannot be used with --input");
     if (o.campaign > 0 && (cli->count("--level") > 0 || !o.inputPath.empty()))
         return platform::Fail(platform::ErrorCode::Usage, "--campaign",
                               "picks the levels from the saved progression and cannot be used with --level or --input");

@@ -1,8 +1,8 @@
 #include "app/ValidateCommand.h"
 
 #include "host/GameHost.h"
-#include "platform/content/ContentLoader.h"
 #include "levels/LevelSystem.h"
+#include "platform/content/ContentLoader.h"
 
 #include <CLI/CLI.hpp>
 
@@ -21,10 +21,11 @@ namespace {
 constexpr const char* kCommand = "racer validate";
 
 std::unique_ptr<CLI::App> ValidateCommandLine(std::string& positional, std::string& flagged) {
-    auto cli = NewCommandLine(kCommand,
-                              "Loads every content file under DIR (default: the shipped content) without starting the game\n"
-                              "and checks every reference, type, field, operation and argument. Each problem is printed "
-                              "as\n  FILE: /json/pointer: message");
+    auto cli =
+        NewCommandLine(kCommand,
+                       "Loads every content file under DIR (default: the shipped content) without starting the game\n"
+                       "and checks every reference, type, field, operation and argument. Each problem is printed "
+                       "as\n  FILE: /json/pointer: message");
     AddPathFlag(*cli, "DIR", positional, "", "content directory to check");
     AddPathFlag(*cli, "--content", flagged, "DIR", "the same, as a flag");
     return cli;
@@ -39,7 +40,8 @@ platform::Result<ValidateOptions> ParseValidateOptions(const std::vector<std::st
     auto parsed = ParseCommandLine(*cli, args);
     if (!parsed) return parsed.Forward();
     if (!positional.empty() && !flagged.empty())
-        return platform::Fail(platform::ErrorCode::Usage, "", "give the content directory as DIR or --content, not both");
+        return platform::Fail(platform::ErrorCode::Usage, "",
+                              "give the content directory as DIR or --content, not both");
     ValidateOptions o;
     o.help = *parsed == ParseOutcome::Help;
     o.contentDir = !positional.empty() ? positional : !flagged.empty() ? flagged : defaultContentDir;

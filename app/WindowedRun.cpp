@@ -53,7 +53,8 @@ GameHost::Options HostOptionsFor(const PlayOptions& o) {
     host.insets = o.insets;
 #ifdef RACER_HAS_AUDIO
     if (!o.mute) {
-        host.audioOutput = [contentDir = o.contentDir](platform::World& world) -> std::unique_ptr<platform::AudioOutput> {
+        host.audioOutput = [contentDir =
+                                o.contentDir](platform::World& world) -> std::unique_ptr<platform::AudioOutput> {
             auto openal = std::make_unique<platform::OpenAlOutput>(world);
             openal->Open();
             openal->SetContentRoot(contentDir);
@@ -70,7 +71,8 @@ int FallBackToSim(const PlayOptions& o, const std::string& reason) {
     for (const Command& c : CommandTable())
         if (c.name == "sim") {
             std::fprintf(stderr, "racer play: %s; running headless races instead ('racer sim')\n", reason.c_str());
-            std::vector<std::string> args{"--level", std::to_string(std::max(1, o.level)), "--seed", std::to_string(o.seed)};
+            std::vector<std::string> args{"--level", std::to_string(std::max(1, o.level)), "--seed",
+                                          std::to_string(o.seed)};
             if (o.contentDir != DefaultContentDir()) args.insert(args.end(), {"--content", o.contentDir});
             return c.run(args);
         }
@@ -108,8 +110,10 @@ int RunWindowed(const PlayOptions& o) {
     platform::GlTextureCache textures(o.contentDir);
     platform::GlRenderer renderer;
     platform::GlUiRenderer uiRenderer;
-    const platform::GlslDialect dialect = window.IsGles() ? platform::GlslDialect::Es300 : platform::GlslDialect::Desktop330;
-    if (platform::Status ready = renderer.Init(dialect, textures); !ready) return Report(kCommand, ready.Errors(), std::cerr);
+    const platform::GlslDialect dialect =
+        window.IsGles() ? platform::GlslDialect::Es300 : platform::GlslDialect::Desktop330;
+    if (platform::Status ready = renderer.Init(dialect, textures); !ready)
+        return Report(kCommand, ready.Errors(), std::cerr);
     if (platform::Status ready = uiRenderer.Init(dialect, kFontPath, textures); !ready)
         return Report(kCommand, ready.Errors(), std::cerr);
     platform::UiEventSystem& ui = *host.Ui();
@@ -133,7 +137,8 @@ int RunWindowed(const PlayOptions& o) {
     auto* progression = host.Progression();
     const int shownLevel = o.level > 0 ? o.level : (progression ? progression->CurrentLevelIndex() + 1 : 1);
     const auto noCamera = [shownLevel] {
-        std::fprintf(stderr, "racer play: level %d has no Camera in its scenes, so there is nothing to draw\n", shownLevel);
+        std::fprintf(stderr, "racer play: level %d has no Camera in its scenes, so there is nothing to draw\n",
+                     shownLevel);
         return kExitFailure;
     };
     platform::Status screenshotWritten;
@@ -156,7 +161,8 @@ int RunWindowed(const PlayOptions& o) {
         const int w = window.FramebufferWidth(), h = window.FramebufferHeight();
         int drawCalls = 0;
         if (w > 0 && h > 0) {
-            platform::DrawList list = platform::CollectRenderScene(world, static_cast<float>(w) / static_cast<float>(h));
+            platform::DrawList list =
+                platform::CollectRenderScene(world, static_cast<float>(w) / static_cast<float>(h));
             drawCalls += renderer.Render(list, w, h).drawCalls;
             drawCalls += uiRenderer.Render(platform::CollectUiScene(world, screen), w, h);
         }
@@ -173,7 +179,8 @@ int RunWindowed(const PlayOptions& o) {
         }
         window.SwapBuffers();
         using Ms = std::chrono::duration<double, std::milli>;
-        records.push_back({Ms(Clock::now() - begin).count(), Ms(updated - begin).count(), Ms(drawn - updated).count(), drawCalls});
+        records.push_back(
+            {Ms(Clock::now() - begin).count(), Ms(updated - begin).count(), Ms(drawn - updated).count(), drawCalls});
     }
     // A run too short to reach the check frame still must not pass a level that draws nothing.
     if (!cameraChecked && frame > 0 && !platform::FindRenderingCamera(world)) return noCamera();

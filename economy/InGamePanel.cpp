@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "levels/LevelSystem.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
-#include "levels/LevelSystem.h"
 #include "race/Finish.h"
 #include "racers/AIPlayer.h"
 #include "racers/Player.h"

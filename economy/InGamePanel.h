@@ -16,7 +16,8 @@ class Player;
 namespace GameAssets::Scripts::UI {
 
 /// The in-race HUD: the level number, the player's rank and a progress bar toward the finish line. It re-finds the
-/// finish line and the player racer on every enable and refreshes rank and progress every frame, whatever the race state.
+/// finish line and the player racer on every enable and refreshes rank and progress every frame, whatever the race
+/// state.
 class InGamePanel final : public platform::Component {
     RACER_OBJECT(InGamePanel, platform::Component)
 
@@ -46,8 +47,8 @@ private:
     platform::Ref<platform::Text> rankText;
     platform::Ref<platform::Image> progressbar;
     platform::Ref<ZentroGame::LevelSystem::GameLevelSystem> gameLevelSystem;
-    platform::Ref<Finish> finish;  // found at enable time, never authored
-    platform::Ref<Player> player;  // found at enable time, never authored
+    platform::Ref<Finish> finish;      // found at enable time, never authored
+    platform::Ref<Player> player;      // found at enable time, never authored
     platform::Ref<AIPlayer> aiPlayer;  // found at enable time, never authored
 };
 

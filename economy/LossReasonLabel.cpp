@@ -18,16 +18,20 @@ void LossReasonLabel::Start() {
     // The callbacks hold a weak reference: the label may be freed before the racers.
     platform::Ref<LossReasonLabel> self(this);
     if (Finish* finish = platform::FindComponent<Finish>(GetWorld())) {
-        finish->Entries().Subscribe([self](const FinishEntry& entry) {
-            LossReasonLabel* label = self.Get();
-            if (label && entry.playerCrew && entry.lineWasMarked) label->Show(label->lineText);
-        }).AddTo(*this);
+        finish->Entries()
+            .Subscribe([self](const FinishEntry& entry) {
+                LossReasonLabel* label = self.Get();
+                if (label && entry.playerCrew && entry.lineWasMarked) label->Show(label->lineText);
+            })
+            .AddTo(*this);
     }
     if (Player* player = platform::FindComponent<Player>(GetWorld())) {
-        player->Reactions().Subscribe([self](const PlayerReactionEvent& e) {
-            LossReasonLabel* label = self.Get();
-            if (label && e.reaction == PlayerReaction::LostRace) label->Show(label->obstacleText);
-        }).AddTo(*this);
+        player->Reactions()
+            .Subscribe([self](const PlayerReactionEvent& e) {
+                LossReasonLabel* label = self.Get();
+                if (label && e.reaction == PlayerReaction::LostRace) label->Show(label->obstacleText);
+            })
+            .AddTo(*this);
     }
 }
 

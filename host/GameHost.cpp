@@ -89,7 +89,8 @@ GameHost::GameHost(const Options& options)
       brain_(Windowed(options) ? std::make_unique<platform::VirtualCameraBrain>(world_) : nullptr) {
     // Queries look layers up by name ("Interactable"): the engine's names are the project's.
     for (int layer = 0; layer < platform::kLayerCount; ++layer)
-        if (std::string name = loader_->Project().LayerName(layer); !name.empty()) platform::LayerNames::Set(layer, name);
+        if (std::string name = loader_->Project().LayerName(layer); !name.empty())
+            platform::LayerNames::Set(layer, name);
 }
 
 GameHost::~GameHost() {
@@ -143,9 +144,9 @@ platform::Status GameHost::LoadScenes(int level) {
     if (mainIndex < 0)
         return platform::Fail(ErrorCode::ContentInvalid, "", "the build's scene list has no main scene \"Game\"");
     if (levelIndex < 0)
-        return platform::Fail(ErrorCode::NotFound, "",
-                              "no level " + std::to_string(level) + ": the build's scene list has no scene \"" +
-                                  levelScene + "\"");
+        return platform::Fail(
+            ErrorCode::NotFound, "",
+            "no level " + std::to_string(level) + ": the build's scene list has no scene \"" + levelScene + "\"");
     for (const auto& [name, index] : {std::pair{std::string("Game"), mainIndex}, std::pair{levelScene, levelIndex}}) {
         platform::content::ContentErrors contentErrors;
         if (!loader_->LoadScene(name, index, contentErrors)) {

@@ -4,16 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "host/FirstAtLine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/reactive/Subscription.h"
-#include "host/FirstAtLine.h"
 
 namespace platform {
 class World;
 }
 class AIPlayer;
-
 
 /// The AI racer in one trace frame.
 struct OpponentFrame {

@@ -4,6 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "host/GameHost.h"
+#include "host/OpponentWatch.h"
+#include "host/TraceWriter.h"
 #include "platform/core/FindComponents.h"
 #include "platform/input/InputLogPlayer.h"
 #include "platform/physics/Rigidbody.h"
@@ -13,9 +16,6 @@
 #include "racers/Player.h"
 #include "racers/PlayerMovement.h"
 #include "racers/autopilot/Autopilot.h"
-#include "host/GameHost.h"
-#include "host/OpponentWatch.h"
-#include "host/TraceWriter.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Math.h"
 #include "host/OpponentWatch.h"
+#include "platform/core/Math.h"
 
 /// One frame of a simulated race as the trace records it.
 struct TraceFrame {
     int race = 1;
     int64_t frame = 0;
-    double time = 0;  ///< simulated seconds at the end of the frame
+    double time = 0;    ///< simulated seconds at the end of the frame
     std::string state;  ///< "idle", "running" or "ended"
     std::string mode;   ///< "foot" or "driving"
     platform::Vec3 position;

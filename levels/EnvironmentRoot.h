@@ -1,11 +1,9 @@
 #pragma once
-#include "platform/core/Component.h"
 #include "levels/Level.h"
+#include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
 namespace GameAssets::Scripts::Level {
-
-
 
 /// Marks the environment of a level scene; it sits on one of the scene's root objects.
 class EnvironmentRoot final : public platform::Component {

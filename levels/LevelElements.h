@@ -11,8 +11,6 @@ class World;
 
 namespace GameAssets::Scripts::Level {
 
-
-
 /// What was found in a level scene made ready: the scene, its environment root (or none) and the loader's number.
 class LevelElements {
 public:

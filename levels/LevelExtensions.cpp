@@ -22,10 +22,11 @@ void LevelExtensions::LoadLevelAsync(platform::content::SceneManager& scenes, in
     // The manager outlives every load it runs; the callback looks the scene up by the same name, as loaded.
     platform::content::SceneManager* manager = &scenes;
     scenes.LoadScene(name, platform::LoadSceneMode::Additive)
-        ->OnCompleted([manager, name, onCompleted = std::move(onCompleted)](const platform::content::SceneOperation& done) {
-            if (!done.Succeeded()) return;
-            if (platform::Scene* scene = manager->GetSceneByName(name)) onCompleted(*scene);
-        });
+        ->OnCompleted(
+            [manager, name, onCompleted = std::move(onCompleted)](const platform::content::SceneOperation& done) {
+                if (!done.Succeeded()) return;
+                if (platform::Scene* scene = manager->GetSceneByName(name)) onCompleted(*scene);
+            });
 }
 
 }  // namespace GameAssets::Scripts::Level

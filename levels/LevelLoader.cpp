@@ -52,8 +52,8 @@ void LevelLoader::LoadFirstLevel() {
 void LevelLoader::LoadLevelAsync(int index, std::function<void(LevelElements)> onCompleted) {
     platform::content::SceneManager* scenes = ScenesOf(GetWorld());
     if (!scenes) {
-        platform::Logger::Instance().Error("LevelLoader: no scene manager, level " + std::to_string(index) +
-                                               " cannot be loaded", this);
+        platform::Logger::Instance().Error(
+            "LevelLoader: no scene manager, level " + std::to_string(index) + " cannot be loaded", this);
         return;
     }
     const int n = SceneNumberFor(index - 1, scenes->SceneCountInBuildSettings());

@@ -206,7 +206,8 @@ platform::Status LevelSystem::Check() const {
     for (size_t c = 0; c < levels.size(); ++c) {
         const std::string pointer = where + "#/fields/levels/" + std::to_string(c) + "/levels";
         if (levels[c].levels.empty())
-            errors.push_back({platform::ErrorCode::ContentInvalid, pointer, "expected at least one level in the chapter"});
+            errors.push_back(
+                {platform::ErrorCode::ContentInvalid, pointer, "expected at least one level in the chapter"});
         for (size_t l = 0; l < levels[c].levels.size(); ++l)
             if (!dynamic_cast<const GameAssets::Scripts::Level::GameLevel*>(levels[c].levels[l].Get()))
                 errors.push_back({platform::ErrorCode::ContentInvalid, pointer + "/" + std::to_string(l),

@@ -9,9 +9,7 @@ void MainMenuInput::OnEnable() {
     fingerDown_ = touch->AddFingerDownListener([this](const platform::Finger& finger) { OnFingerDown(finger); });
 }
 
-void MainMenuInput::OnDisable() {
-    fingerDown_.Dispose();
-}
+void MainMenuInput::OnDisable() { fingerDown_.Dispose(); }
 
 void MainMenuInput::OnFingerDown(const platform::Finger&) {
     if (gameManager) gameManager->StartGame();

@@ -71,15 +71,11 @@ void AIMovement::OnEnable() {
     };
     const auto* ended = onGameEnded.Get();
     if (ended) {
-        ended->AsObservable()
-            .Subscribe([setKinematic](const platform::rx::Unit&) { setKinematic(true); })
-            .AddTo(*this);
+        ended->AsObservable().Subscribe([setKinematic](const platform::rx::Unit&) { setKinematic(true); }).AddTo(*this);
     }
     auto* started = onGameStart.Get();
     if (!started) return;
-    started->AsObservable()
-        .Subscribe([setKinematic](const platform::rx::Unit&) { setKinematic(false); })
-        .AddTo(*this);
+    started->AsObservable().Subscribe([setKinematic](const platform::rx::Unit&) { setKinematic(false); }).AddTo(*this);
     auto tick = platform::rx::EveryUpdate(GetWorld()).SkipUntil(started->AsObservable());
     auto ticking = ended ? tick.TakeUntil(ended->AsObservable()) : tick;
     ticking

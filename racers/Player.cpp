@@ -1,6 +1,7 @@
 #include "racers/Player.h"
 #include "platform/reflect/TypeBuilder.h"
 
+#include "platform/log/Require.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -14,7 +15,6 @@
 #include "vehicle/Obstacle.h"
 #include "vehicle/Paramotor.h"
 #include "vehicle/SawContainer.h"
-#include "platform/log/Require.h"
 
 RACER_DEFINE_TYPE(Player, "Player") {
     type.Field("carBodyRoot", &Player::carBodyRoot);
@@ -202,7 +202,8 @@ void Player::LoseBestThing(const platform::SceneObject& cause) {
         return;
     }
     if (auto* manager = gameManager.Get()) manager->LoseGame();
-    if (platform::SplineFollower* follower = movement ? movement->TrackFollower() : nullptr) follower->SetEnabled(false);
+    if (platform::SplineFollower* follower = movement ? movement->TrackFollower() : nullptr)
+        follower->SetEnabled(false);
     if (animations) animations->PlayDieAnimation();
     MakeKinematic();
     Report(PlayerReaction::LostRace, cause);

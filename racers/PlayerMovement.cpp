@@ -2,6 +2,7 @@
 #include "platform/reflect/TypeBuilder.h"
 
 #include "platform/input/TouchService.h"
+#include "platform/log/Require.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reactive/Streams.h"
@@ -9,7 +10,6 @@
 #include "race/GameConfigs.h"
 #include "racers/Player.h"
 #include "vehicle/CarBody.h"
-#include "platform/log/Require.h"
 
 using platform::Clamp;
 using platform::Clamp01;

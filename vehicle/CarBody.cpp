@@ -56,7 +56,8 @@ void CarBody::SpawnTires() {
     for (const auto& position : tirePositions) {
         SceneObject* item = pool && tirePrefab ? pool->InstantiateItem(tirePrefab->Name()) : nullptr;
         if (!item) {
-            platform::Logger::Instance().Warning("CarBody: no free tire in the pool; a tire position stays empty", this);
+            platform::Logger::Instance().Warning("CarBody: no free tire in the pool; a tire position stays empty",
+                                                 this);
         } else if (auto* tire = item->GetComponent<Tire>(); tire && position) {
             tire->OnSpawned(position);
         }

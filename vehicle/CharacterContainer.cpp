@@ -24,12 +24,24 @@ void ForEach(const std::vector<platform::Ref<Character>>& characters, F action) 
 }
 }  // namespace
 
-void CharacterContainer::MoveToCarryPos() { ForEach(characters, [](Character& c) { c.MoveToCarryPos(); }); }
-void CharacterContainer::MoveToDefaultPos() { ForEach(characters, [](Character& c) { c.MoveToDefaultPos(); }); }
-void CharacterContainer::DisableTire() { ForEach(characters, [](Character& c) { c.DisableTire(); }); }
-void CharacterContainer::EnableTire() { ForEach(characters, [](Character& c) { c.EnableTire(); }); }
-void CharacterContainer::DropTire() { ForEach(characters, [](Character& c) { c.DropTire(); }); }
-void CharacterContainer::JumpToDefault() { ForEach(characters, [](Character& c) { c.JumpToDefaultPoint(); }); }
+void CharacterContainer::MoveToCarryPos() {
+    ForEach(characters, [](Character& c) { c.MoveToCarryPos(); });
+}
+void CharacterContainer::MoveToDefaultPos() {
+    ForEach(characters, [](Character& c) { c.MoveToDefaultPos(); });
+}
+void CharacterContainer::DisableTire() {
+    ForEach(characters, [](Character& c) { c.DisableTire(); });
+}
+void CharacterContainer::EnableTire() {
+    ForEach(characters, [](Character& c) { c.EnableTire(); });
+}
+void CharacterContainer::DropTire() {
+    ForEach(characters, [](Character& c) { c.DropTire(); });
+}
+void CharacterContainer::JumpToDefault() {
+    ForEach(characters, [](Character& c) { c.JumpToDefaultPoint(); });
+}
 void CharacterContainer::SetParent(platform::SceneObject* parent) {
     ForEach(characters, [parent](Character& c) { c.SetParent(parent); });
 }

@@ -22,7 +22,6 @@ RACER_DEFINE_TYPE(CharacterInputHandler, "CharacterInputHandler") {
     type.Field("camera", &CharacterInputHandler::camera);
 }
 
-
 void CharacterInputHandler::Start() {
     if (auto* main = platform::FindRenderingCamera(GetWorld())) camera = main;
     auto* started = onGameStart.Get();
@@ -73,7 +72,8 @@ void CharacterInputHandler::PlayerMoveAndRotation() {
     // facing instead of swinging the character toward world +z.
     if (direction.SqrMagnitude() > 1e-10f) {
         platform::SceneObject& body = Owner();
-        body.SetRotation(platform::Slerp(body.Rotation(), platform::LookRotation(direction, Vec3::Up()), rotationSpeed));
+        body.SetRotation(
+            platform::Slerp(body.Rotation(), platform::LookRotation(direction, Vec3::Up()), rotationSpeed));
     }
     if (auto* mover = controller.Get()) mover->Move(direction * movementSpeed * GetWorld().Time().deltaTime);
 }

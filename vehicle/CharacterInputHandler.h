@@ -36,7 +36,6 @@ public:
     [[nodiscard]] float VerticalVelocity() const { return verticalVelocity; }
     [[nodiscard]] platform::Camera* ViewCamera() const { return camera.Get(); }
 
-
 private:
     float movementSpeed = 2.0f;
     float rotationSpeed = 0.3f;

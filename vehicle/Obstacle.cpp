@@ -36,7 +36,8 @@ void Obstacle::OnTriggered() {
     }
     if (rigidbody) rigidbody->SetKinematic(false);
     if (volume) volume->SetTrigger(false);
-    if (!gameConfigs) platform::Logger::Instance().Error("Obstacle: gameConfigs is not set; the hit adds no force", this);
+    if (!gameConfigs)
+        platform::Logger::Instance().Error("Obstacle: gameConfigs is not set; the hit adds no force", this);
     const float force = gameConfigs ? gameConfigs->ObstacleCrashForce() : 0.0f;
     if (rigidbody) {
         rigidbody->AddForce(kCrashDirection * force, platform::ForceMode::Force);

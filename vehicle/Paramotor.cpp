@@ -1,8 +1,8 @@
 #include "vehicle/Paramotor.h"
 #include "platform/reflect/TypeBuilder.h"
 
-#include "platform/tween/TweenSystem.h"
 #include "platform/log/Require.h"
+#include "platform/tween/TweenSystem.h"
 
 RACER_DEFINE_TYPE(Paramotor, "Paramotor") {
     type.Field("propeller", &Paramotor::propeller);

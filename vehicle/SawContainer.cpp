@@ -3,9 +3,7 @@
 
 #include "platform/tween/TweenSystem.h"
 
-RACER_DEFINE_TYPE(SawContainer, "SawContainer") {
-    type.Field("sawModels", &SawContainer::sawModels);
-}
+RACER_DEFINE_TYPE(SawContainer, "SawContainer") { type.Field("sawModels", &SawContainer::sawModels); }
 
 namespace {
 constexpr float kMountedScale = 1.5f;

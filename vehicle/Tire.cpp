@@ -3,11 +3,11 @@
 
 #include "platform/core/World.h"
 #include "platform/log/Logger.h"
+#include "platform/log/Require.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/TweenSystem.h"
 #include "race/GameConfigs.h"
-#include "platform/log/Require.h"
 
 using platform::SceneObject;
 using platform::Vec3;

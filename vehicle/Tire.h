@@ -26,7 +26,8 @@ public:
     void OnSpawned(platform::SceneObject* parent);
     /// Puts the tire in `hand` at scale 0 and grows it to 0.6 in 0.2 s (out-back), without spin; refuses null.
     void OnCharacterHand(platform::SceneObject* hand);
-    /// Throws the tire off once by F(r, 1.5, -0.1) in world axes, torque F about own X, stops the spin; pooled at 1.5 s.
+    /// Throws the tire off once by F(r, 1.5, -0.1) in world axes, torque F about own X, stops the spin; pooled at 1.5
+    /// s.
     void OnDropped();
 
     /// The visible wheel, spun while mounted.

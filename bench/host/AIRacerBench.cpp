@@ -4,12 +4,12 @@
 
 #include <memory>
 
+#include "host/GameHost.h"
 #include "platform/core/FindComponents.h"
 #include "race/GameManager.h"
 #include "racers/AIPlayer.h"
 #include "racers/Player.h"
 #include "racers/autopilot/Autopilot.h"
-#include "host/GameHost.h"
 
 namespace {
 

@@ -35,7 +35,8 @@ struct Track {
         }
         world.Frame(world.Time().fixedDeltaTime);  // one step: everything is in the broadphase
         // The racer's positions along the track, visited in turn.
-        for (int i = 0; i < 256; ++i) probes.push_back({random.Range(-10.0f, 10.0f), 1.0f, random.Range(0.0f, kTrackLength)});
+        for (int i = 0; i < 256; ++i)
+            probes.push_back({random.Range(-10.0f, 10.0f), 1.0f, random.Range(0.0f, kTrackLength)});
     }
 
     platform::World world;

@@ -2,10 +2,10 @@
 // The GPU side is measured by `racer play --stats --no-vsync`.
 #include <benchmark/benchmark.h>
 
+#include "host/GameHost.h"
 #include "platform/render/RenderScene.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiScene.h"
-#include "host/GameHost.h"
 
 namespace {
 

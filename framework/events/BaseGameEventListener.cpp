@@ -26,7 +26,8 @@ void BaseGameEventListener<>::OnEventRaised() {
 
 void BaseGameEventListener<>::OnEnable() {
     if (!_event) return;
-    if (auto* previous = _previouslyRegisteredEvent.Get()) previous->RemoveListener(static_cast<IGameEventListener<>*>(this));
+    if (auto* previous = _previouslyRegisteredEvent.Get())
+        previous->RemoveListener(static_cast<IGameEventListener<>*>(this));
     _event->AddListener(static_cast<IGameEventListener<>*>(this));
     _previouslyRegisteredEvent = _event.Get();
 }
@@ -37,7 +38,8 @@ void BaseGameEventListener<>::OnDisable() {
 
 void BaseGameEventListener<>::OnDestroy() {
     // Disabled listeners are already off the list; this covers a listener freed while registered.
-    if (auto* previous = _previouslyRegisteredEvent.Get()) previous->RemoveListener(static_cast<IGameEventListener<>*>(this));
+    if (auto* previous = _previouslyRegisteredEvent.Get())
+        previous->RemoveListener(static_cast<IGameEventListener<>*>(this));
 }
 
 }  // namespace ZentroFramework::Events

@@ -66,7 +66,8 @@ public:
     }
     void OnEnable() override {
         if (!_event) return;
-        if (auto* previous = _previouslyRegisteredEvent.Get()) previous->RemoveListener(static_cast<IGameEventListener<T>*>(this));
+        if (auto* previous = _previouslyRegisteredEvent.Get())
+            previous->RemoveListener(static_cast<IGameEventListener<T>*>(this));
         _event->AddListener(static_cast<IGameEventListener<T>*>(this));
         _previouslyRegisteredEvent = _event.Get();
     }
@@ -75,7 +76,8 @@ public:
     }
     void OnDestroy() override {
         // Disabled listeners are already off the list; this covers a listener freed while registered.
-        if (auto* previous = _previouslyRegisteredEvent.Get()) previous->RemoveListener(static_cast<IGameEventListener<T>*>(this));
+        if (auto* previous = _previouslyRegisteredEvent.Get())
+            previous->RemoveListener(static_cast<IGameEventListener<T>*>(this));
     }
 
     void SetEvent(TEvent* gameEvent) { _event = gameEvent; }

@@ -52,12 +52,12 @@ public:
     [[nodiscard]] platform::reflect::Value BaseValue() const override {
         if constexpr (std::is_constructible_v<platform::reflect::Value, T> || std::is_integral_v<T>)
             return platform::reflect::ToValue(_value);
-        else
-            return {};
+        else return {};
     }
     void SetBaseValue(const platform::reflect::Value& v) override {
         typename platform::reflect::ArgHolder<T>::Storage storage{};
-        if (platform::reflect::ArgHolder<T>::Extract(v, storage)) SetValue(platform::reflect::ArgHolder<T>::Pass(storage));
+        if (platform::reflect::ArgHolder<T>::Extract(v, storage))
+            SetValue(platform::reflect::ArgHolder<T>::Pass(storage));
     }
 
     [[nodiscard]] std::string ToString() const override { return PayloadText<T>(_value); }

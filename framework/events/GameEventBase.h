@@ -36,8 +36,12 @@ public:
     void RemoveListener(const Action& action);
     /// Empties the listener and callback lists (stream subscriptions stay).
     void RemoveAll();
-    platform::rx::Subscription Subscribe(platform::rx::Observer<Unit> observer) { return subject.Subscribe(std::move(observer)); }
-    platform::rx::Subscription Subscribe(std::function<void(const Unit&)> onNext) { return subject.Subscribe(std::move(onNext)); }
+    platform::rx::Subscription Subscribe(platform::rx::Observer<Unit> observer) {
+        return subject.Subscribe(std::move(observer));
+    }
+    platform::rx::Subscription Subscribe(std::function<void(const Unit&)> onNext) {
+        return subject.Subscribe(std::move(onNext));
+    }
     /// The event as a stream of empty notifications, one per parameterless raise.
     [[nodiscard]] platform::rx::Observable<Unit> AsObservable() const { return subject.AsObservable(); }
 
@@ -75,7 +79,8 @@ public:
     /// then the typed stream; the parameterless stream is not notified.
     void Raise(const T& value) {
         for (int i = static_cast<int>(_typedListeners.size()) - 1; i >= 0; --i)
-            if (i < static_cast<int>(_typedListeners.size())) _typedListeners[static_cast<size_t>(i)]->OnEventRaised(value);
+            if (i < static_cast<int>(_typedListeners.size()))
+                _typedListeners[static_cast<size_t>(i)]->OnEventRaised(value);
         for (int i = static_cast<int>(_listeners.size()) - 1; i >= 0; --i)
             if (i < static_cast<int>(_listeners.size())) _listeners[static_cast<size_t>(i)]->OnEventRaised();
         for (int i = static_cast<int>(_typedActions.size()) - 1; i >= 0; --i)
@@ -103,14 +108,20 @@ public:
         return this->RemovalOf(this, [action](GameEventBase& e) { e.RemoveListener(action); });
     }
     void RemoveListener(const TypedAction& action) { std::erase(_typedActions, action); }
-    platform::rx::Subscription Subscribe(platform::rx::Observer<T> observer) { return typedSubject.Subscribe(std::move(observer)); }
-    platform::rx::Subscription Subscribe(std::function<void(const T&)> onNext) { return typedSubject.Subscribe(std::move(onNext)); }
+    platform::rx::Subscription Subscribe(platform::rx::Observer<T> observer) {
+        return typedSubject.Subscribe(std::move(observer));
+    }
+    platform::rx::Subscription Subscribe(std::function<void(const T&)> onNext) {
+        return typedSubject.Subscribe(std::move(onNext));
+    }
     [[nodiscard]] platform::rx::Observable<T> AsTypedObservable() const { return typedSubject.AsObservable(); }
     [[nodiscard]] size_t TypedListenerCount() const { return _typedListeners.size(); }
     [[nodiscard]] size_t TypedActionCount() const { return _typedActions.size(); }
 
     /// "GameEventBase<" + payload type name + ">".
-    [[nodiscard]] std::string ToString() const override { return std::string("GameEventBase<") + PayloadTypeName() + ">"; }
+    [[nodiscard]] std::string ToString() const override {
+        return std::string("GameEventBase<") + PayloadTypeName() + ">";
+    }
     [[nodiscard]] virtual const char* PayloadTypeName() const { return PayloadName<T>(); }
 
 protected:

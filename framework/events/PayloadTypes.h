@@ -11,24 +11,24 @@
 
 /// X(Prefix, C++ type, payload name, variable kind) for the payloads that have an event, a listener and a variable.
 /// The variable kind is `NumericVariable` (clampable) or `BaseVariable`.
-#define ZENTRO_EVENT_PAYLOADS(X)                                                  \
-    X(Bool, bool, "Boolean", BaseVariable)                                        \
-    X(Byte, uint8_t, "Byte", NumericVariable)                                     \
-    X(SByte, int8_t, "SByte", NumericVariable)                                    \
-    X(Char, char16_t, "Char", BaseVariable)                                       \
-    X(Short, int16_t, "Int16", NumericVariable)                                   \
-    X(UShort, uint16_t, "UInt16", NumericVariable)                                \
-    X(Int, int32_t, "Int32", NumericVariable)                                     \
-    X(UInt, uint32_t, "UInt32", NumericVariable)                                  \
-    X(Long, int64_t, "Int64", NumericVariable)                                    \
-    X(ULong, uint64_t, "UInt64", NumericVariable)                                 \
-    X(Float, float, "Single", NumericVariable)                                    \
-    X(Double, double, "Double", NumericVariable)                                  \
-    X(String, std::string, "String", BaseVariable)                                \
-    X(Vector2, platform::Vec2, "Vector2", BaseVariable)                           \
-    X(Vector3, platform::Vec3, "Vector3", BaseVariable)                           \
-    X(Vector4, platform::Vec4, "Vector4", BaseVariable)                           \
-    X(Quaternion, platform::Quat, "Quaternion", BaseVariable)                     \
+#define ZENTRO_EVENT_PAYLOADS(X)                                                    \
+    X(Bool, bool, "Boolean", BaseVariable)                                          \
+    X(Byte, uint8_t, "Byte", NumericVariable)                                       \
+    X(SByte, int8_t, "SByte", NumericVariable)                                      \
+    X(Char, char16_t, "Char", BaseVariable)                                         \
+    X(Short, int16_t, "Int16", NumericVariable)                                     \
+    X(UShort, uint16_t, "UInt16", NumericVariable)                                  \
+    X(Int, int32_t, "Int32", NumericVariable)                                       \
+    X(UInt, uint32_t, "UInt32", NumericVariable)                                    \
+    X(Long, int64_t, "Int64", NumericVariable)                                      \
+    X(ULong, uint64_t, "UInt64", NumericVariable)                                   \
+    X(Float, float, "Single", NumericVariable)                                      \
+    X(Double, double, "Double", NumericVariable)                                    \
+    X(String, std::string, "String", BaseVariable)                                  \
+    X(Vector2, platform::Vec2, "Vector2", BaseVariable)                             \
+    X(Vector3, platform::Vec3, "Vector3", BaseVariable)                             \
+    X(Vector4, platform::Vec4, "Vector4", BaseVariable)                             \
+    X(Quaternion, platform::Quat, "Quaternion", BaseVariable)                       \
     X(GameObject, platform::Ref<platform::SceneObject>, "GameObject", BaseVariable) \
     X(Object, platform::Ref<platform::Object>, "Object", BaseVariable)
 

@@ -3,12 +3,12 @@
 
 namespace ZentroFramework::Events {
 
-#define ZENTRO_DEFINE_TYPED_LISTENER(Name)                        \
-    RACER_DEFINE_TYPE(ZentroFramework::Events::Name, #Name) {    \
-        type.Field("startDuration", &Name::startDuration);        \
-        type.Field("_event", &Name::_event);                      \
-        type.Field("_response", &Name::_response);                \
-        type.Field("response", &Name::response);                  \
+#define ZENTRO_DEFINE_TYPED_LISTENER(Name)                    \
+    RACER_DEFINE_TYPE(ZentroFramework::Events::Name, #Name) { \
+        type.Field("startDuration", &Name::startDuration);    \
+        type.Field("_event", &Name::_event);                  \
+        type.Field("_response", &Name::_response);            \
+        type.Field("response", &Name::response);              \
     }
 
 #define ZENTRO_DEFINE_TYPED_LISTENER_OF(Prefix, Payload, PayloadName, VariableKind) \

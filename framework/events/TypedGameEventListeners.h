@@ -4,16 +4,16 @@
 
 namespace ZentroFramework::Events {
 
-#define ZENTRO_TYPED_LISTENER(Name, Payload, Event)                                  \
-    class Name final : public BaseGameEventListener<Payload, Event> {                \
-        RACER_OBJECT(Name, DebuggableGameEventListener)                              \
-                                                                                     \
-    public:                                                                          \
-        void OnResponse(const Payload& value) override { response.Invoke(value); }   \
+#define ZENTRO_TYPED_LISTENER(Name, Payload, Event)                                           \
+    class Name final : public BaseGameEventListener<Payload, Event> {                         \
+        RACER_OBJECT(Name, DebuggableGameEventListener)                                       \
+                                                                                              \
+    public:                                                                                   \
+        void OnResponse(const Payload& value) override { response.Invoke(value); }            \
         [[nodiscard]] platform::CallbackList<Payload>& MutableResponse() { return response; } \
-                                                                                     \
-    private:                                                                         \
-        platform::CallbackList<Payload> response;                                    \
+                                                                                              \
+    private:                                                                                  \
+        platform::CallbackList<Payload> response;                                             \
     };
 
 /// One listener component per typed event: it forwards the value to `_response`, then to its own `response`.

@@ -5,12 +5,12 @@ namespace ZentroFramework::Events {
 
 // Content raises typed events through "Raise" with the value as the argument.
 template <class Payload>
-constexpr bool kRaisableFromContent = std::is_arithmetic_v<Payload> || std::is_same_v<Payload, std::string> ||
-                                      std::is_same_v<Payload, platform::Vec2> || std::is_same_v<Payload, platform::Vec3> ||
-                                      std::is_same_v<Payload, platform::Quat>;
+constexpr bool kRaisableFromContent =
+    std::is_arithmetic_v<Payload> || std::is_same_v<Payload, std::string> || std::is_same_v<Payload, platform::Vec2> ||
+    std::is_same_v<Payload, platform::Vec3> || std::is_same_v<Payload, platform::Quat>;
 
 #define ZENTRO_DEFINE_TYPED_EVENT(Name, Payload)                                                        \
-    RACER_DEFINE_TYPE(ZentroFramework::Events::Name, #Name) {                                          \
+    RACER_DEFINE_TYPE(ZentroFramework::Events::Name, #Name) {                                           \
         if constexpr (kRaisableFromContent<Payload>)                                                    \
             type.Operation("RaiseValue", static_cast<void (GameEventBase<Payload>::*)(const Payload&)>( \
                                              &GameEventBase<Payload>::Raise));                          \

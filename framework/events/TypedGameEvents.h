@@ -7,9 +7,9 @@
 
 namespace ZentroFramework::Events {
 
-#define ZENTRO_TYPED_EVENT(Name, Payload)                  \
-    class Name final : public GameEventBase<Payload> {     \
-        RACER_OBJECT(Name, GameEventBase<>)                \
+#define ZENTRO_TYPED_EVENT(Name, Payload)              \
+    class Name final : public GameEventBase<Payload> { \
+        RACER_OBJECT(Name, GameEventBase<>)            \
     };
 
 /// The events that carry one value, one per payload type.

@@ -7,13 +7,14 @@
 
 namespace ZentroFramework::Events {
 
-#define ZENTRO_VARIABLE(Name, Base, Payload) \
+#define ZENTRO_VARIABLE(Name, Base, Payload)  \
     class Name final : public Base<Payload> { \
         RACER_OBJECT(Name, BaseVariable<>)    \
     };
 
 /// One variable per payload type; numeric ones are clampable.
-#define ZENTRO_VARIABLE_OF(Prefix, Payload, PayloadName, VariableKind) ZENTRO_VARIABLE(Prefix##Variable, VariableKind, Payload)
+#define ZENTRO_VARIABLE_OF(Prefix, Payload, PayloadName, VariableKind) \
+    ZENTRO_VARIABLE(Prefix##Variable, VariableKind, Payload)
 ZENTRO_EVENT_PAYLOADS(ZENTRO_VARIABLE_OF)
 ZENTRO_VARIABLE_ONLY_PAYLOADS(ZENTRO_VARIABLE_OF)
 #undef ZENTRO_VARIABLE_OF

@@ -1,7 +1,9 @@
 #include "framework/raisers/AwakeRaiser.h"
 #include "platform/reflect/TypeBuilder.h"
 
-RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::AwakeRaiser, "AwakeRaiser") { type.Field("onHappened", &AwakeRaiser::onHappened); }
+RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::AwakeRaiser, "AwakeRaiser") {
+    type.Field("onHappened", &AwakeRaiser::onHappened);
+}
 
 namespace ZentroFramework::EventRaisers {
 

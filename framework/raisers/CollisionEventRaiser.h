@@ -18,7 +18,9 @@ public:
     void RaiseIfTagMatches(const platform::Collision& collision);
 
 protected:
-    [[nodiscard]] const char* RaiserName() const override { return "ZentroFramework.EventRaisers.CollisionEventRaiser"; }
+    [[nodiscard]] const char* RaiserName() const override {
+        return "ZentroFramework.EventRaisers.CollisionEventRaiser";
+    }
 };
 
 namespace CollisionEventRaisers {

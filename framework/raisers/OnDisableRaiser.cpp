@@ -1,7 +1,9 @@
 #include "framework/raisers/OnDisableRaiser.h"
 #include "platform/reflect/TypeBuilder.h"
 
-RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::OnDisableRaiser, "OnDisableRaiser") { type.Field("onHappened", &OnDisableRaiser::onHappened); }
+RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::OnDisableRaiser, "OnDisableRaiser") {
+    type.Field("onHappened", &OnDisableRaiser::onHappened);
+}
 
 namespace ZentroFramework::EventRaisers {
 

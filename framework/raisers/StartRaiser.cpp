@@ -1,7 +1,9 @@
 #include "framework/raisers/StartRaiser.h"
 #include "platform/reflect/TypeBuilder.h"
 
-RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::StartRaiser, "StartRaiser") { type.Field("onHappened", &StartRaiser::onHappened); }
+RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::StartRaiser, "StartRaiser") {
+    type.Field("onHappened", &StartRaiser::onHappened);
+}
 
 namespace ZentroFramework::EventRaisers {
 

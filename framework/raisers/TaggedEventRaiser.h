@@ -31,7 +31,9 @@ public:
     /// Removes a listener added with AddListener.
     void RemoveListener(const platform::rx::Subscription& listening) { listening.Dispose(); }
     /// Green when switched on, red otherwise (the authoring tool's volume colour).
-    [[nodiscard]] platform::Color GetColor() const { return isEnable ? platform::Color{0, 1, 0, 1} : platform::Color{1, 0, 0, 1}; }
+    [[nodiscard]] platform::Color GetColor() const {
+        return isEnable ? platform::Color{0, 1, 0, 1} : platform::Color{1, 0, 0, 1};
+    }
 
     [[nodiscard]] bool IsEnable() const { return isEnable; }
     [[nodiscard]] float StartDuration() const { return startDuration; }
@@ -48,16 +50,18 @@ protected:
     /// `invoke(list)`; once the raiser is freed only the entries authored now run. `Self` is the registered class.
     template <class Self, class Invoke>
     void LogAndSchedule(const char* logPrefix, Self* self, Invoke invoke) {
-        platform::Logger::Instance().Info(std::string(logPrefix) + RaiserName(), this->HasOwner() ? &this->Owner() : nullptr);
+        platform::Logger::Instance().Info(std::string(logPrefix) + RaiserName(),
+                                          this->HasOwner() ? &this->Owner() : nullptr);
         if (!this->HasOwner() || !this->Owner().GetWorld()) return;
         platform::Ref<Self> alive(self);
         // The authored entries as they are now, for a timer that outlives the raiser.
         Event authored = onHappened;
         authored.RemoveAllListeners();
-        this->Owner().GetWorld()->After(startDuration, [alive, invoke = std::move(invoke), authored = std::move(authored)] {
-            if (Self* raiser = alive.Get()) invoke(raiser->onHappened);
-            else invoke(authored);
-        });
+        this->Owner().GetWorld()->After(startDuration,
+                                        [alive, invoke = std::move(invoke), authored = std::move(authored)] {
+                                            if (Self* raiser = alive.Get()) invoke(raiser->onHappened);
+                                            else invoke(authored);
+                                        });
     }
 
     bool isEnable = true;

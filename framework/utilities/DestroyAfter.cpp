@@ -3,7 +3,9 @@
 
 #include "platform/core/World.h"
 
-RACER_DEFINE_TYPE(ZentroFramework::Game::Utilities::DestroyAfter, "DestroyAfter") { type.Field("delay", &DestroyAfter::delay); }
+RACER_DEFINE_TYPE(ZentroFramework::Game::Utilities::DestroyAfter, "DestroyAfter") {
+    type.Field("delay", &DestroyAfter::delay);
+}
 
 namespace ZentroFramework::Game::Utilities {
 

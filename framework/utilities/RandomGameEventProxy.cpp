@@ -25,9 +25,7 @@ void RandomGameEventProxy::OnDisable() { StopListening(); }
 
 void RandomGameEventProxy::OnDestroy() { StopListening(); }
 
-void RandomGameEventProxy::StopListening() {
-    listening_.Dispose();
-}
+void RandomGameEventProxy::StopListening() { listening_.Dispose(); }
 
 void RandomGameEventProxy::OnEventRaised() {
     platform::reflect::InvokeAfter(GetWorld(), *this, "RaiseCallbackList", delay);

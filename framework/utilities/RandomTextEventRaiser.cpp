@@ -23,9 +23,7 @@ void RandomTextEventRaiser::OnDisable() { StopListening(); }
 
 void RandomTextEventRaiser::OnDestroy() { StopListening(); }
 
-void RandomTextEventRaiser::StopListening() {
-    listening_.Dispose();
-}
+void RandomTextEventRaiser::StopListening() { listening_.Dispose(); }
 
 void RandomTextEventRaiser::OnEventRaised() {
     --eventRepeatCount;

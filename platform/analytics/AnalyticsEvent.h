@@ -8,12 +8,12 @@ namespace platform::analytics {
 /// One report as the analytics endpoint receives it. The queue assigns `id` when the event is appended.
 struct AnalyticsEvent {
     std::string id;
-    std::string name;       ///< the report's kind, e.g. "game_started", "game_finished"
-    std::string level;      ///< e.g. "Level3"
+    std::string name;   ///< the report's kind, e.g. "game_started", "game_finished"
+    std::string level;  ///< e.g. "Level3"
     bool completed = false;
     double score = 0;
-    int64_t timeMs = 0;     ///< milliseconds since the Unix epoch, UTC
-    std::string sessionId;  ///< the same for every event of one run of the game
+    int64_t timeMs = 0;                             ///< milliseconds since the Unix epoch, UTC
+    std::string sessionId;                          ///< the same for every event of one run of the game
     std::map<std::string, std::string> properties;  ///< extra, by name; sent only when there are any
 };
 

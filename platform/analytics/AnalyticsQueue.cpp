@@ -36,7 +36,8 @@ private:
 
 std::string Text(sqlite3_stmt* row, int column) {
     const auto* text = sqlite3_column_text(row, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(row, column)))
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<size_t>(sqlite3_column_bytes(row, column)))
                 : std::string();
 }
 
@@ -94,7 +95,8 @@ Result<std::unique_ptr<AnalyticsQueue>> AnalyticsQueue::Open(const std::filesyst
     }
     if (code == SQLITE_OK) code = sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK)
-        return Fail(ErrorCode::Unreadable, where, std::string("cannot set up the analytics queue: ") + sqlite3_errmsg(raw));
+        return Fail(ErrorCode::Unreadable, where,
+                    std::string("cannot set up the analytics queue: ") + sqlite3_errmsg(raw));
     return queue;
 }
 

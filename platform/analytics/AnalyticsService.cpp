@@ -13,7 +13,8 @@ Status AnalyticsService::GameStarted(const std::string& levelName) {
 
 Status AnalyticsService::GameFinished(bool completed, float score, const std::string& levelName,
                                       const std::map<std::string, std::string>& properties) {
-    return Queue({"", kGameFinished, levelName, completed, static_cast<double>(score), clock_(), sessionId_, properties});
+    return Queue(
+        {"", kGameFinished, levelName, completed, static_cast<double>(score), clock_(), sessionId_, properties});
 }
 
 Status AnalyticsService::Queue(AnalyticsEvent event) {

@@ -56,8 +56,7 @@ void AnalyticsUploader::OnAnswer(int64_t lastSequence, const Result<net::WebResp
     }
     lastError_ = removed.Errors();
     ++failures_;
-    backoff_ = failures_ == 1 ? options_.initialBackoffSeconds
-                              : std::min(backoff_ * 2, options_.maxBackoffSeconds);
+    backoff_ = failures_ == 1 ? options_.initialBackoffSeconds : std::min(backoff_ * 2, options_.maxBackoffSeconds);
     nextAttemptAt_ = clock_ + backoff_;
 }
 

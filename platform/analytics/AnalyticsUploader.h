@@ -12,9 +12,9 @@ namespace platform::analytics {
 class AnalyticsQueue;
 
 struct UploadOptions {
-    std::string endpoint;                 ///< where batches are posted; empty keeps every event queued
-    size_t batchSize = 50;                ///< events per request
-    double initialBackoffSeconds = 2.0;   ///< the wait after the first failure; it doubles with each failure
+    std::string endpoint;                ///< where batches are posted; empty keeps every event queued
+    size_t batchSize = 50;               ///< events per request
+    double initialBackoffSeconds = 2.0;  ///< the wait after the first failure; it doubles with each failure
     double maxBackoffSeconds = 300.0;
 };
 

@@ -20,7 +20,8 @@ void AnimationSystem::Unregister(Animator* animator) {
 }
 
 size_t AnimationSystem::AnimatorCount() const {
-    return static_cast<size_t>(std::count_if(animators_.begin(), animators_.end(), [](const auto& a) { return a.Get() != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(animators_.begin(), animators_.end(), [](const auto& a) { return a.Get() != nullptr; }));
 }
 
 void AnimationSystem::Update(float dt) {

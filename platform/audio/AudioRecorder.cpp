@@ -38,7 +38,8 @@ void AudioRecorder::Refresh(const AudioSource& source) {
 }
 
 bool AudioRecorder::IsPlaying(const AudioSource& source) const {
-    return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return !v.oneShot && v.source.Get() == &source; });
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [&](const Voice& v) { return !v.oneShot && v.source.Get() == &source; });
 }
 
 void AudioRecorder::Update(float dt) {

@@ -15,12 +15,12 @@ public:
     /// One play request as it was made.
     struct PlayRecord {
         std::string clip;
-        std::string source;    ///< the source's object name
+        std::string source;  ///< the source's object name
         bool oneShot = false;
-        float volume = 0;      ///< source volume times the one-shot scale
-        bool muted = false;    ///< the source was muted: the play was silent
-        bool loaded = false;   ///< the clip had samples to play
-        double time = 0;       ///< world time of the request
+        float volume = 0;     ///< source volume times the one-shot scale
+        bool muted = false;   ///< the source was muted: the play was silent
+        bool loaded = false;  ///< the clip had samples to play
+        double time = 0;      ///< world time of the request
     };
     /// Something still sounding.
     struct Voice {
@@ -30,7 +30,7 @@ public:
         float scale = 1;
         double remaining = 0;  ///< seconds left; looping voices never run out
         bool loop = false;
-        float gain = 0;        ///< what is heard now: 0 when muted
+        float gain = 0;  ///< what is heard now: 0 when muted
     };
 
     explicit AudioRecorder(World& world) : AudioOutput(world) {}

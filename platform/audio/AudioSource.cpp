@@ -44,7 +44,8 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(AudioClip* oneShotClip, float volumeScale) {
     AudioOutput* out = Output();
-    if (out && oneShotClip) out->Play(*this, *oneShotClip, std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale), true);
+    if (out && oneShotClip)
+        out->Play(*this, *oneShotClip, std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale), true);
 }
 
 bool AudioSource::IsPlaying() const {

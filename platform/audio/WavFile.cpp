@@ -13,13 +13,13 @@ uint32_t ReadU32(std::span<const uint8_t> b, size_t at) {
     return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
            (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
-uint16_t ReadU16(std::span<const uint8_t> b, size_t at) {
-    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
+uint16_t ReadU16(std::span<const uint8_t> b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
 bool Tag(std::span<const uint8_t> b, size_t at, const char* tag) { return std::memcmp(&b[at], tag, 4) == 0; }
 
 Failure Malformed(std::string message) { return Fail(ErrorCode::Malformed, "", std::move(message)); }
-Failure TooLarge(std::string where) { return Fail(ErrorCode::Unreadable, std::move(where), "file too large for a sound clip"); }
+Failure TooLarge(std::string where) {
+    return Fail(ErrorCode::Unreadable, std::move(where), "file too large for a sound clip");
+}
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -67,7 +67,8 @@ Result<WavSound> DecodeWav(std::span<const uint8_t> bytes) {
                 int sum = 0;
                 for (size_t c = 0; c < channels; ++c) {
                     size_t p = body + f * frameBytes + c * (bits / 8);
-                    sum += bits == 8 ? (static_cast<int>(bytes[p]) - 128) * 256 : static_cast<int16_t>(ReadU16(bytes, p));
+                    sum +=
+                        bits == 8 ? (static_cast<int>(bytes[p]) - 128) * 256 : static_cast<int16_t>(ReadU16(bytes, p));
                 }
                 r.samples.push_back(static_cast<int16_t>(sum / static_cast<int>(channels)));
             }
@@ -92,7 +93,8 @@ Result<WavSound> LoadWav(const std::string& path) {
     if (static_cast<size_t>(size) > kMaxFileBytes) return TooLarge(path);
     in.seekg(0);
     bytes.resize(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return Fail(ErrorCode::Unreadable, path, "cannot read: read failed");
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return Fail(ErrorCode::Unreadable, path, "cannot read: read failed");
     Result<WavSound> r = DecodeWav(bytes);
     if (r) return r;
     Diagnostics named = r.Errors();

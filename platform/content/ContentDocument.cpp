@@ -40,7 +40,8 @@ std::string StripExceptionPrefix(std::string message) {
 
 }  // namespace
 
-std::optional<nlohmann::json> ParseContentDocument(std::string_view text, const std::string& file, ContentErrors& errors) {
+std::optional<nlohmann::json> ParseContentDocument(std::string_view text, const std::string& file,
+                                                   ContentErrors& errors) {
     if (text.size() > kMaxDocumentBytes) {
         errors.push_back({file, "", "file is larger than " + std::to_string(kMaxDocumentBytes) + " bytes"});
         return std::nullopt;
@@ -62,7 +63,8 @@ std::optional<nlohmann::json> ParseContentDocument(std::string_view text, const 
     }
     auto format = doc.find("format");
     if (format == doc.end()) {
-        errors.push_back({file, "", "missing \"format\" (this build reads format " + std::to_string(kFormatVersion) + ")"});
+        errors.push_back(
+            {file, "", "missing \"format\" (this build reads format " + std::to_string(kFormatVersion) + ")"});
         return std::nullopt;
     }
     if (!format->is_number_integer()) {
@@ -71,8 +73,9 @@ std::optional<nlohmann::json> ParseContentDocument(std::string_view text, const 
     }
     if (!format->is_number_unsigned() || format->get<uint64_t>() != static_cast<uint64_t>(kFormatVersion)) {
         std::string fileVersion = format->dump();
-        errors.push_back({file, "/format",
-                          "format version mismatch (file=" + fileVersion + ", runtime=" + std::to_string(kFormatVersion) + ")"});
+        errors.push_back(
+            {file, "/format",
+             "format version mismatch (file=" + fileVersion + ", runtime=" + std::to_string(kFormatVersion) + ")"});
         return std::nullopt;
     }
     return doc;

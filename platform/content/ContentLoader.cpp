@@ -4,8 +4,8 @@
 
 #include "platform/content/ContentDocument.h"
 #include "platform/content/ContentPaths.h"
-#include "platform/content/detail/FieldReader.h"
 #include "platform/content/JsonPointer.h"
+#include "platform/content/detail/FieldReader.h"
 #include "platform/content/detail/ObjectTreeReader.h"
 #include "platform/core/Component.h"
 
@@ -50,8 +50,9 @@ ContentLoader::ContentLoader(World& world, std::shared_ptr<const ContentSource> 
     }
 }
 
-DataAsset* ContentLoader::FindOrLoadAsset(const std::string& path, LoadSession& session, const std::string* referrerFile,
-                                          const std::string& pointer, const std::string* text) {
+DataAsset* ContentLoader::FindOrLoadAsset(const std::string& path, LoadSession& session,
+                                          const std::string* referrerFile, const std::string& pointer,
+                                          const std::string* text) {
     if (DataAsset* loaded = world_.Assets().Find(path)) return loaded;
     if (auto it = session.assets.find(path); it != session.assets.end()) return it->second.get();
     if (session.failedAssets.count(path)) return nullptr;
@@ -67,7 +68,8 @@ DataAsset* ContentLoader::FindOrLoadAsset(const std::string& path, LoadSession& 
     CheckKeys(*doc, {"format", "type", "name", "fields"}, file, "", session.errors);
     auto typeIt = doc->find("type");
     if (typeIt == doc->end() || !typeIt->is_string()) {
-        session.errors.push_back({file, typeIt == doc->end() ? "" : "/type", "an asset needs a \"type\" (a registered data asset type)"});
+        session.errors.push_back(
+            {file, typeIt == doc->end() ? "" : "/type", "an asset needs a \"type\" (a registered data asset type)"});
         session.failedAssets.insert(path);
         return nullptr;
     }
@@ -76,7 +78,8 @@ DataAsset* ContentLoader::FindOrLoadAsset(const std::string& path, LoadSession& 
     std::string problem;
     if (!type) problem = "unknown asset type \"" + typeName + "\"";
     else if (!type->IsA(DataAsset::StaticType())) problem = "\"" + typeName + "\" is not a data asset type";
-    else if (type->isAbstract || !type->create) problem = "asset type \"" + typeName + "\" cannot be created (it is abstract)";
+    else if (type->isAbstract || !type->create)
+        problem = "asset type \"" + typeName + "\" cannot be created (it is abstract)";
     std::unique_ptr<DataAsset> asset;
     if (problem.empty()) {
         std::unique_ptr<Object> made = type->create();
@@ -114,22 +117,23 @@ DataAsset* ContentLoader::FindOrLoadAsset(const std::string& path, LoadSession& 
 }
 
 std::optional<nlohmann::json> ContentLoader::ReadDocument(const char* kind, const std::string& path,
-                                                        const std::string& relative, const std::string& file,
-                                                        LoadSession& session, const std::string* referrerFile,
-                                                        const std::string& pointer, const std::string* text) {
+                                                          const std::string& relative, const std::string& file,
+                                                          LoadSession& session, const std::string* referrerFile,
+                                                          const std::string& pointer, const std::string* text) {
     std::optional<std::string> read = text ? std::optional<std::string>(*text) : source_->Read(relative);
     if (!read) {
         if (referrerFile)
-            session.errors.push_back({*referrerFile, pointer, std::string("no ") + kind + " \"" + path + "\" (missing " + file + ")"});
-        else
-            session.errors.push_back({file, "", "missing file"});
+            session.errors.push_back(
+                {*referrerFile, pointer, std::string("no ") + kind + " \"" + path + "\" (missing " + file + ")"});
+        else session.errors.push_back({file, "", "missing file"});
         return std::nullopt;
     }
     return ParseContentDocument(*read, file, session.errors);
 }
 
 const TemplatePrototype* ContentLoader::FindOrLoadTemplate(const std::string& path, LoadSession& session,
-                                                           const std::string* referrerFile, const std::string& pointer) {
+                                                           const std::string* referrerFile,
+                                                           const std::string& pointer) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
     if (auto it = session.templates.find(path); it != session.templates.end()) return it->second.get();
     if (session.failedTemplates.count(path)) return nullptr;
@@ -185,21 +189,26 @@ std::vector<std::unique_ptr<SceneObject>> ContentLoader::ReadScene(const std::st
     if (nameIt == doc->end() || !nameIt->is_string())
         session.errors.push_back({file, nameIt == doc->end() ? "" : "/name", "a scene needs a \"name\" (a string)"});
     else if (nameIt->get<std::string>() != name)
-        session.errors.push_back({file, "/name", "scene name \"" + nameIt->get<std::string>() + "\" does not match the file name \"" + name + "\""});
+        session.errors.push_back(
+            {file, "/name",
+             "scene name \"" + nameIt->get<std::string>() + "\" does not match the file name \"" + name + "\""});
     auto objects = doc->find("objects");
     if (objects == doc->end() || !objects->is_array()) {
-        session.errors.push_back({file, objects == doc->end() ? "" : "/objects", "a scene needs \"objects\" (an array of root objects)"});
+        session.errors.push_back(
+            {file, objects == doc->end() ? "" : "/objects", "a scene needs \"objects\" (an array of root objects)"});
         return roots;
     }
     FileScope scope(*this, session, file);
     ObjectTreeReader reader(file, session, project_, scope);
     for (size_t i = 0; i < objects->size(); ++i)
-        if (auto root = reader.ReadObject((*objects)[i], PointerAppend("/objects", i))) roots.push_back(std::move(root));
+        if (auto root = reader.ReadObject((*objects)[i], PointerAppend("/objects", i)))
+            roots.push_back(std::move(root));
     reader.ResolveFields();
     return roots;
 }
 
-std::unique_ptr<PreparedScene> ContentLoader::Prepare(const std::string& name, const std::string* text, ContentErrors& errors) {
+std::unique_ptr<PreparedScene> ContentLoader::Prepare(const std::string& name, const std::string* text,
+                                                      ContentErrors& errors) {
     const std::string relative = SceneFile(name);
     const std::string file = source_->DisplayName(relative);
     if (std::string why = CheckContentPath(name); !why.empty() || name.find('/') != std::string::npos) {
@@ -332,7 +341,8 @@ const SceneObject* ContentLoader::LoadTemplate(std::string_view path, ContentErr
 
 std::string ContentLoader::TemplatePathOf(const Object& object) const {
     const SceneObject* root = dynamic_cast<const SceneObject*>(&object);
-    if (auto* component = dynamic_cast<const Component*>(&object); component && component->HasOwner()) root = &component->Owner();
+    if (auto* component = dynamic_cast<const Component*>(&object); component && component->HasOwner())
+        root = &component->Owner();
     if (!root) return {};
     for (const auto& [path, prototype] : templates_)
         if (prototype->root.get() == root) return path;
@@ -342,7 +352,8 @@ std::string ContentLoader::TemplatePathOf(const Object& object) const {
 void ContentLoader::CheckAsset(const std::string& path, LoadSession& session) {
     const std::string file = source_->DisplayName(AssetFile(path));
     try {
-        if (std::string why = CheckContentPath(path); !why.empty()) session.errors.push_back({file, "", "invalid asset path: " + why});
+        if (std::string why = CheckContentPath(path); !why.empty())
+            session.errors.push_back({file, "", "invalid asset path: " + why});
         else (void)FindOrLoadAsset(path, session, nullptr, "");
     } catch (const std::exception& e) {
         InternalError(session.errors, file, e.what());
@@ -352,7 +363,8 @@ void ContentLoader::CheckAsset(const std::string& path, LoadSession& session) {
 void ContentLoader::CheckTemplate(const std::string& path, LoadSession& session) {
     const std::string file = source_->DisplayName(TemplateFile(path));
     try {
-        if (std::string why = CheckContentPath(path); !why.empty()) session.errors.push_back({file, "", "invalid template path: " + why});
+        if (std::string why = CheckContentPath(path); !why.empty())
+            session.errors.push_back({file, "", "invalid template path: " + why});
         else (void)FindOrLoadTemplate(path, session, nullptr, "");
     } catch (const std::exception& e) {
         InternalError(session.errors, file, e.what());

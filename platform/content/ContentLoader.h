@@ -9,9 +9,9 @@
 
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentSource.h"
+#include "platform/content/ProjectSettings.h"
 #include "platform/content/detail/LoadSession.h"
 #include "platform/content/detail/PreparedScene.h"
-#include "platform/content/ProjectSettings.h"
 #include "platform/content/detail/TemplatePrototype.h"
 #include "platform/core/World.h"
 
@@ -40,7 +40,8 @@ public:
     T* LoadAsset(std::string_view path, ContentErrors& errors) {
         DataAsset* asset = LoadAsset(path, errors);
         T* typed = dynamic_cast<T*>(asset);
-        if (asset && !typed) errors.push_back({source_->DisplayName(std::string(path)), "", "asset is not a " + T::StaticType().name});
+        if (asset && !typed)
+            errors.push_back({source_->DisplayName(std::string(path)), "", "asset is not a " + T::StaticType().name});
         return typed;
     }
     /// Reads `text` as the file of asset `path` (for tools and fuzzing); an asset already loaded at `path` wins.
@@ -54,7 +55,8 @@ public:
     /// Reads scenes/<name>.scene.json completely without touching the world; null with `errors` filled on errors.
     std::unique_ptr<PreparedScene> PrepareScene(std::string_view name, ContentErrors& errors);
     /// The same from text given for that file.
-    std::unique_ptr<PreparedScene> PrepareSceneFromText(std::string_view name, std::string_view text, ContentErrors& errors);
+    std::unique_ptr<PreparedScene> PrepareSceneFromText(std::string_view name, std::string_view text,
+                                                        ContentErrors& errors);
     /// Makes a prepared scene live: its assets are added and enabled, then its roots wake in file order.
     Scene& Commit(std::unique_ptr<PreparedScene> prepared, int buildIndex);
     /// PrepareScene then Commit; null (and nothing added) on errors.
@@ -76,9 +78,11 @@ private:
     /// Reads and parses one asset or template file; a missing file is reported against the referrer when there is
     /// one. Returns nothing when it cannot be read or parsed.
     std::optional<nlohmann::json> ReadDocument(const char* kind, const std::string& path, const std::string& relative,
-                                               const std::string& file, LoadSession& session, const std::string* referrerFile,
-                                               const std::string& pointer, const std::string* text = nullptr);
-    std::vector<std::unique_ptr<SceneObject>> ReadScene(const std::string& name, std::string_view text, LoadSession& session);
+                                               const std::string& file, LoadSession& session,
+                                               const std::string* referrerFile, const std::string& pointer,
+                                               const std::string* text = nullptr);
+    std::vector<std::unique_ptr<SceneObject>> ReadScene(const std::string& name, std::string_view text,
+                                                        LoadSession& session);
     std::unique_ptr<PreparedScene> Prepare(const std::string& name, const std::string* text, ContentErrors& errors);
     void CommitSession(LoadSession& session);
 

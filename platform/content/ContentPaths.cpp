@@ -22,10 +22,16 @@ std::string CheckContentPath(std::string_view path) {
     return {};
 }
 
-std::string AssetFile(std::string_view assetPath) { return "assets/" + std::string(assetPath) + std::string(kAssetSuffix); }
+std::string AssetFile(std::string_view assetPath) {
+    return "assets/" + std::string(assetPath) + std::string(kAssetSuffix);
+}
 
-std::string TemplateFile(std::string_view templatePath) { return std::string(templatePath) + std::string(kTemplateSuffix); }
+std::string TemplateFile(std::string_view templatePath) {
+    return std::string(templatePath) + std::string(kTemplateSuffix);
+}
 
-std::string SceneFile(std::string_view sceneName) { return "scenes/" + std::string(sceneName) + std::string(kSceneSuffix); }
+std::string SceneFile(std::string_view sceneName) {
+    return "scenes/" + std::string(sceneName) + std::string(kSceneSuffix);
+}
 
 }  // namespace platform::content

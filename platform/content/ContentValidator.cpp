@@ -9,7 +9,9 @@ namespace platform::content {
 
 namespace {
 
-std::string StripSuffix(const std::string& path, std::string_view suffix) { return path.substr(0, path.size() - suffix.size()); }
+std::string StripSuffix(const std::string& path, std::string_view suffix) {
+    return path.substr(0, path.size() - suffix.size());
+}
 
 }  // namespace
 
@@ -37,7 +39,8 @@ ValidationReport ValidateContent(std::shared_ptr<const ContentSource> source) {
         ++report.scenes;
         const std::string name = StripSuffix(file.substr(std::string("scenes/").size()), kSceneSuffix);
         if (name.find('/') != std::string::npos) {
-            session.errors.push_back({source->DisplayName(file), "", "scenes live directly in scenes/, not in subfolders"});
+            session.errors.push_back(
+                {source->DisplayName(file), "", "scenes live directly in scenes/, not in subfolders"});
             continue;
         }
         loader.CheckScene(name, session);

@@ -45,7 +45,8 @@ Result<std::string> DirectorySource::Load(const std::string& relativePath) const
         return Fail(ErrorCode::Unreadable, name,
                     "is a symbolic link to '" + real.generic_string() + "', outside the content folder");
     const fs::file_status status = fs::status(real, ec);
-    if (status.type() == fs::file_type::directory) return Fail(ErrorCode::Unreadable, name, "is a directory, not a file");
+    if (status.type() == fs::file_type::directory)
+        return Fail(ErrorCode::Unreadable, name, "is a directory, not a file");
     if (status.type() != fs::file_type::regular) return Fail(ErrorCode::Unreadable, name, "is not a regular file");
     const std::uintmax_t size = fs::file_size(real, ec);
     if (ec) return Fail(ErrorCode::Unreadable, name, "cannot be read (" + ec.message() + ")");

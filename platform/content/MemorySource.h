@@ -13,7 +13,9 @@ public:
     void Remove(const std::string& relativePath) { files_.erase(relativePath); }
     [[nodiscard]] std::optional<std::string> Read(const std::string& relativePath) const override;
     [[nodiscard]] std::vector<std::string> List(const std::string& folder, const std::string& suffix) const override;
-    [[nodiscard]] std::string DisplayName(const std::string& relativePath) const override { return "content/" + relativePath; }
+    [[nodiscard]] std::string DisplayName(const std::string& relativePath) const override {
+        return "content/" + relativePath;
+    }
 
 private:
     std::map<std::string, std::string> files_;

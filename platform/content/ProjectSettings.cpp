@@ -25,17 +25,16 @@ ProjectSettings ProjectSettings::Load(const ContentSource& source, ContentErrors
     ProjectSettings parsed;
     if (auto layers = doc->find("layers"); layers != doc->end()) {
         if (!layers->is_object()) {
-            errors.push_back({file, "/layers", "expected an object of layer name to number, got " + DescribeJson(*layers)});
+            errors.push_back(
+                {file, "/layers", "expected an object of layer name to number, got " + DescribeJson(*layers)});
         } else {
             for (auto it = layers->begin(); it != layers->end(); ++it) {
                 if (it.key() == "comment") continue;
                 const std::string pointer = PointerAppend("/layers", it.key());
                 if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 31)
                     errors.push_back({file, pointer, "a layer number must be an integer from 0 to 31"});
-                else if (it.key().empty())
-                    errors.push_back({file, pointer, "a layer name may not be empty"});
-                else
-                    parsed.layers_[it.key()] = static_cast<int>(it->get<int64_t>());
+                else if (it.key().empty()) errors.push_back({file, pointer, "a layer name may not be empty"});
+                else parsed.layers_[it.key()] = static_cast<int>(it->get<int64_t>());
             }
         }
     }
@@ -47,8 +46,7 @@ ProjectSettings ProjectSettings::Load(const ContentSource& source, ContentErrors
                 const auto& t = (*tags)[i];
                 if (!t.is_string() || t.get<std::string>().empty())
                     errors.push_back({file, PointerAppend("/tags", i), "a tag must be a non-empty string"});
-                else
-                    parsed.tags_.insert(t.get<std::string>());
+                else parsed.tags_.insert(t.get<std::string>());
             }
         }
     }
@@ -69,8 +67,7 @@ ProjectSettings ProjectSettings::Load(const ContentSource& source, ContentErrors
                     errors.push_back({file, pointer, "invalid scene name \"" + name + "\""});
                 else if (parsed.BuildIndexOf(name) >= 0)
                     errors.push_back({file, pointer, "scene \"" + name + "\" is listed twice"});
-                else
-                    parsed.scenes_.push_back(name);
+                else parsed.scenes_.push_back(name);
             }
         }
     }

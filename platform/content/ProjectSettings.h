@@ -28,9 +28,18 @@ public:
     [[nodiscard]] int BuildIndexOf(std::string_view name) const;
 
     /// For code-made projects (tests, tools).
-    void SetLayer(std::string name, int layer) { layers_[std::move(name)] = layer; loaded_ = true; }
-    void AddTag(std::string tag) { tags_.insert(std::move(tag)); loaded_ = true; }
-    void AddScene(std::string name) { scenes_.push_back(std::move(name)); loaded_ = true; }
+    void SetLayer(std::string name, int layer) {
+        layers_[std::move(name)] = layer;
+        loaded_ = true;
+    }
+    void AddTag(std::string tag) {
+        tags_.insert(std::move(tag));
+        loaded_ = true;
+    }
+    void AddScene(std::string name) {
+        scenes_.push_back(std::move(name));
+        loaded_ = true;
+    }
 
 private:
     bool loaded_ = false;

@@ -16,8 +16,8 @@ namespace platform::content {
 
 /// Loads and unloads the build's scenes (the list in project.json; a scene's build index is its position there).
 /// Single mode replaces every loaded scene (data assets stay, with their state); it happens at once when asked
-/// outside the frame loop, else at the scene manager's next step (a frame callback), never inside the caller. Additive loads and unloads
-/// are asynchronous: they complete on a later frame than the request. Every completed load raises the
+/// outside the frame loop, else at the scene manager's next step (a frame callback), never inside the caller. Additive
+/// loads and unloads are asynchronous: they complete on a later frame than the request. Every completed load raises the
 /// scene-loaded notification with the scene and the mode. A load with content errors changes nothing and
 /// reports the errors through its operation and the logger. Registers itself as the world's SceneManager service;
 /// the world and the loader must outlive it.

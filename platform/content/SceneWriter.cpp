@@ -5,9 +5,9 @@
 
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ContentPaths.h"
+#include "platform/content/JsonPointer.h"
 #include "platform/content/detail/ContentValues.h"
 #include "platform/content/detail/FieldWriter.h"
-#include "platform/content/JsonPointer.h"
 #include "platform/core/Component.h"
 
 namespace platform::content {
@@ -36,15 +36,17 @@ public:
         }
         if (auto* asset = dynamic_cast<const DataAsset*>(&target)) {
             if (!asset->Path().empty()) return json{{"asset", asset->Path()}};
-            errors_.push_back({file_, pointer, "asset \"" + asset->Name() + "\" was made in code and has no path; written as null"});
+            errors_.push_back(
+                {file_, pointer, "asset \"" + asset->Name() + "\" was made in code and has no path; written as null"});
             return nullptr;
         }
         if (loader_) {
             std::string path = loader_->TemplatePathOf(target);
             if (!path.empty()) return json{{"template", path}};
         }
-        errors_.push_back({file_, pointer, "reference to \"" + target.Name() + "\" (" + target.GetType().name +
-                                               ") leaves the written objects; written as null"});
+        errors_.push_back({file_, pointer,
+                           "reference to \"" + target.Name() + "\" (" + target.GetType().name +
+                               ") leaves the written objects; written as null"});
         return nullptr;
     }
 
@@ -85,7 +87,8 @@ json WriteObject(const SceneObject& object, TreeNamer& namer, FieldWriter& field
     if (object.ChildCount() > 0) {
         json children = json::array();
         for (size_t i = 0; i < object.ChildCount(); ++i)
-            children.push_back(WriteObject(*object.Child(i), namer, fields, PointerAppend(PointerAppend(pointer, "children"), i)));
+            children.push_back(
+                WriteObject(*object.Child(i), namer, fields, PointerAppend(PointerAppend(pointer, "children"), i)));
         out["children"] = std::move(children);
     }
     return out;
@@ -102,13 +105,14 @@ void DropUnusedIds(json& object, const TreeNamer& namer) {
 
 }  // namespace
 
-json SceneWriter::WriteTrees(const std::vector<const SceneObject*>& roots, const std::string& file, const std::string& pointer,
-                             ContentErrors& errors) {
+json SceneWriter::WriteTrees(const std::vector<const SceneObject*>& roots, const std::string& file,
+                             const std::string& pointer, ContentErrors& errors) {
     TreeNamer namer(loader_, file, errors);
     for (const SceneObject* root : roots) namer.Assign(*root);
     FieldWriter fields(namer);
     json out = json::array();
-    for (size_t i = 0; i < roots.size(); ++i) out.push_back(WriteObject(*roots[i], namer, fields, PointerAppend(pointer, i)));
+    for (size_t i = 0; i < roots.size(); ++i)
+        out.push_back(WriteObject(*roots[i], namer, fields, PointerAppend(pointer, i)));
     for (auto& root : out) DropUnusedIds(root, namer);
     return out;
 }

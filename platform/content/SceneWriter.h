@@ -29,8 +29,8 @@ public:
     bool SaveScene(const Scene& scene, const std::filesystem::path& path, ContentErrors& errors);
 
 private:
-    nlohmann::json WriteTrees(const std::vector<const SceneObject*>& roots, const std::string& file, const std::string& pointer,
-                              ContentErrors& errors);
+    nlohmann::json WriteTrees(const std::vector<const SceneObject*>& roots, const std::string& file,
+                              const std::string& pointer, ContentErrors& errors);
     const ContentLoader* loader_;
 };
 

@@ -40,14 +40,15 @@ void RelinkArguments(const SlotInfo& slot, void* address, const CopyMap& copies)
             break;
         case Kind::List:
             if (!slot.element || !slot.listSize || !slot.listAt) break;
-            for (size_t i = 0, n = slot.listSize(address); i < n; ++i) RelinkArguments(*slot.element, slot.listAt(address, i), copies);
+            for (size_t i = 0, n = slot.listSize(address); i < n; ++i)
+                RelinkArguments(*slot.element, slot.listAt(address, i), copies);
             break;
         case Kind::Struct:
             if (!slot.refType) break;
-            for (const reflect::FieldInfo* f : slot.refType().AllFields()) RelinkArguments(f->slot, f->address(address), copies);
+            for (const reflect::FieldInfo* f : slot.refType().AllFields())
+                RelinkArguments(f->slot, f->address(address), copies);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -60,7 +61,8 @@ std::unique_ptr<SceneObject> CopyTemplate(const SceneObject& prototype, CopyMap&
         auto* component = dynamic_cast<Component*>(made);
         if (!component) continue;
         void* instance = static_cast<Object*>(component);
-        for (const reflect::FieldInfo* f : component->GetType().AllFields()) RelinkArguments(f->slot, f->address(instance), copies);
+        for (const reflect::FieldInfo* f : component->GetType().AllFields())
+            RelinkArguments(f->slot, f->address(instance), copies);
     }
     return copy;
 }

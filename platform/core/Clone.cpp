@@ -53,7 +53,8 @@ void CopySlot(const SlotInfo& slot, const void* src, void* dst, const Remap& rem
             to.Wired() = from.Wired();
             for (auto& call : to.Wired()) {
                 if (Object* target = call.target.GetObject()) call.target.Reset(Relink(target, remap));
-                if (Object* fixed = call.fixedObject.GetObject(); fixed && std::holds_alternative<Object*>(call.fixedArgument)) {
+                if (Object* fixed = call.fixedObject.GetObject();
+                    fixed && std::holds_alternative<Object*>(call.fixedArgument)) {
                     Object* relinked = Relink(fixed, remap);
                     call.fixedObject.Reset(relinked);
                     call.fixedArgument = relinked;
@@ -75,8 +76,7 @@ void CopySlot(const SlotInfo& slot, const void* src, void* dst, const Remap& rem
                 CopySlot(f->slot, f->address(const_cast<void*>(src)), f->address(dst), remap);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -99,7 +99,8 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& source, Remap& remap, s
         std::unique_ptr<Object> made = type.create ? type.create() : nullptr;
         auto* asComponent = dynamic_cast<Component*>(made.get());
         if (!asComponent) {
-            Logger::Instance().Error("Cannot copy component of type " + type.name + ": the type cannot be created", &source);
+            Logger::Instance().Error("Cannot copy component of type " + type.name + ": the type cannot be created",
+                                     &source);
             continue;
         }
         made.release();

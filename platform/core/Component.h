@@ -28,7 +28,9 @@ public:
     [[nodiscard]] bool IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
     [[nodiscard]] bool HasStarted() const { return started_; }
     template <class T>
-    [[nodiscard]] T* GetComponent() const { return owner_->GetComponent<T>(); }
+    [[nodiscard]] T* GetComponent() const {
+        return owner_->GetComponent<T>();
+    }
 
     // Engine callbacks.
     virtual void Awake() {}

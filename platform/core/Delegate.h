@@ -10,8 +10,8 @@ class Delegate {
 public:
     Delegate() = default;
     template <class F>
-        requires std::is_invocable_v<F&, Args...> && (!std::is_same_v<std::decay_t<F>, Delegate>)
-    Delegate(F fn) : fn_(std::make_shared<std::function<void(Args...)>>(std::move(fn))) {}
+    requires std::is_invocable_v<F&, Args...> &&(!std::is_same_v<std::decay_t<F>, Delegate>)Delegate(F fn)
+        : fn_(std::make_shared<std::function<void(Args...)>>(std::move(fn))) {}
 
     void operator()(Args... args) const {
         if (fn_) (*fn_)(args...);

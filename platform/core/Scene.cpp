@@ -6,7 +6,8 @@
 
 namespace platform {
 
-Scene::Scene(World& world, std::string name, int buildIndex) : world_(world), name_(std::move(name)), buildIndex_(buildIndex) {}
+Scene::Scene(World& world, std::string name, int buildIndex)
+    : world_(world), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() = default;
 

@@ -83,7 +83,9 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
     return ref;
 }
 
-SceneObject& SceneObject::CreateChild(std::string name) { return AddChild(std::make_unique<SceneObject>(std::move(name))); }
+SceneObject& SceneObject::CreateChild(std::string name) {
+    return AddChild(std::make_unique<SceneObject>(std::move(name)));
+}
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
     if (parent_) {
@@ -207,7 +209,8 @@ void SceneObject::RunDestroyCallbacks() {
 }
 
 void SceneObject::RemoveComponent(Component* component) {
-    auto it = std::find_if(components_.begin(), components_.end(), [component](const auto& p) { return p.get() == component; });
+    auto it = std::find_if(components_.begin(), components_.end(),
+                           [component](const auto& p) { return p.get() == component; });
     if (it != components_.end()) components_.erase(it);
 }
 

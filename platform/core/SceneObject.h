@@ -41,7 +41,9 @@ public:
     // Hierarchy.
     [[nodiscard]] SceneObject* Parent() const { return parent_; }
     [[nodiscard]] size_t ChildCount() const { return children_.size(); }
-    [[nodiscard]] SceneObject* Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    [[nodiscard]] SceneObject* Child(size_t index) const {
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
     [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
     /// Index among the parent's children (or the scene's roots).
     [[nodiscard]] size_t SiblingIndex() const;

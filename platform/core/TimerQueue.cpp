@@ -37,7 +37,8 @@ void TimerQueue::FireDue(double now) {
 }
 
 size_t TimerQueue::PendingCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.cancelled; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.cancelled; }));
 }
 
 }  // namespace platform

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-World::World(WorldOptions options) : options_(options), random_(options.seed), assets_(std::make_unique<AssetDatabase>(*this)) {
+World::World(WorldOptions options)
+    : options_(options), random_(options.seed), assets_(std::make_unique<AssetDatabase>(*this)) {
     time_.fixedDeltaTime = options.fixedDeltaTime;
 }
 
@@ -171,7 +172,8 @@ void World::Frame(float deltaTime) {
     time_.fixedStepsThisFrame = steps;
 
     RunPendingStarts();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(deltaTime);  // a step may add or remove systems
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->BeginFrame(deltaTime);  // a step may add or remove systems
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
@@ -191,7 +193,8 @@ void World::Frame(float deltaTime) {
         Component* c = components_[i];
         if (c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
     }
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate(deltaTime);  // a step may add or remove systems
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->LateUpdate(deltaTime);  // a step may add or remove systems
     ProcessDestroyQueue();
     std::erase(components_, nullptr);
 }

@@ -21,11 +21,11 @@ class Component;
 
 /// The frame clock: what components read as "time".
 struct FrameTime {
-    float deltaTime = 0;          ///< seconds of the current frame
-    double time = 0;              ///< seconds since the run started, at the start of this frame
-    int64_t frameCount = 0;       ///< frames begun so far
+    float deltaTime = 0;                  ///< seconds of the current frame
+    double time = 0;                      ///< seconds since the run started, at the start of this frame
+    int64_t frameCount = 0;               ///< frames begun so far
     float fixedDeltaTime = 1.0f / 50.0f;  ///< the physics step
-    double fixedTime = 0;         ///< simulated physics time
+    double fixedTime = 0;                 ///< simulated physics time
     int fixedStepsThisFrame = 0;
 };
 

@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <filesystem>
-#include <unordered_set>
+#include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 namespace platform {
 
@@ -70,12 +70,14 @@ Result<InputLog> ParseInputLog(std::string_view text, std::string_view source) {
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t newline = text.find('\n', pos);
-        std::string_view line = text.substr(pos, newline == std::string_view::npos ? std::string_view::npos : newline - pos);
+        std::string_view line =
+            text.substr(pos, newline == std::string_view::npos ? std::string_view::npos : newline - pos);
         pos = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
         ++lineNumber;
         auto fail = [&](const std::string& reason) {
             if (++errorCount <= kMaxInputLogErrors)
-                errors.push_back({ErrorCode::Malformed, std::string(source) + ":" + std::to_string(lineNumber), reason});
+                errors.push_back(
+                    {ErrorCode::Malformed, std::string(source) + ":" + std::to_string(lineNumber), reason});
         };
         if (line.size() > kMaxInputLogLineBytes) {
             fail("line is longer than " + std::to_string(kMaxInputLogLineBytes) + " bytes");
@@ -111,7 +113,8 @@ Result<InputLog> ParseInputLog(std::string_view text, std::string_view source) {
             fail("unknown event " + Quoted(verb) + " (expected down, move or up)");
             continue;
         }
-        if (words.size() < minWords || words.size() > maxWords || (e.type == InputEvent::Type::Up && words.size() == 4)) {
+        if (words.size() < minWords || words.size() > maxWords ||
+            (e.type == InputEvent::Type::Up && words.size() == 4)) {
             fail(std::string(verb) + " takes " +
                  (e.type == InputEvent::Type::Down   ? "<finger> <x> <y> [gui]"
                   : e.type == InputEvent::Type::Move ? "<finger> <x> <y>"

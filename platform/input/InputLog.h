@@ -17,8 +17,8 @@ namespace platform {
 ///   <frame> move <finger> <x> <y>         finger moves to (x, y)
 ///   <frame> up <finger> [<x> <y>]         finger lifts (a position, if given, is a last move)
 /// <frame> counts frames from the start of playback (0 = the first frame played), non-negative and non-decreasing
-/// down the file; <finger> is a non-negative integer; <x> <y> are pixel coordinates from the bottom-left, within ±kMaxInputCoordinate.
-/// A finger must be down before it moves or lifts and cannot go down twice.
+/// down the file; <finger> is a non-negative integer; <x> <y> are pixel coordinates from the bottom-left, within
+/// ±kMaxInputCoordinate. A finger must be down before it moves or lifts and cannot go down twice.
 struct InputEvent {
     enum class Type : int32_t { Down, Move, Up };
     int64_t frame = 0;

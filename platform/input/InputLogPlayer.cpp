@@ -21,9 +21,7 @@ void InputLogPlayer::Poll() {
                 touch_.PressFinger(e.finger, e.position, e.overGui);
                 down_.push_back(e.finger);
                 break;
-            case InputEvent::Type::Move:
-                touch_.MoveFinger(e.finger, e.position);
-                break;
+            case InputEvent::Type::Move: touch_.MoveFinger(e.finger, e.position); break;
             case InputEvent::Type::Up:
                 if (e.hasPosition) touch_.MoveFinger(e.finger, e.position);
                 touch_.ReleaseFinger(e.finger);

@@ -22,7 +22,8 @@ void TouchService::RemoveFingerDownListener(ListenerId id) {
 }
 
 size_t TouchService::FingerDownListenerCount() const {
-    return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return l.first != 0; }));
+    return static_cast<size_t>(
+        std::count_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return l.first != 0; }));
 }
 
 std::vector<const Finger*> TouchService::GetFingers(const FingerFilter& filter) const {
@@ -44,7 +45,9 @@ Vec2 TouchService::GetScreenDelta(const FingerFilter& filter) const {
 void TouchService::PressFinger(int index, Vec2 position, bool overGui, int mouseButtons) {
     pending_.push_back({RawEvent::Type::Down, index, position, overGui, mouseButtons});
 }
-void TouchService::MoveFinger(int index, Vec2 position) { pending_.push_back({RawEvent::Type::Move, index, position, false, 0}); }
+void TouchService::MoveFinger(int index, Vec2 position) {
+    pending_.push_back({RawEvent::Type::Move, index, position, false, 0});
+}
 void TouchService::ReleaseFinger(int index) { pending_.push_back({RawEvent::Type::Up, index, {}, false, 0}); }
 
 void TouchService::SetFingerSelection(int index, const Object* selected) {

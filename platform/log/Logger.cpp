@@ -30,10 +30,8 @@ void Logger::Write(LogLevel level, std::string_view message, const Object* conte
     LogEntry entry{level, std::string(message), context ? context->Name() : std::string()};
     if (toStderr_) {
         const char* tag = level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";
-        if (entry.contextName.empty())
-            std::fprintf(stderr, "[%s] %s\n", tag, entry.message.c_str());
-        else
-            std::fprintf(stderr, "[%s] %s (%s)\n", tag, entry.message.c_str(), entry.contextName.c_str());
+        if (entry.contextName.empty()) std::fprintf(stderr, "[%s] %s\n", tag, entry.message.c_str());
+        else std::fprintf(stderr, "[%s] %s (%s)\n", tag, entry.message.c_str(), entry.contextName.c_str());
     }
     for (const auto& [id, sink] : sinks_) sink(entry);
 }
@@ -45,7 +43,8 @@ LogCapture::LogCapture() : previousStderr_(true) {
 LogCapture::~LogCapture() { Logger::Instance().RemoveSink(id_); }
 
 int LogCapture::Count(LogLevel level) const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [level](const LogEntry& e) { return e.level == level; }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [level](const LogEntry& e) { return e.level == level; }));
 }
 
 bool LogCapture::Contains(std::string_view text) const {

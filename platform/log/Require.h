@@ -27,9 +27,8 @@ bool Check(const Object& component, bool condition, std::string_view what, Requi
 
 /// Inside a member function returning void of an engine object: unless `condition` holds, reports `what` once for
 /// this object (see platform::Check) and returns.
-#define RACER_REQUIRE(condition, what)                                                        \
-    do {                                                                                      \
-        static ::platform::RequireSite racerRequireSite;                                      \
-        if (!::platform::Check(*this, static_cast<bool>(condition), (what), racerRequireSite)) \
-            return;                                                                           \
+#define RACER_REQUIRE(condition, what)                                                                 \
+    do {                                                                                               \
+        static ::platform::RequireSite racerRequireSite;                                               \
+        if (!::platform::Check(*this, static_cast<bool>(condition), (what), racerRequireSite)) return; \
     } while (false)

@@ -23,9 +23,9 @@ bool ValidHeaderName(const std::string& name) {
     if (name.empty()) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
         auto u = static_cast<unsigned char>(c);
-        return u > 32 && u < 127 && c != ':' && c != '(' && c != ')' && c != ',' && c != ';' && c != '"' &&
-               c != '/' && c != '[' && c != ']' && c != '?' && c != '=' && c != '{' && c != '}' && c != '\\' &&
-               c != '<' && c != '>' && c != '@';
+        return u > 32 && u < 127 && c != ':' && c != '(' && c != ')' && c != ',' && c != ';' && c != '"' && c != '/' &&
+               c != '[' && c != ']' && c != '?' && c != '=' && c != '{' && c != '}' && c != '\\' && c != '<' &&
+               c != '>' && c != '@';
     });
 }
 bool ValidHeaderValue(const std::string& value) {
@@ -88,8 +88,8 @@ WebRequestService::~WebRequestService() {
     if (multi_) curl_multi_cleanup(Multi(multi_));
 }
 
-WebRequestService::RequestId WebRequestService::Post(std::string url, std::string body,
-                                                     std::vector<HttpHeader> headers, Completion completion) {
+WebRequestService::RequestId WebRequestService::Post(std::string url, std::string body, std::vector<HttpHeader> headers,
+                                                     Completion completion) {
     auto t = std::make_unique<Transfer>();
     t->id = nextId_++;
     t->url = std::move(url);
@@ -201,8 +201,8 @@ void WebRequestService::Poll() {
         Transfer* t = nullptr;
         curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
         if (!t) continue;
-        ready.emplace_back(t->id, Outcome(msg->data.result, t->easy, t->tooLarge, t->cap, t->Where(),
-                                          t->error.data(), std::move(t->received)));
+        ready.emplace_back(t->id, Outcome(msg->data.result, t->easy, t->tooLarge, t->cap, t->Where(), t->error.data(),
+                                          std::move(t->received)));
         curl_multi_remove_handle(Multi(multi_), t->easy);
     }
     for (const auto& t : transfers_)

@@ -14,10 +14,10 @@ namespace platform::net {
 
 /// Limits every request of a service gets, so that no request can hang or grow without bound.
 struct WebRequestOptions {
-    long connectTimeoutMs = 10'000;            ///< to establish the connection
-    long totalTimeoutMs = 30'000;              ///< for the whole exchange, connection included
+    long connectTimeoutMs = 10'000;             ///< to establish the connection
+    long totalTimeoutMs = 30'000;               ///< for the whole exchange, connection included
     size_t maxResponseBytes = 4 * 1024 * 1024;  ///< a larger body is refused, never truncated
-    long maxRedirects = 5;                     ///< http and https only
+    long maxRedirects = 5;                      ///< http and https only
 };
 
 /// A request header as sent: name and value.

@@ -12,10 +12,10 @@ struct ColliderShape {
     enum class Kind { None, Box, Sphere, Capsule };
     Kind kind = Kind::None;
     Vec3 center;
-    Vec3 halfExtents;   ///< Box
-    float radius = 0;   ///< Sphere, Capsule
-    float height = 0;   ///< Capsule: total height, caps included
-    int axis = 1;       ///< Capsule: 0 = x, 1 = y, 2 = z
+    Vec3 halfExtents;  ///< Box
+    float radius = 0;  ///< Sphere, Capsule
+    float height = 0;  ///< Capsule: total height, caps included
+    int axis = 1;      ///< Capsule: 0 = x, 1 = y, 2 = z
 };
 
 /// A collision volume on a scene object; a trigger only reports overlaps, a solid one also collides.

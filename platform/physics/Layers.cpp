@@ -34,9 +34,7 @@ void LayerNames::SetAll(const std::vector<std::string>& names) {
     for (size_t i = 0; i < table.size(); ++i) table[i] = i < names.size() ? names[i] : std::string();
 }
 
-void LayerNames::Reset() {
-    SetAll({"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"});
-}
+void LayerNames::Reset() { SetAll({"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"}); }
 
 const std::string& LayerNames::Get(int layer) {
     if (layer < 0 || layer >= kLayerCount) return EmptyName();

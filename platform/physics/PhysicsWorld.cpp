@@ -9,7 +9,6 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/detail/BulletWorld.h"
 
-
 namespace platform {
 
 using detail::BodyProxy;
@@ -161,7 +160,6 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) { matrix_.Ignore(a, b, ignore); }
-
 
 size_t PhysicsWorld::ColliderCount() const {
     size_t n = 0;

@@ -77,17 +77,17 @@ public:
     // Queries. They see the poses of the last fixed step (plus colliders added since, at their current pose);
     // results are ordered by collider instance id, so they are stable from run to run.
     /// Colliders overlapping the box (centre, half extents, rotation) on the layers of `layerMask`.
-    [[nodiscard]] std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation = Quat::Identity(),
-                                                    int layerMask = LayerMask::kEverything,
-                                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    [[nodiscard]] std::vector<Collider*> OverlapBox(
+        Vec3 center, Vec3 halfExtents, Quat rotation = Quat::Identity(), int layerMask = LayerMask::kEverything,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Colliders overlapping the sphere on the layers of `layerMask`.
-    [[nodiscard]] std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask = LayerMask::kEverything,
-                                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    [[nodiscard]] std::vector<Collider*> OverlapSphere(
+        Vec3 center, float radius, int layerMask = LayerMask::kEverything,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// The nearest collider along the ray within `maxDistance`; `direction` need not be normalised.
-    [[nodiscard]] std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction,
-                                                    float maxDistance = std::numeric_limits<float>::infinity(),
-                                                    int layerMask = LayerMask::kEverything,
-                                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    [[nodiscard]] std::optional<RaycastHit> Raycast(
+        Vec3 origin, Vec3 direction, float maxDistance = std::numeric_limits<float>::infinity(),
+        int layerMask = LayerMask::kEverything, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Diagnostics.
     /// Colliders with a volume that currently take part in the simulation.

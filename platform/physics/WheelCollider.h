@@ -7,7 +7,7 @@ namespace platform {
 struct WheelHit {
     Vec3 point;
     Vec3 normal;
-    float distance = 0;           ///< from the wheel's centre down to the ground
+    float distance = 0;            ///< from the wheel's centre down to the ground
     Collider* collider = nullptr;  ///< valid during the frame of the query only
 };
 

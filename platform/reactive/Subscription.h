@@ -7,7 +7,7 @@
 namespace platform {
 class SceneObject;
 class Component;
-}
+}  // namespace platform
 
 namespace platform::rx {
 

@@ -28,7 +28,8 @@ struct IsVector<std::vector<T, A>> : std::true_type {
 template <class A>
 struct ArgHolder {
     using D = std::remove_cvref_t<A>;
-    static constexpr bool isObjectPtr = std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>;
+    static constexpr bool isObjectPtr =
+        std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>;
     static constexpr bool isObjectRef = !std::is_pointer_v<D> && std::is_base_of_v<Object, D>;
     static bool Extract(const Value& v, auto& storage) {
         if constexpr (isObjectPtr || isObjectRef) {
@@ -43,14 +44,26 @@ struct ArgHolder {
             storage = *o ? static_cast<T*>(*o) : nullptr;
             return isObjectPtr || storage != nullptr;
         } else if constexpr ((std::is_integral_v<D> && !std::is_same_v<D, bool>) || std::is_enum_v<D>) {
-            if (auto* i = std::get_if<int>(&v)) { storage = static_cast<D>(*i); return true; }
+            if (auto* i = std::get_if<int>(&v)) {
+                storage = static_cast<D>(*i);
+                return true;
+            }
             return false;
         } else if constexpr (std::is_same_v<D, float>) {
-            if (auto* f = std::get_if<float>(&v)) { storage = *f; return true; }
-            if (auto* i = std::get_if<int>(&v)) { storage = static_cast<float>(*i); return true; }
+            if (auto* f = std::get_if<float>(&v)) {
+                storage = *f;
+                return true;
+            }
+            if (auto* i = std::get_if<int>(&v)) {
+                storage = static_cast<float>(*i);
+                return true;
+            }
             return false;
         } else if constexpr (kCarriedInValue<D>) {
-            if (auto* p = std::get_if<D>(&v)) { storage = *p; return true; }
+            if (auto* p = std::get_if<D>(&v)) {
+                storage = *p;
+                return true;
+            }
             return false;
         } else if constexpr (IsRef<D>::value) {
             using T = typename IsRef<D>::Target;
@@ -72,10 +85,10 @@ struct ArgHolder {
             return false;
         }
     }
-    using Storage = std::conditional_t<isObjectPtr || isObjectRef, std::remove_cv_t<std::remove_pointer_t<D>>*,
-                                       std::conditional_t<std::is_arithmetic_v<D> || std::is_enum_v<D> ||
-                                                              kCarriedInValue<D> || IsRef<D>::value,
-                                                          D, const D*>>;
+    using Storage = std::conditional_t<
+        isObjectPtr || isObjectRef, std::remove_cv_t<std::remove_pointer_t<D>>*,
+        std::conditional_t<std::is_arithmetic_v<D> || std::is_enum_v<D> || kCarriedInValue<D> || IsRef<D>::value, D,
+                           const D*>>;
     static decltype(auto) Pass(Storage& s) {
         if constexpr (isObjectRef) return static_cast<A>(*s);
         else if constexpr (isObjectPtr) return static_cast<A>(s);

@@ -72,7 +72,8 @@ public:
     }
     /// Run-time listeners still registered.
     [[nodiscard]] size_t ListenerCount() const {
-        return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return l.first != kRemoved; }));
+        return static_cast<size_t>(
+            std::count_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return l.first != kRemoved; }));
     }
 
     /// Runs every enabled wired entry whose target still exists, then every run-time listener.

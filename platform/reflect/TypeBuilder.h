@@ -21,7 +21,9 @@
 namespace platform::reflect {
 
 template <class T>
-concept HasStaticType = requires { T::StaticType(); };
+concept HasStaticType = requires {
+    T::StaticType();
+};
 template <class T>
 concept IsCallbackList = std::is_base_of_v<CallbackListBase, T>;
 
@@ -52,8 +54,7 @@ public:
 
     /// Declares an authored field; its kind follows from the member's type.
     template <class M, class B>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& Field(std::string name, M B::*member) {
+    requires std::is_base_of_v<B, C> TypeBuilder& Field(std::string name, M B::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.slot = MakeSlot<M>();
@@ -77,14 +78,14 @@ public:
 
     /// Declares an operation that content may call; arguments are scalars, strings, vectors or objects.
     template <class R, class B, class... A>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& Operation(std::string name, R (B::*fn)(A...)) {
-        return AddOperation<A...>(std::move(name), [fn](C& c, auto&&... a) { (c.*fn)(std::forward<decltype(a)>(a)...); });
+    requires std::is_base_of_v<B, C> TypeBuilder& Operation(std::string name, R (B::*fn)(A...)) {
+        return AddOperation<A...>(std::move(name),
+                                  [fn](C& c, auto&&... a) { (c.*fn)(std::forward<decltype(a)>(a)...); });
     }
     template <class R, class B, class... A>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& Operation(std::string name, R (B::*fn)(A...) const) {
-        return AddOperation<A...>(std::move(name), [fn](C& c, auto&&... a) { (c.*fn)(std::forward<decltype(a)>(a)...); });
+    requires std::is_base_of_v<B, C> TypeBuilder& Operation(std::string name, R (B::*fn)(A...) const) {
+        return AddOperation<A...>(std::move(name),
+                                  [fn](C& c, auto&&... a) { (c.*fn)(std::forward<decltype(a)>(a)...); });
     }
 
 private:
@@ -126,27 +127,33 @@ SlotInfo MakeSlot() {
         static_assert(sizeof(T) == sizeof(int32_t), "enum fields are stored as 32-bit ints");
         s.kind = Kind::Enum;
         s.enumNames = EnumNames<T>::Get();
-    } else if constexpr (IsRef<T>::value) {
+    }
+    else if constexpr (IsRef<T>::value) {
         s.kind = Kind::Ref;
         s.refType = StaticTypeGetter<typename IsRef<T>::Target>();
-    } else if constexpr (IsCallbackList<T>) {
+    }
+    else if constexpr (IsCallbackList<T>) {
         s.kind = Kind::CallbackList;
         s.callbackArgs = T::ArgKinds();
         s.callbackParams = T::ArgSlots();
-    } else if constexpr (IsVector<T>::value) {
+    }
+    else if constexpr (IsVector<T>::value) {
         using E = typename IsVector<T>::Element;
         s.kind = Kind::List;
         s.element = std::make_shared<SlotInfo>(MakeSlot<E>());
         s.listSize = [](const void* list) { return static_cast<const T*>(list)->size(); };
         s.listResize = [](void* list, size_t n) { static_cast<T*>(list)->resize(n); };
         s.listAt = [](void* list, size_t i) -> void* { return &(*static_cast<T*>(list))[i]; };
-    } else if constexpr (HasStaticType<T>) {
+    }
+    else if constexpr (HasStaticType<T>) {
         s.kind = Kind::Struct;
         s.refType = StaticTypeGetter<T>();
-    } else if constexpr (requires { OpaqueTypeName<T>::value; }) {
+    }
+    else if constexpr (requires { OpaqueTypeName<T>::value; }) {
         s.kind = Kind::Opaque;
         s.opaqueName = OpaqueTypeName<T>::value;
-    } else {
+    }
+    else {
         static_assert(sizeof(T) == 0, "unsupported field type");
     }
     return s;
@@ -172,7 +179,8 @@ const TypeInfo& TypeRegistry::Define(std::string name) {
             info.create = [] { return std::unique_ptr<Object>(std::make_unique<C>()); };
     } else {
         info.isStruct = true;
-        if constexpr (std::is_default_constructible_v<C>) info.createStruct = [] { return static_cast<void*>(new C()); };
+        if constexpr (std::is_default_constructible_v<C>)
+            info.createStruct = [] { return static_cast<void*>(new C()); };
     }
     TypeBuilder<C> builder(info);
     C::DescribeType(builder);
@@ -183,11 +191,11 @@ const TypeInfo& TypeRegistry::Define(std::string name) {
 
 /// In one .cpp at namespace scope: registers the type under `NameString` and opens its description body,
 /// which declares fields and operations on `type`.
-#define RACER_DEFINE_TYPE(Class, NameString)                                                           \
-    const ::platform::reflect::TypeInfo& Class::StaticType() {                                        \
-        static const ::platform::reflect::TypeInfo& info =                                            \
-            ::platform::reflect::TypeRegistry::Instance().Define<Class>(NameString);                  \
-        return info;                                                                                  \
-    }                                                                                                 \
+#define RACER_DEFINE_TYPE(Class, NameString)                                                                          \
+    const ::platform::reflect::TypeInfo& Class::StaticType() {                                                        \
+        static const ::platform::reflect::TypeInfo& info =                                                            \
+            ::platform::reflect::TypeRegistry::Instance().Define<Class>(NameString);                                  \
+        return info;                                                                                                  \
+    }                                                                                                                 \
     [[maybe_unused]] static const bool RACER_CONCAT(racerTypeRegistered_, __COUNTER__) = (Class::StaticType(), true); \
     void Class::DescribeType([[maybe_unused]] ::platform::reflect::TypeBuilder<Class>& type)

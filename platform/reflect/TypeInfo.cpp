@@ -93,7 +93,8 @@ Result<TypeInfo*> TypeRegistry::Add(std::string name) {
 }
 
 void DuplicateTypeName(const std::string& name) {
-    std::fprintf(stderr, "type registry: the type name \"%s\" is registered twice; each registered class needs its own\n",
+    std::fprintf(stderr,
+                 "type registry: the type name \"%s\" is registered twice; each registered class needs its own\n",
                  name.c_str());
     std::abort();
 }

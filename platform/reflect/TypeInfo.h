@@ -28,13 +28,13 @@ enum class Kind {
 #define RACER_VALUE_TYPE_KIND(kind, Type, name, how) kind,
     RACER_VALUE_TYPES(RACER_VALUE_TYPE_KIND)
 #undef RACER_VALUE_TYPE_KIND
-    Enum,          ///< stored as the enum's int, authored by name
+        Enum,      ///< stored as the enum's int, authored by name
     Ref,           ///< `Ref<T>` to an object of `refType`
     CallbackList,  ///< a `CallbackList<...>` of wired operations
     List,          ///< `std::vector<element>`
     Struct,        ///< a plain struct registered with RACER_STRUCT
     Void,
-    Opaque,        ///< a non-object argument passed by address; named by `OpaqueTypeName`
+    Opaque,  ///< a non-object argument passed by address; named by `OpaqueTypeName`
 };
 
 const char* KindName(Kind kind);
@@ -44,14 +44,14 @@ using TypeGetter = const TypeInfo& (*)();
 /// Describes what one field or list element holds.
 struct SlotInfo {
     Kind kind = Kind::Void;
-    uint8_t intBytes = 4;   ///< Int: storage size in bytes (1, 2, 4 or 8)
-    bool intSigned = true;  ///< Int: whether negative values fit
-    TypeGetter refType = nullptr;     ///< Ref: the referenced type; Struct: the struct's type
-    std::vector<std::string> enumNames;  ///< Enum: value i is named enumNames[i]
-    std::vector<Kind> callbackArgs;   ///< CallbackList: the argument kinds it is invoked with
+    uint8_t intBytes = 4;                  ///< Int: storage size in bytes (1, 2, 4 or 8)
+    bool intSigned = true;                 ///< Int: whether negative values fit
+    TypeGetter refType = nullptr;          ///< Ref: the referenced type; Struct: the struct's type
+    std::vector<std::string> enumNames;    ///< Enum: value i is named enumNames[i]
+    std::vector<Kind> callbackArgs;        ///< CallbackList: the argument kinds it is invoked with
     std::vector<SlotInfo> callbackParams;  ///< CallbackList: the full argument slots it is invoked with
-    const char* opaqueName = nullptr;     ///< Opaque: the `OpaqueTypeName` of the argument type
-    std::shared_ptr<SlotInfo> element;  ///< List: the element slot
+    const char* opaqueName = nullptr;      ///< Opaque: the `OpaqueTypeName` of the argument type
+    std::shared_ptr<SlotInfo> element;     ///< List: the element slot
     // List access; `list` is the address of the std::vector.
     std::function<size_t(const void* list)> listSize;
     std::function<void(void* list, size_t n)> listResize;
@@ -84,8 +84,8 @@ public:
     const TypeInfo* base = nullptr;
     bool isStruct = false;
     bool isAbstract = false;
-    std::function<std::unique_ptr<Object>()> create;   ///< objects only; null for abstract types
-    std::function<void*()> createStruct;               ///< structs only, for tests and tools
+    std::function<std::unique_ptr<Object>()> create;  ///< objects only; null for abstract types
+    std::function<void*()> createStruct;              ///< structs only, for tests and tools
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 
@@ -139,26 +139,26 @@ const void* CppTypeId() {
 #define RACER_CONCAT(a, b) RACER_CONCAT_INNER(a, b)
 
 /// Inside a class deriving from an engine object: declares its registered type. `Base` is its engine base.
-#define RACER_OBJECT(Class, Base)                                                            \
-public:                                                                                      \
-    using Super = Base;                                                                      \
-    static const ::platform::reflect::TypeInfo& StaticType();                                \
-    const ::platform::reflect::TypeInfo& GetType() const override { return StaticType(); }  \
-    static void DescribeType(::platform::reflect::TypeBuilder<Class>& type);                 \
-                                                                                             \
+#define RACER_OBJECT(Class, Base)                                                          \
+public:                                                                                    \
+    using Super = Base;                                                                    \
+    static const ::platform::reflect::TypeInfo& StaticType();                              \
+    const ::platform::reflect::TypeInfo& GetType() const override { return StaticType(); } \
+    static void DescribeType(::platform::reflect::TypeBuilder<Class>& type);               \
+                                                                                           \
 private:
 
 /// Inside a plain struct that content fills (a list entry, a record).
-#define RACER_STRUCT(Class)                                                  \
-public:                                                                      \
-    using Super = void;                                                      \
-    static const ::platform::reflect::TypeInfo& StaticType();                \
+#define RACER_STRUCT(Class)                                   \
+public:                                                       \
+    using Super = void;                                       \
+    static const ::platform::reflect::TypeInfo& StaticType(); \
     static void DescribeType(::platform::reflect::TypeBuilder<Class>& type);
 
 /// Next to an enum at namespace scope (outside any namespace): names its values, in order, for content and the
 /// registry. `RACER_ENUM_NAMES(platform::ForceMode, "Force", "Acceleration")`.
-#define RACER_ENUM_NAMES(Enum, ...)                                                     \
-    template <>                                                                         \
-    struct platform::reflect::EnumNames<Enum> {                                         \
-        static std::vector<std::string> Get() { return {__VA_ARGS__}; }                \
+#define RACER_ENUM_NAMES(Enum, ...)                                     \
+    template <>                                                         \
+    struct platform::reflect::EnumNames<Enum> {                         \
+        static std::vector<std::string> Get() { return {__VA_ARGS__}; } \
     }

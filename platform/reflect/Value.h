@@ -42,7 +42,8 @@ Value ToValue(A&& arg) {
         return Value(static_cast<int>(arg));
     } else if constexpr (std::is_integral_v<D>) {
         return Value(static_cast<int>(arg));
-    } else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>) {
+    } else if constexpr (std::is_pointer_v<D> &&
+                         std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>) {
         return Value(const_cast<Object*>(static_cast<const Object*>(arg)));
     } else if constexpr (std::is_base_of_v<Object, D>) {
         return Value(const_cast<Object*>(static_cast<const Object*>(&arg)));

@@ -16,15 +16,15 @@ enum class Carried { InValue, ByAddress };
 
 /// X(kind, C++ type, name in messages, how it travels). Order is the order of `Kind` and of `Value`'s alternatives.
 /// `Int` stands for every integer width: fields keep their own width, arguments travel as `int`.
-#define RACER_VALUE_TYPES(X)                                                      \
-    X(Bool, bool, "bool", ::platform::reflect::Carried::InValue)                  \
-    X(Int, int, "int", ::platform::reflect::Carried::InValue)                     \
-    X(Float, float, "float", ::platform::reflect::Carried::InValue)               \
-    X(Double, double, "double", ::platform::reflect::Carried::InValue)            \
-    X(String, std::string, "string", ::platform::reflect::Carried::InValue)       \
-    X(Vec2, ::platform::Vec2, "vector2", ::platform::reflect::Carried::InValue)   \
-    X(Vec3, ::platform::Vec3, "vector3", ::platform::reflect::Carried::InValue)   \
-    X(Vec4, ::platform::Vec4, "vector4", ::platform::reflect::Carried::ByAddress) \
+#define RACER_VALUE_TYPES(X)                                                       \
+    X(Bool, bool, "bool", ::platform::reflect::Carried::InValue)                   \
+    X(Int, int, "int", ::platform::reflect::Carried::InValue)                      \
+    X(Float, float, "float", ::platform::reflect::Carried::InValue)                \
+    X(Double, double, "double", ::platform::reflect::Carried::InValue)             \
+    X(String, std::string, "string", ::platform::reflect::Carried::InValue)        \
+    X(Vec2, ::platform::Vec2, "vector2", ::platform::reflect::Carried::InValue)    \
+    X(Vec3, ::platform::Vec3, "vector3", ::platform::reflect::Carried::InValue)    \
+    X(Vec4, ::platform::Vec4, "vector4", ::platform::reflect::Carried::ByAddress)  \
     X(Quat, ::platform::Quat, "quaternion", ::platform::reflect::Carried::InValue) \
     X(Color, ::platform::Color, "colour", ::platform::reflect::Carried::InValue)
 

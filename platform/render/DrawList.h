@@ -15,7 +15,7 @@ class Object;
 struct DrawItem {
     const Mesh* mesh = nullptr;  ///< null: the primitive `shape`
     PrimitiveShape shape = PrimitiveShape::Box;
-    Vec3 size = Vec3::One();     ///< the renderer's size; a capsule's proportions come from it
+    Vec3 size = Vec3::One();  ///< the renderer's size; a capsule's proportions come from it
     Matrix4 model;
     Color color;
     std::string texture;  ///< empty: flat colour

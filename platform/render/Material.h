@@ -51,11 +51,20 @@ public:
     [[nodiscard]] const std::string& ShadedTexture() const { return GetTexture(textureProperty); }
     /// How many times the texture repeats across a face (or per track width along the track).
     [[nodiscard]] Vec2 TextureTiling() const { return textureTiling; }
-    void SetTextureTiling(Vec2 tiling) { textureTiling = tiling; ++revision_; }
+    void SetTextureTiling(Vec2 tiling) {
+        textureTiling = tiling;
+        ++revision_;
+    }
     [[nodiscard]] const std::string& ColorProperty() const { return colorProperty; }
-    void SetColorProperty(std::string name) { colorProperty = std::move(name); ++revision_; }
+    void SetColorProperty(std::string name) {
+        colorProperty = std::move(name);
+        ++revision_;
+    }
     [[nodiscard]] const std::string& TextureProperty() const { return textureProperty; }
-    void SetTextureProperty(std::string name) { textureProperty = std::move(name); ++revision_; }
+    void SetTextureProperty(std::string name) {
+        textureProperty = std::move(name);
+        ++revision_;
+    }
     /// Bumped by every change made through the setters.
     [[nodiscard]] uint64_t Revision() const { return revision_; }
 

@@ -10,7 +10,7 @@ Matrix4 Matrix4::TRS(Vec3 position, Quat rotation, Vec3 scale) {
     Vec3 yAxis = q * Vec3::Up() * scale.y;
     Vec3 zAxis = q * Vec3::Forward() * scale.z;
     Matrix4 r;
-    r.m = {xAxis.x, xAxis.y, xAxis.z, 0, yAxis.x, yAxis.y, yAxis.z, 0,
+    r.m = {xAxis.x, xAxis.y, xAxis.z, 0, yAxis.x,    yAxis.y,    yAxis.z,    0,
            zAxis.x, zAxis.y, zAxis.z, 0, position.x, position.y, position.z, 1};
     return r;
 }
@@ -35,9 +35,18 @@ Matrix4 Matrix4::View(Vec3 position, Quat rotation) {
     Vec3 up = q * Vec3::Up();
     Vec3 forward = q * Vec3::Forward();
     Matrix4 r;
-    r.At(0, 0) = right.x;    r.At(0, 1) = right.y;    r.At(0, 2) = right.z;    r.At(0, 3) = -Dot(right, position);
-    r.At(1, 0) = up.x;       r.At(1, 1) = up.y;       r.At(1, 2) = up.z;       r.At(1, 3) = -Dot(up, position);
-    r.At(2, 0) = -forward.x; r.At(2, 1) = -forward.y; r.At(2, 2) = -forward.z; r.At(2, 3) = Dot(forward, position);
+    r.At(0, 0) = right.x;
+    r.At(0, 1) = right.y;
+    r.At(0, 2) = right.z;
+    r.At(0, 3) = -Dot(right, position);
+    r.At(1, 0) = up.x;
+    r.At(1, 1) = up.y;
+    r.At(1, 2) = up.z;
+    r.At(1, 3) = -Dot(up, position);
+    r.At(2, 0) = -forward.x;
+    r.At(2, 1) = -forward.y;
+    r.At(2, 2) = -forward.z;
+    r.At(2, 3) = Dot(forward, position);
     return r;
 }
 

@@ -22,8 +22,8 @@ namespace platform {
 namespace {
 
 /// Appends a strip between two edge polylines (`left` and `right` per sample) facing `normals`.
-void AddStrip(Mesh& mesh, const std::vector<Vec3>& left, const std::vector<Vec3>& right, const std::vector<Vec3>& normals,
-              const std::vector<float>& v, size_t from, size_t to) {
+void AddStrip(Mesh& mesh, const std::vector<Vec3>& left, const std::vector<Vec3>& right,
+              const std::vector<Vec3>& normals, const std::vector<float>& v, size_t from, size_t to) {
     if (to <= from) return;
     uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
     for (size_t i = from; i <= to; ++i) {
@@ -53,7 +53,8 @@ void TrackRenderer::SetMaterials(Material* road, Material* edge, Material* edgeS
 
 bool TrackRenderer::IsStale() const {
     const SplinePath* path = Spline();
-    if (path != builtFor_ || width != builtWidth_ || static_cast<bool>(edgeStripeMaterial) != builtStriped_) return true;
+    if (path != builtFor_ || width != builtWidth_ || static_cast<bool>(edgeStripeMaterial) != builtStriped_)
+        return true;
     if (!path) return false;
     const SceneObject& o = path->Owner();
     return path->Revision() != builtRevision_ || o.Position() != builtPosition_ || o.Rotation() != builtRotation_ ||
@@ -125,7 +126,8 @@ void TrackRenderer::Rebuild() const {
         const float stripe = stripeLength > 0 && std::isfinite(stripeLength) ? stripeLength : length;
         size_t start = 0;
         for (size_t i = 1; i <= count - 1; ++i) {
-            bool boundary = i == count - 1 || static_cast<int64_t>(dist[i] / stripe) != static_cast<int64_t>(dist[start] / stripe);
+            bool boundary =
+                i == count - 1 || static_cast<int64_t>(dist[i] / stripe) != static_cast<int64_t>(dist[start] / stripe);
             if (!boundary) continue;
             bool striped = edgeStripeMaterial && (static_cast<int64_t>(dist[start] / stripe) % 2 == 1);
             Mesh& target = striped ? edgeStripe_ : edge_;

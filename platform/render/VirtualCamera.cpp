@@ -108,7 +108,8 @@ void VirtualCamera::UpdateRig(float dt) {
         }
     }
     if (aim) {
-        Quat frame = binding == Binding::TargetYaw && target ? Quat::Euler(0, target->EulerAngles().y, 0) : Quat::Identity();
+        Quat frame =
+            binding == Binding::TargetYaw && target ? Quat::Euler(0, target->EulerAngles().y, 0) : Quat::Identity();
         Vec3 point = aim->Position() + frame * aimOffset;
         rigRotation_ = LookRotation(point - rigPosition_);
     }

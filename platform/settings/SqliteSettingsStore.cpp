@@ -1,16 +1,16 @@
 #include "platform/settings/SqliteSettingsStore.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <exception>
+#include <fstream>
 #include <limits>
 #include <set>
 #include <system_error>
@@ -51,10 +51,8 @@ std::string OneLine(std::string text) {
     std::string flat;
     for (const char c : text) {
         const bool isSpace = static_cast<unsigned char>(c) < 0x20 || c == ' ';
-        if (!isSpace)
-            flat += c;
-        else if (!flat.empty() && flat.back() != ' ')
-            flat += ' ';
+        if (!isSpace) flat += c;
+        else if (!flat.empty() && flat.back() != ' ') flat += ' ';
     }
     if (!flat.empty() && flat.back() == ' ') flat.pop_back();
     return flat;
@@ -259,7 +257,8 @@ Rows ReadWhatCanBeRead(const fs::path& path) {
             std::string key = ColumnText(row, 0);
             const auto [seen, added] =
                 byRowid.try_emplace(sqlite3_column_int64(row, 2), std::move(key), sqlite3_column_int64(row, 1));
-            if (!added && (seen->second.first != ColumnText(row, 0) || seen->second.second != sqlite3_column_int64(row, 1)))
+            if (!added &&
+                (seen->second.first != ColumnText(row, 0) || seen->second.second != sqlite3_column_int64(row, 1)))
                 disputed.insert(seen->first);
         });
     }
@@ -372,7 +371,8 @@ Status MoveStrayCompanionsAside(const fs::path& path) {
 // Removes a file and its journal files; absent ones are fine.
 Status RemoveWithCompanions(const fs::path& path) {
     std::error_code error;
-    for (const fs::path& file : {path, WithSuffix(path, "-wal"), WithSuffix(path, "-shm"), WithSuffix(path, "-journal")}) {
+    for (const fs::path& file :
+         {path, WithSuffix(path, "-wal"), WithSuffix(path, "-shm"), WithSuffix(path, "-journal")}) {
         fs::remove(file, error);
         if (error) return Fail(ErrorCode::IoFailed, file.string(), "could not be removed (" + error.message() + ")");
     }
@@ -532,9 +532,9 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::OpenWith(const std::filesys
         std::error_code error;
         if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
         if (error)
-            return inMemory({{ErrorCode::IoFailed, path.string(), "cannot be reached (" + error.message() + ")"}}, {},
-                            subject + " cannot be reached (" + error.message() + "); using an in-memory store" +
-                                notSaved);
+            return inMemory(
+                {{ErrorCode::IoFailed, path.string(), "cannot be reached (" + error.message() + ")"}}, {},
+                subject + " cannot be reached (" + error.message() + "); using an in-memory store" + notSaved);
         const bool folderWritable = FolderIsWritable(path);
         std::string reason;
 
@@ -556,12 +556,12 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::OpenWith(const std::filesys
                                     " that could not be put in place (" + installed.Errors().front().message +
                                     "); using an in-memory store" + withValues(recovered, "it holds") + notSaved);
             if (auto store = openFile(reason)) {
-                std::string line = OneLine(subject + ": finished a recovery that was interrupted; the " +
-                                           std::to_string(recovered.size()) + " recovered values are in place" +
-                                           (installed->empty() ? std::string()
-                                                               : " and the damaged file was moved to " +
-                                                                     QuotedPath(*installed)) +
-                                           ".");
+                std::string line =
+                    OneLine(subject + ": finished a recovery that was interrupted; the " +
+                            std::to_string(recovered.size()) + " recovered values are in place" +
+                            (installed->empty() ? std::string()
+                                                : " and the damaged file was moved to " + QuotedPath(*installed)) +
+                            ".");
                 Logger::Instance().Warning(line);
                 return {std::move(store), OpenOutcome::Recovered, std::move(line), *installed, {}};
             }
@@ -595,15 +595,18 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::OpenWith(const std::filesys
             const std::string why = "cannot be written (" + inspection.reason + ")";
             const std::optional<Rows> rows = ReadWithoutWriting(path);
             if (!rows)
-                return inMemory({{ErrorCode::Unreadable, path.string(), why}}, {},
-                                subject + " " + why + " and could not be read either; using an in-memory store" +
-                                    notSaved);
+                return inMemory(
+                    {{ErrorCode::Unreadable, path.string(), why}}, {},
+                    subject + " " + why + " and could not be read either; using an in-memory store" + notSaved);
             auto store = std::make_unique<MemorySettingsStore>();
             for (const auto& [key, value] : *rows) store->SetInt(key, static_cast<int32_t>(value));
             std::string line = OneLine(subject + " " + why + "; using its " + std::to_string(rows->size()) +
                                        " values read-only" + notSaved);
             Logger::Instance().Error(line);
-            return {std::move(store), OpenOutcome::ReadOnly, std::move(line), {},
+            return {std::move(store),
+                    OpenOutcome::ReadOnly,
+                    std::move(line),
+                    {},
                     {{ErrorCode::Unreadable, path.string(), why}}};
         }
 
@@ -621,11 +624,14 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::OpenWith(const std::filesys
                                 "), so it was left as it is; using an in-memory store" +
                                 withValues(readable, "read from it") + notSaved);
         if (auto store = openFile(reason)) {
-            std::string line = OneLine(unusable + "; moved it to " + QuotedPath(*recovered) +
-                                       " and started a fresh store" + withValues(readable, "that could still be read") +
-                                       ".");
+            std::string line =
+                OneLine(unusable + "; moved it to " + QuotedPath(*recovered) + " and started a fresh store" +
+                        withValues(readable, "that could still be read") + ".");
             Logger::Instance().Error(line);
-            return {std::move(store), OpenOutcome::Recovered, std::move(line), *recovered,
+            return {std::move(store),
+                    OpenOutcome::Recovered,
+                    std::move(line),
+                    *recovered,
                     {{ErrorCode::Malformed, path.string(), inspection.reason}}};
         }
         return inMemory({{ErrorCode::IoFailed, path.string(), reason}}, readable,

@@ -37,7 +37,8 @@ Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float s) {
            0.5f;
 }
 Vec3 CatmullRomDerivative(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float s) {
-    return ((p2 - p0) + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * (2.0f * s) + (p1 * 3.0f - p0 - p2 * 3.0f + p3) * (3.0f * s * s)) *
+    return ((p2 - p0) + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * (2.0f * s) +
+            (p1 * 3.0f - p0 - p2 * 3.0f + p3) * (3.0f * s * s)) *
            0.5f;
 }
 Vec3 Bezier(Vec3 b0, Vec3 b1, Vec3 b2, Vec3 b3, float s) {
@@ -49,7 +50,9 @@ Vec3 BezierDerivative(Vec3 b0, Vec3 b1, Vec3 b2, Vec3 b3, float s) {
     return (b1 - b0) * (3.0f * u * u) + (b2 - b1) * (6.0f * u * s) + (b3 - b2) * (3.0f * s * s);
 }
 float MixF(float a, float b, float t) { return a + (b - a) * t; }
-Color MixColor(Color a, Color b, float t) { return {MixF(a.r, b.r, t), MixF(a.g, b.g, t), MixF(a.b, b.b, t), MixF(a.a, b.a, t)}; }
+Color MixColor(Color a, Color b, float t) {
+    return {MixF(a.r, b.r, t), MixF(a.g, b.g, t), MixF(a.b, b.b, t), MixF(a.a, b.a, t)};
+}
 
 }  // namespace
 
@@ -133,9 +136,7 @@ SplinePath::LocalSample SplinePath::EvaluateLocal(double percent) const {
     const Vec3 p2 = points_[i + 1].position;
     LocalSample out;
     switch (type_) {
-        case Type::Linear:
-            out = {p1 + (p2 - p1) * s, p2 - p1};
-            break;
+        case Type::Linear: out = {p1 + (p2 - p1) * s, p2 - p1}; break;
         case Type::Bezier:
             out = {Bezier(p1, points_[i].tangent2, points_[i + 1].tangent, p2, s),
                    BezierDerivative(p1, points_[i].tangent2, points_[i + 1].tangent, p2, s)};
@@ -197,7 +198,8 @@ void SplinePath::EnsureTable() const {
     Vec3 pos = HasOwner() ? Owner().Position() : Vec3{};
     Quat rot = HasOwner() ? Owner().Rotation() : Quat{};
     Vec3 scale = HasOwner() ? Owner().LossyScale() : Vec3::One();
-    if (tableRevision_ == revision_ && pos == tableOwnerPosition_ && rot == tableOwnerRotation_ && scale == tableOwnerScale_)
+    if (tableRevision_ == revision_ && pos == tableOwnerPosition_ && rot == tableOwnerRotation_ &&
+        scale == tableOwnerScale_)
         return;
     tableRevision_ = revision_;
     tableOwnerPosition_ = pos;
@@ -254,8 +256,10 @@ void SplinePath::BuildBoxes() const {
             Box box = below[i];
             if (i + 1 < below.size()) {
                 const Box& other = below[i + 1];
-                box.lo = {std::min(box.lo.x, other.lo.x), std::min(box.lo.y, other.lo.y), std::min(box.lo.z, other.lo.z)};
-                box.hi = {std::max(box.hi.x, other.hi.x), std::max(box.hi.y, other.hi.y), std::max(box.hi.z, other.hi.z)};
+                box.lo = {std::min(box.lo.x, other.lo.x), std::min(box.lo.y, other.lo.y),
+                          std::min(box.lo.z, other.lo.z)};
+                box.hi = {std::max(box.hi.x, other.hi.x), std::max(box.hi.y, other.hi.y),
+                          std::max(box.hi.z, other.hi.z)};
             }
             above.push_back(box);
         }
@@ -298,7 +302,8 @@ void SplinePath::SearchBoxes(Vec3 worldPosition, size_t level, size_t node, Near
 SplinePath::Nearest SplinePath::NearestTableSegment(Vec3 worldPosition) const {
     const size_t segments = tablePosition_.size() - 1;
     Nearest best{INFINITY, 0, 0.0};
-    const bool finite = std::isfinite(worldPosition.x) && std::isfinite(worldPosition.y) && std::isfinite(worldPosition.z);
+    const bool finite =
+        std::isfinite(worldPosition.x) && std::isfinite(worldPosition.y) && std::isfinite(worldPosition.z);
     if (!finite || boxLevels_.empty()) {
         for (size_t k = 0; k < segments; ++k) ConsiderSegment(worldPosition, k, best);
         return best;

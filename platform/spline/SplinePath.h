@@ -48,7 +48,9 @@ public:
     [[nodiscard]] float DistanceAt(double percent) const;
     /// The parameter at `distance` along the curve from the start (clamped to the curve).
     [[nodiscard]] double PercentAtDistance(float distance) const;
-    [[nodiscard]] SplineSample EvaluateAtDistance(float distance) const { return Evaluate(PercentAtDistance(distance)); }
+    [[nodiscard]] SplineSample EvaluateAtDistance(float distance) const {
+        return Evaluate(PercentAtDistance(distance));
+    }
     /// The parameter of the curve point nearest to `worldPosition`. Searches near the last answer first and proves it
     /// against bounding boxes of the rest, so the cost per call hardly grows with the number of points; the answer is
     /// always the one a scan of every segment gives.

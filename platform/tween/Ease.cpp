@@ -6,8 +6,7 @@ float EvaluateEase(Ease ease, float t) {
     if (t <= 0.0f) return 0.0f;
     if (t >= 1.0f) return 1.0f;
     switch (ease) {
-        case Ease::Linear:
-            return t;
+        case Ease::Linear: return t;
         case Ease::InOutCubic:
             if (t < 0.5f) return 4.0f * t * t * t;
             {
@@ -21,8 +20,7 @@ float EvaluateEase(Ease ease, float t) {
             return 1.0f + c3 * u * u * u + c1 * u * u;
         }
         case Ease::Default:
-        case Ease::OutQuad:
-            break;
+        case Ease::OutQuad: break;
     }
     return t * (2.0f - t);
 }

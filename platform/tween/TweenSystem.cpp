@@ -164,7 +164,8 @@ int TweenSystem::KillTweensOf(const SceneObject& target, bool complete) {
 }
 
 size_t TweenSystem::ActiveCount() const {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->IsActive(); }));
+    return static_cast<size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->IsActive(); }));
 }
 
 void TweenSystem::Update(float) {
@@ -195,7 +196,8 @@ namespace {
 TweenSystem* SystemFor(SceneObject& target) {
     World* world = target.GetWorld();
     TweenSystem* system = world ? TweenSystem::Of(*world) : nullptr;
-    if (!system) Logger::Instance().Error("No tween system: the object is outside a scene or the world has none", &target);
+    if (!system)
+        Logger::Instance().Error("No tween system: the object is outside a scene or the world has none", &target);
     return system;
 }
 }  // namespace

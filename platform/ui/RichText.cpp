@@ -30,10 +30,10 @@ std::optional<Color> ParseColour(std::string_view v) {
         std::string_view name;
         Color color;
     };
-    static const Named kNamed[] = {{"white", {1, 1, 1, 1}},      {"black", {0, 0, 0, 1}},
-                                   {"red", {1, 0, 0, 1}},        {"green", {0, 1, 0, 1}},
-                                   {"blue", {0, 0, 1, 1}},       {"yellow", {1, 0.92f, 0.016f, 1}},
-                                   {"orange", {1, 0.5f, 0, 1}},  {"grey", {0.5f, 0.5f, 0.5f, 1}}};
+    static const Named kNamed[] = {{"white", {1, 1, 1, 1}},     {"black", {0, 0, 0, 1}},
+                                   {"red", {1, 0, 0, 1}},       {"green", {0, 1, 0, 1}},
+                                   {"blue", {0, 0, 1, 1}},      {"yellow", {1, 0.92f, 0.016f, 1}},
+                                   {"orange", {1, 0.5f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}};
     for (const auto& n : kNamed)
         if (v == n.name) return n.color;
     return std::nullopt;

@@ -8,7 +8,15 @@ namespace platform {
 
 /// Where text sits inside its rectangle.
 enum class TextAnchor : int32_t {
-    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 /// A label of UI: one or more lines ('\n') of text in its colour, `fontSize` canvas units tall, placed by

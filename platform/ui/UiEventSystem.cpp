@@ -17,7 +17,9 @@ UiEventSystem::UiEventSystem(World& world, TouchService& touch) : world_(world),
     });
 }
 
-bool UiEventSystem::IsOverGui(Vec2 position) const { return HitTestUi(world_, Screen::Of(world_), position) != nullptr; }
+bool UiEventSystem::IsOverGui(Vec2 position) const {
+    return HitTestUi(world_, Screen::Of(world_), position) != nullptr;
+}
 
 Button* UiEventSystem::ButtonAt(Vec2 position) const {
     const Graphic* g = HitTestUi(world_, Screen::Of(world_), position);

@@ -22,8 +22,7 @@ Color TintedColor(const Graphic& g) {
     return c;
 }
 
-void Walk(const SceneObject& object, const ScreenRect& parentRect, float scale,
-          std::vector<UiDrawItem>& out) {
+void Walk(const SceneObject& object, const ScreenRect& parentRect, float scale, std::vector<UiDrawItem>& out) {
     if (!object.ActiveSelf()) return;
     ScreenRect rect = parentRect;
     const auto* rt = object.GetComponent<Canvas>() ? nullptr : object.GetComponent<RectTransform>();
@@ -46,8 +45,8 @@ void Walk(const SceneObject& object, const ScreenRect& parentRect, float scale,
             item.rect = item.hitRect = rect;
             item.color = TintedColor(*text);
             item.text = text->GetText();
-            item.runs = text->RichText() ? ParseRichText(item.text, item.color)
-                                         : std::vector<TextRun>{{item.text, item.color}};
+            item.runs =
+                text->RichText() ? ParseRichText(item.text, item.color) : std::vector<TextRun>{{item.text, item.color}};
             item.fontSizePixels = text->FontSize() * scale;
             item.alignment = text->Alignment();
             item.source = text;
@@ -70,7 +69,8 @@ std::vector<UiDrawItem> CollectUiScene(const World& world, const Screen& screen)
                      [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     std::vector<UiDrawItem> out;
     for (const Canvas* canvas : canvases)
-        if (std::optional<ScreenRect> area = canvas->Area(screen)) Walk(canvas->Owner(), *area, canvas->ScaleFactor(screen), out);
+        if (std::optional<ScreenRect> area = canvas->Area(screen))
+            Walk(canvas->Owner(), *area, canvas->ScaleFactor(screen), out);
     return out;
 }
 

@@ -18,12 +18,12 @@ class World;
 struct UiDrawItem {
     enum class Kind { Rect, Text };
     Kind kind = Kind::Rect;
-    ScreenRect rect;      ///< the area drawn (for a Filled image: the filled share)
-    ScreenRect hitRect;   ///< the element's whole rectangle, for presses
-    Color color;          ///< the graphic's colour times its button's tint
-    std::string texture;  ///< an image's sprite; empty for a flat rectangle
+    ScreenRect rect;            ///< the area drawn (for a Filled image: the filled share)
+    ScreenRect hitRect;         ///< the element's whole rectangle, for presses
+    Color color;                ///< the graphic's colour times its button's tint
+    std::string texture;        ///< an image's sprite; empty for a flat rectangle
     ScreenRect uv{0, 0, 1, 1};  ///< the part of the sprite shown
-    std::string text;     ///< the label's text as authored
+    std::string text;           ///< the label's text as authored
     std::vector<TextRun> runs;  ///< the text to draw, by colour (markup removed)
     float fontSizePixels = 0;
     TextAnchor alignment = TextAnchor::MiddleCenter;

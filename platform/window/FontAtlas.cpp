@@ -48,8 +48,15 @@ bool FontAtlas::LoadTrueType(const std::string& ttfPath, float bakePixels) {
     lineGap_ = static_cast<float>(ascent - descent + gap) * scale;
     for (int i = 0; i < kCount; ++i) {
         const stbtt_packedchar& p = packed[static_cast<size_t>(i)];
-        glyphs_[static_cast<size_t>(i)] = {static_cast<float>(p.x0), static_cast<float>(p.y0), static_cast<float>(p.x1),
-                                           static_cast<float>(p.y1), p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance};
+        glyphs_[static_cast<size_t>(i)] = {static_cast<float>(p.x0),
+                                           static_cast<float>(p.y0),
+                                           static_cast<float>(p.x1),
+                                           static_cast<float>(p.y1),
+                                           p.xoff,
+                                           p.yoff,
+                                           p.xoff2,
+                                           p.yoff2,
+                                           p.xadvance};
     }
     builtIn_ = false;
     AddWhitePatch(4);
@@ -77,9 +84,15 @@ void FontAtlas::BuildBuiltIn() {
                     pixels_[static_cast<size_t>((cellY + y) * width_ + cellX + x)] = 255;
         }
         Glyph& g = glyphs_[static_cast<size_t>(i)];
-        g = {static_cast<float>(cellX), static_cast<float>(cellY), static_cast<float>(cellX + kCellWidth),
-             static_cast<float>(cellY + kCellHeight), 0, -static_cast<float>(kCellBaseline), kCellWidth,
-             static_cast<float>(kCellHeight - kCellBaseline), static_cast<float>(stb_easy_font_width(text))};
+        g = {static_cast<float>(cellX),
+             static_cast<float>(cellY),
+             static_cast<float>(cellX + kCellWidth),
+             static_cast<float>(cellY + kCellHeight),
+             0,
+             -static_cast<float>(kCellBaseline),
+             kCellWidth,
+             static_cast<float>(kCellHeight - kCellBaseline),
+             static_cast<float>(stb_easy_font_width(text))};
     }
     bakePixels_ = kCellHeight;
     ascent_ = kCellBaseline;
@@ -91,7 +104,8 @@ void FontAtlas::BuildBuiltIn() {
 void FontAtlas::AddWhitePatch(int rows) {
     // Appended below the glyphs so that nothing packed can overlap it.
     pixels_.resize(static_cast<size_t>(width_) * (height_ + rows), 255);
-    whiteUv_ = {1.5f / static_cast<float>(width_), (static_cast<float>(height_) + 1.5f) / static_cast<float>(height_ + rows)};
+    whiteUv_ = {1.5f / static_cast<float>(width_),
+                (static_cast<float>(height_) + 1.5f) / static_cast<float>(height_ + rows)};
     height_ += rows;
 }
 
@@ -139,13 +153,16 @@ void FontAtlas::Layout(const std::vector<TextRun>& runs, const ScreenRect& rect,
     const float lineHeight = LineHeight(sizePixels);
     // The first line's cap height sits on the block's top; the block is as tall as its lines.
     const float blockHeight = lineHeight * static_cast<float>(lines.size() - 1) + ascent_ * k;
-    const float top = row == 0 ? rect.y + rect.height
-                               : row == 1 ? rect.y + rect.height * 0.5f + blockHeight * 0.5f : rect.y + blockHeight;
+    const float top = row == 0   ? rect.y + rect.height
+                      : row == 1 ? rect.y + rect.height * 0.5f + blockHeight * 0.5f
+                                 : rect.y + blockHeight;
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
         float lineWidth = MeasureWidth(line.text, sizePixels);
-        float pen = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - lineWidth) * 0.5f : rect.x + rect.width - lineWidth;
+        float pen = column == 0   ? rect.x
+                    : column == 1 ? rect.x + (rect.width - lineWidth) * 0.5f
+                                  : rect.x + rect.width - lineWidth;
         float baseline = top - ascent_ * k - lineHeight * static_cast<float>(li);
         for (size_t ci = 0; ci < line.text.size(); ++ci) {
             const Glyph& g = GlyphFor(line.text[ci]);

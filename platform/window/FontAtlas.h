@@ -46,7 +46,7 @@ public:
 
 private:
     struct Glyph {
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // atlas pixels
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;            // atlas pixels
         float xoff = 0, yoff = 0, xoff2 = 0, yoff2 = 0;  // bake pixels from the pen, y down
         float advance = 0;
     };

@@ -28,9 +28,10 @@ Result<GLuint> Compile(ShaderProgramId program, GLenum stage, const std::string&
         std::vector<char> log(static_cast<size_t>(std::max(length, 1)));
         glGetShaderInfoLog(shader, length, nullptr, log.data());
         glDeleteShader(shader);
-        return Fail(ErrorCode::Internal,
-                    std::string(ProgramName(program)) + (stage == GL_VERTEX_SHADER ? " vertex shader" : " fragment shader"),
-                    log.data());
+        return Fail(
+            ErrorCode::Internal,
+            std::string(ProgramName(program)) + (stage == GL_VERTEX_SHADER ? " vertex shader" : " fragment shader"),
+            log.data());
     }
     return shader;
 }

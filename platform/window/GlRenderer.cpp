@@ -37,12 +37,13 @@ GlRenderer::~GlRenderer() {
 Status GlRenderer::Init(GlslDialect dialect, GlTextureCache& textures) {
     textures_ = &textures;
     if (Status built = program_.Build(ShaderProgramId::LitMesh, dialect); !built) return built;
-    u_ = {program_.Uniform("uModel"),          program_.Uniform("uNormalMatrix"),  program_.Uniform("uViewProjection"),
-          program_.Uniform("uColor"),          program_.Uniform("uLightDirection"), program_.Uniform("uLightColor"),
-          program_.Uniform("uAmbient"),        program_.Uniform("uCameraPosition"), program_.Uniform("uFogColor"),
-          program_.Uniform("uFogDensity"),     program_.Uniform("uTexture"),        program_.Uniform("uTextureAmount"),
+    u_ = {program_.Uniform("uModel"),      program_.Uniform("uNormalMatrix"),   program_.Uniform("uViewProjection"),
+          program_.Uniform("uColor"),      program_.Uniform("uLightDirection"), program_.Uniform("uLightColor"),
+          program_.Uniform("uAmbient"),    program_.Uniform("uCameraPosition"), program_.Uniform("uFogColor"),
+          program_.Uniform("uFogDensity"), program_.Uniform("uTexture"),        program_.Uniform("uTextureAmount"),
           program_.Uniform("uUvScale")};
-    for (PrimitiveShape s : {PrimitiveShape::Box, PrimitiveShape::Cylinder, PrimitiveShape::Sphere, PrimitiveShape::Plane}) {
+    for (PrimitiveShape s :
+         {PrimitiveShape::Box, PrimitiveShape::Cylinder, PrimitiveShape::Sphere, PrimitiveShape::Plane}) {
         auto gpu = std::make_unique<GlMesh>();
         gpu->Upload(BuildPrimitiveMesh(s));
         primitives_[s] = std::move(gpu);

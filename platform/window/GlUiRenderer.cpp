@@ -26,7 +26,8 @@ Status GlUiRenderer::Init(GlslDialect dialect, const std::string& fontPath, GlTe
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.Width(), font_.Height(), 0, GL_RED, GL_UNSIGNED_BYTE, font_.Pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.Width(), font_.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font_.Pixels().data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // The bitmap font stays crisp when magnified; the baked TrueType atlas is smoothed.
     GLint filter = font_.IsBuiltIn() ? GL_NEAREST : GL_LINEAR;
@@ -76,7 +77,8 @@ int GlUiRenderer::Render(const std::vector<UiDrawItem>& items, int width, int he
                 AddQuad({r.x, r.y, r.x + r.width, r.y + r.height, uv.x, uv.y + uv.height, uv.x + uv.width, uv.y, {}},
                         item.color, sprite);
             } else {
-                AddQuad({r.x, r.y, r.x + r.width, r.y + r.height, white.x, white.y, white.x, white.y, {}}, item.color, 0);
+                AddQuad({r.x, r.y, r.x + r.width, r.y + r.height, white.x, white.y, white.x, white.y, {}}, item.color,
+                        0);
             }
         } else {
             glyphs_.clear();
@@ -96,7 +98,8 @@ int GlUiRenderer::Render(const std::vector<UiDrawItem>& items, int width, int he
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
     for (const Batch& b : batches_) {
         glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : texture_);
         glUniform1f(alphaOnly_, b.texture ? 0.0f : 1.0f);

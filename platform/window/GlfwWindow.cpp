@@ -57,7 +57,8 @@ Status GlfwWindow::Open(const Options& options) {
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     glfwWindowHint(GLFW_SAMPLES, 0);
-    window_ = glfwCreateWindow(std::max(1, options.width), std::max(1, options.height), options.title.c_str(), nullptr, nullptr);
+    window_ = glfwCreateWindow(std::max(1, options.width), std::max(1, options.height), options.title.c_str(), nullptr,
+                               nullptr);
     if (!window_)
         return Fail(ErrorCode::Unavailable, "",
                     std::string("cannot open an ") + (gles_ ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " window" +

@@ -20,7 +20,9 @@ bool HalfExtentsOf(const platform::Collider& collider, platform::Vec2& out) {
     const platform::Vec3 scale = collider.Owner().LossyScale();
     const float sx = std::fabs(scale.x), sz = std::fabs(scale.z);
     switch (shape.kind) {
-        case platform::ColliderShape::Kind::Box: out = {shape.halfExtents.x * sx, shape.halfExtents.z * sz}; return true;
+        case platform::ColliderShape::Kind::Box:
+            out = {shape.halfExtents.x * sx, shape.halfExtents.z * sz};
+            return true;
         case platform::ColliderShape::Kind::Sphere: out = {shape.radius * sx, shape.radius * sz}; return true;
         case platform::ColliderShape::Kind::Capsule: {
             const float half = std::max(shape.radius, shape.height * 0.5f);
@@ -33,7 +35,8 @@ bool HalfExtentsOf(const platform::Collider& collider, platform::Vec2& out) {
 }
 
 /// How far the enabled volumes of `colliders` reach from `origin` along world x and z; `fallback` without any.
-platform::Vec2 ReachOf(const std::vector<platform::Collider*>& colliders, platform::Vec3 origin, platform::Vec2 fallback) {
+platform::Vec2 ReachOf(const std::vector<platform::Collider*>& colliders, platform::Vec3 origin,
+                       platform::Vec2 fallback) {
     platform::Vec2 reach{-1, -1};
     for (const platform::Collider* collider : colliders) {
         platform::Vec2 half;
@@ -188,7 +191,8 @@ void Autopilot::Poll() {
     // The racer moves `horizontalMovementSpeed` (at most 1) units per pixel: the finger travels the inverse.
     float unitsPerPixel = 1.0f;
     if (const PlayerMovement* movement = player->Movement())
-        if (const auto* configs = movement->Configs()) unitsPerPixel = platform::Clamp01(configs->HorizontalMovementSpeed());
+        if (const auto* configs = movement->Configs())
+            unitsPerPixel = platform::Clamp01(configs->HorizontalMovementSpeed());
     const float pixels = drag / std::max(unitsPerPixel, 1e-3f);
     fingerPosition_.x += pixels;
     touch_.MoveFinger(settings_.finger, fingerPosition_);

@@ -26,9 +26,9 @@ class AutopilotPlanner {
 public:
     struct Settings {
         float lookaheadSeconds = 1.2f;
-        float minLookahead = 12.0f;       ///< world units
-        float lateralSpeed = 90.0f;        ///< how fast the racer can be moved sideways, units per second
-        float obstacleMargin = 0.4f;       ///< clearance kept beyond touching
+        float minLookahead = 12.0f;   ///< world units
+        float lateralSpeed = 90.0f;   ///< how fast the racer can be moved sideways, units per second
+        float obstacleMargin = 0.4f;  ///< clearance kept beyond touching
         float laneStep = 0.25f;
     };
 

@@ -16,5 +16,5 @@ struct TrackItem {
     platform::Vec3 position;
     float halfWidth = 0.5f;  ///< half of its extent along world x
     float halfDepth = 0.5f;  ///< half of its extent along world z
-    uint64_t id = 0;          ///< the scene object's instance id, stable for the run
+    uint64_t id = 0;         ///< the scene object's instance id, stable for the run
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/events/GameEventBase.h"
+#include "host/GameHost.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Scene.h"
@@ -18,7 +19,6 @@
 #include "race/GameManager.h"
 #include "race/RaceRestarter.h"
 #include "racers/Player.h"
-#include "host/GameHost.h"
 
 namespace {
 
@@ -116,7 +116,6 @@ protected:
         game.Touch().ReleaseFinger(0);
         Frames(2);
     }
-
 };
 
 TEST_F(GameRestartTest, TheWinButtonMovesOnAndTheLossButtonRetriesTheLevel) {

@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -61,8 +61,9 @@ ShellRun InXvfb(const std::string& command) {
     XvfbLock lock;
     // Mesa and ALSA keep allocations past exit from libraries they have already unloaded, which a sanitized
     // build would report as leaks of unknown modules; leak checking stays on for every other test.
-    return Shell("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" xvfb-run -a -s '-screen 0 720x1280x24' " +
-                 command);
+    return Shell(
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" xvfb-run -a -s '-screen 0 720x1280x24' " +
+        command);
 }
 
 std::filesystem::path TempPath(const std::string& name) {
@@ -72,7 +73,8 @@ std::filesystem::path TempPath(const std::string& name) {
 }
 
 /// A copy of the shipped content whose Level1 scene text is inserted into after the first `anchor`.
-std::filesystem::path ContentWithLevelEdit(const std::string& name, const std::string& anchor, const std::string& insert) {
+std::filesystem::path ContentWithLevelEdit(const std::string& name, const std::string& anchor,
+                                           const std::string& insert) {
     auto content = TempPath(name);
     std::filesystem::copy(RACER_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
     const auto level = content / "scenes" / "Level1.scene.json";
@@ -101,14 +103,15 @@ TEST_P(PlayUsageTest, BadOptionsAreRefusedWithExitCode2) {
     EXPECT_NE(run.output.find(GetParam().message), std::string::npos) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, PlayUsageTest,
-                         ::testing::Values(UsageCase{"--bogus", "racer play: unknown option --bogus (see 'racer play --help')\n"},
-                                           UsageCase{"--frames 0", "--frames: expected a whole number of at least 1, got '0'"},
-                                           UsageCase{"--frames ten", "got 'ten'"},
-                                           UsageCase{"--frames", "racer play: --frames: missing value"},
-                                           UsageCase{"--width 5", "from 16 to 16384"},
-                                           UsageCase{"--safe-area 1,2,3", "four non-negative numbers"},
-                                           UsageCase{"--screenshot x.png", "--screenshot: needs --frames N"}));
+INSTANTIATE_TEST_SUITE_P(
+    Options, PlayUsageTest,
+    ::testing::Values(UsageCase{"--bogus", "racer play: unknown option --bogus (see 'racer play --help')\n"},
+                      UsageCase{"--frames 0", "--frames: expected a whole number of at least 1, got '0'"},
+                      UsageCase{"--frames ten", "got 'ten'"},
+                      UsageCase{"--frames", "racer play: --frames: missing value"},
+                      UsageCase{"--width 5", "from 16 to 16384"},
+                      UsageCase{"--safe-area 1,2,3", "four non-negative numbers"},
+                      UsageCase{"--screenshot x.png", "--screenshot: needs --frames N"}));
 
 TEST(PlayCommandTest, AnUnknownLevelIsRefusedBeforeAnythingOpens) {
     // With a display the window and the sound device would open first and print their own lines; without one play
@@ -116,8 +119,9 @@ TEST(PlayCommandTest, AnUnknownLevelIsRefusedBeforeAnythingOpens) {
     const std::string command = Racer() + " play --level 99";
     ShellRun run = HasXvfbRun() ? InXvfb(command) : Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + command);
     EXPECT_EQ(run.exitCode, 2) << run.output;
-    EXPECT_EQ(run.output, "racer play: --level: no level 99: the build's scene list has no scene \"Level99\" "
-                          "(see 'racer play --help')\n");
+    EXPECT_EQ(run.output,
+              "racer play: --level: no level 99: the build's scene list has no scene \"Level99\" "
+              "(see 'racer play --help')\n");
 }
 
 TEST(PlayCommandTest, HelpListsTheOptions) {
@@ -131,7 +135,7 @@ TEST(PlayCommandTest, HelpListsTheOptions) {
 TEST(PlayCommandTest, WithoutADisplayItRunsHeadlessInstead) {
     auto settings = TempPath("nodisplay.db");
     ShellRun run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Racer() + " play --autopilot --settings '" +
-                    settings.string() + "'");
+                         settings.string() + "'");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("racer play: no display"), std::string::npos) << run.output;
     std::filesystem::remove_all(settings);
@@ -139,7 +143,8 @@ TEST(PlayCommandTest, WithoutADisplayItRunsHeadlessInstead) {
 
 TEST(PlayCommandTest, WithoutADisplayARequestedScreenshotIsAnError) {
     auto shot = TempPath("never.png");
-    ShellRun run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Racer() + " play --frames 3 --screenshot '" + shot.string() + "'");
+    ShellRun run =
+        Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Racer() + " play --frames 3 --screenshot '" + shot.string() + "'");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("no screenshot can be taken"), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(shot));
@@ -149,7 +154,8 @@ TEST(PlayCommandTest, WithoutADisplayARequestedScreenshotIsAnError) {
 TEST(PlayCommandTest, WithoutASoundDeviceOnlyTheGamesOwnLineIsPrinted) {
     if (!HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb); the window test needs it";
     auto settings = TempPath("sound-settings.db");
-    ShellRun run = InXvfb("env -u ALSOFT_LOGLEVEL " + Racer() + " play --frames 3 --settings '" + settings.string() + "'");
+    ShellRun run =
+        InXvfb("env -u ALSOFT_LOGLEVEL " + Racer() + " play --frames 3 --settings '" + settings.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("AL lib:"), std::string::npos) << run.output;
@@ -255,7 +261,8 @@ TEST(PlayCommandTest, RaceIsHeardThroughOpenAlAndSized) {
     int bits = 0;
     size_t loud = 0;
     for (size_t at = 12; at + 8 <= bytes.size();) {
-        const std::string tag(bytes.begin() + static_cast<ptrdiff_t>(at), bytes.begin() + static_cast<ptrdiff_t>(at + 4));
+        const std::string tag(bytes.begin() + static_cast<ptrdiff_t>(at),
+                              bytes.begin() + static_cast<ptrdiff_t>(at + 4));
         const size_t size = std::min<size_t>(u32(at + 4), bytes.size() - at - 8);
         if (tag == "fmt ") bits = bytes[at + 8 + 14];
         if (tag == "data") {

@@ -23,9 +23,10 @@ TEST(PlayOptionsTest, DefaultsOpenAPortraitWindowOnTheSavedLevelUntilItCloses) {
 }
 
 TEST(PlayOptionsTest, ReadsEveryFlag) {
-    const auto p = ParsePlayOptions({"--frames", "30", "--screenshot", "s.png", "--autopilot", "--level", "2", "--width",
-                                     "480", "--height", "854", "--no-vsync", "--gles", "--stats", "--safe-area",
-                                     "1,2.5,3,4", "--mute", "--seed", "7", "--content", "/c", "--settings", "s.db"},
+    const auto p = ParsePlayOptions({"--frames", "30",        "--screenshot", "s.png",      "--autopilot", "--level",
+                                     "2",        "--width",   "480",          "--height",   "854",         "--no-vsync",
+                                     "--gles",   "--stats",   "--safe-area",  "1,2.5,3,4",  "--mute",      "--seed",
+                                     "7",        "--content", "/c",           "--settings", "s.db"},
                                     "content");
     ASSERT_TRUE(p.Ok()) << platform::FormatDiagnostics(p.Errors());
     EXPECT_EQ(p->frames, 30);
@@ -43,7 +44,8 @@ TEST(PlayOptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(p->contentDir, "/c");
     EXPECT_EQ(p->settings, "s.db");
     EXPECT_TRUE(ParsePlayOptions({"-h"}, "c")->help);
-    EXPECT_TRUE(ParsePlayOptions({"--screenshot", "s.png", "--help"}, "c")->help) << "help wins over a missing --frames";
+    EXPECT_TRUE(ParsePlayOptions({"--screenshot", "s.png", "--help"}, "c")->help)
+        << "help wins over a missing --frames";
 }
 
 TEST(PlayOptionsTest, RefusesBadFlagsAndValuesWithOneUsageDiagnostic) {
@@ -76,8 +78,8 @@ TEST(PlayOptionsTest, RefusesBadFlagsAndValuesWithOneUsageDiagnostic) {
 TEST(PlayOptionsTest, TheGeneratedUsageListsEveryFlag) {
     const std::string usage = app::PlayUsage();
     EXPECT_EQ(usage.rfind("usage: racer play [options]\n", 0), 0u) << usage;
-    for (const char* flag : {"--frames", "--screenshot", "--autopilot", "--level", "--width", "--height", "--no-vsync",
-                             "--gles", "--stats", "--safe-area", "--mute", "--seed", "--content",
-                             "--settings", "--help"})
+    for (const char* flag :
+         {"--frames", "--screenshot", "--autopilot", "--level", "--width", "--height", "--no-vsync", "--gles",
+          "--stats", "--safe-area", "--mute", "--seed", "--content", "--settings", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -31,10 +31,12 @@ TEST(ReadablePathTest, AcceptsWhatExistsAndNamesThePathOnceWithTheReasonOtherwis
     };
     const std::string missing = (dir / "missing").string();
     const Case cases[] = {
-        {app::CheckReadableFile(missing), platform::ErrorCode::NotFound, missing + ": cannot read: no such file or directory"},
+        {app::CheckReadableFile(missing), platform::ErrorCode::NotFound,
+         missing + ": cannot read: no such file or directory"},
         {app::CheckReadableDirectory(missing), platform::ErrorCode::NotFound,
          missing + ": cannot read: no such file or directory"},
-        {app::CheckReadableFile(dir.string()), platform::ErrorCode::Unreadable, dir.string() + ": cannot read: is a directory"},
+        {app::CheckReadableFile(dir.string()), platform::ErrorCode::Unreadable,
+         dir.string() + ": cannot read: is a directory"},
         {app::CheckReadableDirectory(file.string()), platform::ErrorCode::Unreadable,
          file.string() + ": cannot read: not a directory"},
     };

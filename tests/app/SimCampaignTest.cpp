@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/SimCommand.h"
 #include "platform/settings/SqliteSettingsStore.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +10,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "app/SimOptions.h"
 #include "tests/racers/sim/TempContent.h"
@@ -38,8 +38,8 @@ std::filesystem::path Scratch(const std::string& name) {
 /// Runs the racer binary with `args` (already shell-quoted where needed).
 Outcome Racer(const std::string& args) {
     const auto out = Scratch("stdout"), err = Scratch("stderr");
-    const std::string command = std::string("'") + RACER_BINARY + "' " + args + " >'" + out.string() + "' 2>'" +
-                                err.string() + "'";
+    const std::string command =
+        std::string("'") + RACER_BINARY + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     Outcome o;
     o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -50,7 +50,8 @@ Outcome Racer(const std::string& args) {
     return o;
 }
 
-const std::regex kRaceLine(R"(race \d+: level=1 result=(won|lost) time=\d+\.\d\d pickups=\d+ hits=\d+( first=(none|player|ai) opponent="[^"]*"( lost-by=(line|obstacle))?)?)");
+const std::regex kRaceLine(
+    R"(race \d+: level=1 result=(won|lost) time=\d+\.\d\d pickups=\d+ hits=\d+( first=(none|player|ai) opponent="[^"]*"( lost-by=(line|obstacle))?)?)");
 const std::regex kSummaryLine(
     R"(summary: races=\d+ wins=\d+ lost-obstacle=\d+ lost-line=\d+ timeouts=\d+ mean-time=\d+\.\d\d win-rate=\d+\.\d%)");
 
@@ -59,7 +60,10 @@ const std::regex kSummaryLine(
 TEST(SimCommandTest, FinishesALevelOneRaceAndPrintsItsResult) {
     const Outcome o = Racer("sim --level 1 --seed 1");
     EXPECT_EQ(o.exitCode, 0) << o.err;
-    EXPECT_TRUE(std::regex_match(o.out, std::regex(R"(race 1: level=1 result=(won|lost) time=\d+\.\d\d pickups=\d+ hits=\d+( first=(none|player|ai) opponent="[^"]*"( lost-by=(line|obstacle))?)?\n)")))
+    EXPECT_TRUE(std::regex_match(
+        o.out,
+        std::regex(
+            R"(race 1: level=1 result=(won|lost) time=\d+\.\d\d pickups=\d+ hits=\d+( first=(none|player|ai) opponent="[^"]*"( lost-by=(line|obstacle))?)?\n)")))
         << o.out;
     EXPECT_EQ(o.err, "");
 }
@@ -90,7 +94,8 @@ TEST(SimCommandTest, TheSameSeedGivesByteIdenticalLinesAndTraces) {
 TEST(SimCommandTest, StatsAddTheWallClockFiguresOnALineOfTheirOwn) {
     const Outcome o = Racer("sim --level 1 --stats");
     ASSERT_EQ(o.exitCode, 0) << o.err;
-    EXPECT_TRUE(std::regex_search(o.out, std::regex(R"(\nstats: .* simulated s per wall s.*physics step [0-9.]+% of frame time\n$)")))
+    EXPECT_TRUE(std::regex_search(
+        o.out, std::regex(R"(\nstats: .* simulated s per wall s.*physics step [0-9.]+% of frame time\n$)")))
         << o.out;
 }
 
@@ -108,12 +113,14 @@ TEST(SimCommandTest, BadFlagsAndFilesSayWhatIsWrongOnceWithTheExitCodeOfTheirKin
         {{"--level"}, 2, "racer sim: --level: missing value (see 'racer sim --help')\n"},
         {{"--skill", "2"}, 2, "racer sim: --skill: expected a number in [0, 1], got '2' (see 'racer sim --help')\n"},
         {{"--level", "99"}, 2, "racer sim: --level: no level 99: the build's scene list has no scene \"Level99\""},
-        {{"--input", "/nonexistent/run.input"}, 1,
+        {{"--input", "/nonexistent/run.input"},
+         1,
          "racer sim: /nonexistent/run.input: cannot read: no such file or directory\n"},
         {{"--input", "/"}, 1, "racer sim: /: cannot read: is a directory\n"},
         {{"--input", badLog.string()}, 1, "racer sim: " + badLog.string() + ":2: unknown event \"drag\""},
         {{"--trace", "/nonexistent/dir/trace.jsonl"}, 1, "racer sim: /nonexistent/dir/trace.jsonl: cannot write: "},
-        {{"--content", "/nonexistent/content"}, 1,
+        {{"--content", "/nonexistent/content"},
+         1,
          "racer sim: /nonexistent/content: cannot read: no such file or directory\n"},
     };
     for (const Case& c : cases) {
@@ -157,11 +164,15 @@ TEST(SimCommandTest, BrokenContentIsAFailureWithItsErrors) {
 
 TEST(SimCommandTest, AScriptedInputLogPlaysTheSameRaceEveryTime) {
     const auto log = Scratch("press.input");
-    std::ofstream(log) << "# press on the start screen, then a short drag to the right\n0 down 0 360 640\n30 move 0 361 640\n";
+    std::ofstream(log)
+        << "# press on the start screen, then a short drag to the right\n0 down 0 360 640\n30 move 0 361 640\n";
     const Outcome a = Racer("sim --input '" + log.string() + "'");
     const Outcome b = Racer("sim --input '" + log.string() + "'");
     ASSERT_EQ(a.exitCode, 0) << a.err;
-    EXPECT_TRUE(std::regex_match(a.out, std::regex(R"(race 1: level=1 result=(won|lost) time=\d+\.\d\d pickups=\d+ hits=\d+( first=(none|player|ai) opponent="[^"]*"( lost-by=(line|obstacle))?)?\n)")))
+    EXPECT_TRUE(std::regex_match(
+        a.out,
+        std::regex(
+            R"(race 1: level=1 result=(won|lost) time=\d+\.\d\d pickups=\d+ hits=\d+( first=(none|player|ai) opponent="[^"]*"( lost-by=(line|obstacle))?)?\n)")))
         << a.out;
     EXPECT_EQ(a.out, b.out);
     std::filesystem::remove(log);

@@ -27,9 +27,10 @@ TEST(SimOptionsTest, DefaultsPlayLevelOneOnceWithTheSeedOne) {
 }
 
 TEST(SimOptionsTest, ReadsEveryFlag) {
-    const auto p = ParseSimOptions({"--level", "2", "--races", "5", "--seed", "18446744073709551615", "--skill", "0.25",
-                                    "--trace", "t.jsonl", "--stats", "--fps", "120", "--max-time", "40", "--content", "/c"},
-                                   "content");
+    const auto p =
+        ParseSimOptions({"--level", "2", "--races", "5", "--seed", "18446744073709551615", "--skill", "0.25", "--trace",
+                         "t.jsonl", "--stats", "--fps", "120", "--max-time", "40", "--content", "/c"},
+                        "content");
     ASSERT_TRUE(p.Ok()) << platform::FormatDiagnostics(p.Errors());
     EXPECT_EQ(p->level, 2);
     EXPECT_EQ(p->races, 5);

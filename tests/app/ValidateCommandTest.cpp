@@ -161,15 +161,20 @@ TEST_P(ValidateProgressionTest, RefusesAProgressionTheGameCannotPlay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ValidateProgressionTest,
-    testing::Values(
-        ProgressionCase{"Playable", {2, 1}, R"("Game", "Level1", "Level2", "Level3")", ""},
-        ProgressionCase{"NoChapters", {}, R"("Game", "Level1")", "expected at least one chapter"},
-        ProgressionCase{"EmptyChapter", {2, 0}, R"("Game", "Level1", "Level2")",
-                        "GameLevelSystem.asset.json#/fields/levels/1/levels: expected at least one level"},
-        ProgressionCase{"NotAGameLevel", {3}, R"("Game", "Level1", "Level2", "Level3")",
-                        "levels/0/levels/1: expected a GameLevel asset"},
-        ProgressionCase{"SceneMissingFromTheBuild", {3}, R"("Game", "Level1", "Level2")",
-                        "expected \"Level3\" at build position 3"}),
+    testing::Values(ProgressionCase{"Playable", {2, 1}, R"("Game", "Level1", "Level2", "Level3")", ""},
+                    ProgressionCase{"NoChapters", {}, R"("Game", "Level1")", "expected at least one chapter"},
+                    ProgressionCase{"EmptyChapter",
+                                    {2, 0},
+                                    R"("Game", "Level1", "Level2")",
+                                    "GameLevelSystem.asset.json#/fields/levels/1/levels: expected at least one level"},
+                    ProgressionCase{"NotAGameLevel",
+                                    {3},
+                                    R"("Game", "Level1", "Level2", "Level3")",
+                                    "levels/0/levels/1: expected a GameLevel asset"},
+                    ProgressionCase{"SceneMissingFromTheBuild",
+                                    {3},
+                                    R"("Game", "Level1", "Level2")",
+                                    "expected \"Level3\" at build position 3"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

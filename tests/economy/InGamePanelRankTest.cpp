@@ -3,8 +3,8 @@
 #include <string>
 
 #include "economy/InGamePanel.h"
-#include "race/Finish.h"
 #include "platform/ui/Text.h"
+#include "race/Finish.h"
 #include "tests/racers/AIRaceFixture.h"
 
 using ai_test::AIRaceScene;

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "host/GameHost.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/reflect/FieldAccess.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiScene.h"
 #include "race/Finish.h"
 #include "race/GameManager.h"
 #include "racers/Player.h"
-#include "host/GameHost.h"
-#include "platform/reflect/FieldAccess.h"
 
 using GameAssets::Scripts::UI::InGamePanel;
 using platform::SceneObject;
@@ -73,8 +73,8 @@ TEST_F(InGamePanelTest, ProgressFollowsThePlayerEveryFrameClampedToTheTrack) {
         float playerZ;
         float fill;
     };
-    const std::vector<Case> cases = {
-        {0.0f, 0.0f}, {kFinishZ / 2, 0.5f}, {kFinishZ, 1.0f}, {kFinishZ + 30, 1.0f}, {-10.0f, 0.0f}, {110.0f, 0.25f}};
+    const std::vector<Case> cases = {{0.0f, 0.0f},          {kFinishZ / 2, 0.5f}, {kFinishZ, 1.0f},
+                                     {kFinishZ + 30, 1.0f}, {-10.0f, 0.0f},       {110.0f, 0.25f}};
     Show();
     for (const Case& c : cases) {
         playerRoot->SetPosition({2.0f, 1.0f, c.playerZ});

@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/input/InputLog.h"
 #include "host/RaceSimulator.h"
 #include "host/RaceSummary.h"
 #include "host/TraceWriter.h"
+#include "platform/input/InputLog.h"
 #include "tests/racers/AIRaceFixture.h"
 
 using ai_test::AIRaceScene;
@@ -91,7 +91,9 @@ TEST(OpponentWatchTest, APlayerWhoKeepsItsCarWinsAgainstAnAiThatHitsObstaclesAnd
     setup.aiX = 8;
     setup.finishZ = 90;
     // The AI is pulled along with a car of its own, but the cones in its lane take it apart again.
-    setup.items = {{"Tire", kTire, -8, 10}, {"Body", kCarBody, -8, 18}, {"Cone1", race_test::kCone, 8, 40},
+    setup.items = {{"Tire", kTire, -8, 10},
+                   {"Body", kCarBody, -8, 18},
+                   {"Cone1", race_test::kCone, 8, 40},
                    {"Cone2", race_test::kCone, 8, 50}};
     // One drag of 8 px to the left puts the crew in the lane of the tire and the car body (k = 1 per pixel).
     const ScriptedRace race = Play(setup, "0 down 0 360 640\n1 move 0 352 640\n");
@@ -130,9 +132,9 @@ TEST(OpponentWatchTest, TheSummaryCountsWinsLossesByKindAndTimeouts) {
         r.raceSeconds = seconds;
         return r;
     };
-    const std::vector<RaceResult> races = {result(RaceOutcome::Won, false, 20), result(RaceOutcome::Lost, true, 30),
-                                           result(RaceOutcome::Lost, false, 10), result(RaceOutcome::Timeout, false, 300),
-                                           result(RaceOutcome::Won, false, 20)};
+    const std::vector<RaceResult> races = {
+        result(RaceOutcome::Won, false, 20), result(RaceOutcome::Lost, true, 30), result(RaceOutcome::Lost, false, 10),
+        result(RaceOutcome::Timeout, false, 300), result(RaceOutcome::Won, false, 20)};
     EXPECT_EQ(FormatRaceSummary(races),
               "summary: races=5 wins=2 lost-obstacle=1 lost-line=1 timeouts=1 mean-time=20.00 win-rate=40.0%");
     EXPECT_EQ(FormatRaceSummary({}),

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/input/InputLog.h"
 #include "host/GameHost.h"
 #include "host/TraceWriter.h"
+#include "platform/input/InputLog.h"
 #include "tests/racers/sim/TempContent.h"
 
 namespace {

@@ -24,13 +24,14 @@ public:
         std::string list = R"("Game")";
         for (int n = 1; n <= scenes; ++n) {
             list += R"(, "Level)" + std::to_string(n) + R"(")";
-            Write("scenes/Level" + std::to_string(n) + ".scene.json",
-                  R"({"format": 1, "name": "Level)" + std::to_string(n) + R"(", "objects": [
+            Write("scenes/Level" + std::to_string(n) + ".scene.json", R"({"format": 1, "name": "Level)" +
+                                                                          std::to_string(n) + R"(", "objects": [
                       {"name": "First", "components": [{"type": "EnvironmentRoot"}]},
                       {"name": "Second", "components": [{"type": "EnvironmentRoot"}]},
                       {"id": "track", "name": "Track", "position": [5, 0, 0], "rotation": [0, 90, 0],
                        "components": [{"type": "SplinePath", "fields": {"type": "Linear", "points": [
-                         {"position": [0, 0, 0]}, {"position": [0, 0, )" + std::to_string(10 * n) + R"(]}]}}]}]})");
+                         {"position": [0, 0, 0]}, {"position": [0, 0, )" + std::to_string(10 * n) +
+                                                                          R"(]}]}}]}]})");
         }
         Write("project.json", R"({"format": 1, "scenes": [)" + list + "]}");
         Write("assets/levels/LevelLoader.asset.json", R"({"format": 1, "type": "LevelLoader", "name": "LevelLoader",
@@ -67,7 +68,8 @@ class LevelLoaderSceneTest : public testing::TestWithParam<SceneCase> {};
 
 TEST_P(LevelLoaderSceneTest, LoadsTheLevelSceneByNumberWithTheFallbackToLevel1) {
     const SceneCase& c = GetParam();
-    LoaderContent content("loader" + std::to_string(c.globalIndex) + "-" + std::to_string(c.buildLevels), c.buildLevels);
+    LoaderContent content("loader" + std::to_string(c.globalIndex) + "-" + std::to_string(c.buildLevels),
+                          c.buildLevels);
     auto host = content.OpenHostWithScenes();
     LevelLoader* loader = LoaderOf(*host);
     ASSERT_NE(loader, nullptr);
@@ -116,7 +118,8 @@ TEST(LevelLoaderTest, RestartAndPreviousReloadTheMainSceneAndRaiseNoProgressionC
     std::string raised;
     platform::content::ContentErrors errors;
     std::vector<platform::rx::Subscription> subs;
-    for (const char* e : {"events/onLevelPassed", "events/onChapterPassed", "events/onLevelsReset", "events/onChapterReset"})
+    for (const char* e :
+         {"events/onLevelPassed", "events/onChapterPassed", "events/onLevelsReset", "events/onChapterReset"})
         subs.push_back(host->Loader().LoadAsset<ZentroFramework::Events::GameEventBase<>>(e, errors)->AddListener(
             platform::Delegate<>([&raised, e] { raised += e; })));
     const int virtualBefore = loader->GetLevelSystem()->VirtualLevelIndexForUI();

@@ -17,7 +17,7 @@ using ZentroGame::LevelSystem::GameLevelSystem;
 struct Step {
     std::string op;  ///< "enable", "next", "back", "resetLevel", "resetChapter", "set C L", "write-level V"
     int chapter, level, virtualLevel, global;
-    std::string raised;  ///< the channels raised by the step, in order
+    std::string raised;                 ///< the channels raised by the step, in order
     std::map<std::string, int> stored;  ///< settings-store values after the step (only those listed)
 };
 
@@ -40,7 +40,11 @@ void Apply(GameLevelSystem& system, const std::string& op) {
 
 const std::vector<Scenario>& Scenarios() {
     static const std::vector<Scenario> all = {
-        {"ForwardWalkWrapsToTheRestartPoint", {3, 4}, 1, 1, {},
+        {"ForwardWalkWrapsToTheRestartPoint",
+         {3, 4},
+         1,
+         1,
+         {},
          {{"enable", 0, 0, 0, 0, "", {{"level", 0}, {"chapter", 0}, {"virtualLevel", 0}}},
           {"next", 0, 1, 1, 1, "level(1) "},
           {"next", 0, 2, 2, 2, "level(2) "},
@@ -50,31 +54,72 @@ const std::vector<Scenario>& Scenarios() {
           {"next", 1, 3, 6, 6, "level(3) "},
           {"next", 1, 1, 7, 4, "level(1) chapter(1) ", {{"level", 1}, {"chapter", 1}, {"virtualLevel", 7}}},
           {"next", 1, 2, 8, 5, "level(2) "}}},
-        {"BackwardWalkFromTheRestartPoint", {3, 4}, 1, 1, {{"chapter", 1}, {"level", 1}, {"virtualLevel", 7}},
+        {"BackwardWalkFromTheRestartPoint",
+         {3, 4},
+         1,
+         1,
+         {{"chapter", 1}, {"level", 1}, {"virtualLevel", 7}},
          {{"enable", 1, 1, 7, 4, ""},
           {"back", 1, 0, 6, 3, ""},
           {"back", 0, 2, 5, 2, "", {{"level", 2}, {"chapter", 0}}},
           {"back", 0, 1, 4, 1, ""},
           {"back", 0, 0, 3, 0, ""},
           {"back", 1, 1, 2, 4, "", {{"level", 1}, {"chapter", 1}, {"virtualLevel", 2}}}}},
-        {"SingleChapterWrapsInsideItself", {10}, 0, 3, {{"level", 9}, {"virtualLevel", 9}},
+        {"SingleChapterWrapsInsideItself",
+         {10},
+         0,
+         3,
+         {{"level", 9}, {"virtualLevel", 9}},
          {{"enable", 0, 9, 9, 9, ""}, {"next", 0, 3, 10, 3, "level(3) chapter(0) "}}},
-        {"RestartLevelBeyondItsChapterIsClampedButStoredAsAuthored", {2, 3}, 1, 7, {{"chapter", 1}, {"level", 2}},
+        {"RestartLevelBeyondItsChapterIsClampedButStoredAsAuthored",
+         {2, 3},
+         1,
+         7,
+         {{"chapter", 1}, {"level", 2}},
          {{"enable", 1, 2, 0, 4, ""}, {"next", 1, 2, 1, 4, "level(2) chapter(1) ", {{"level", 7}, {"chapter", 1}}}}},
-        {"StoredLevelBeyondItsChapterIsClampedAndKeptInTheStore", {5, 5}, 0, 0, {{"level", 7}},
+        {"StoredLevelBeyondItsChapterIsClampedAndKeptInTheStore",
+         {5, 5},
+         0,
+         0,
+         {{"level", 7}},
          {{"enable", 0, 4, 0, 4, "", {{"level", 7}}}}},
-        {"BackFromTheVeryFirstLevelStoresANegativeVirtualLevel", {3, 4}, 1, 1, {},
+        {"BackFromTheVeryFirstLevelStoresANegativeVirtualLevel",
+         {3, 4},
+         1,
+         1,
+         {},
          {{"enable", 0, 0, 0, 0, ""}, {"back", 1, 1, -1, 4, "", {{"virtualLevel", -1}}}}},
-        {"SetLevelRecomputesTheVirtualLevelAndRaisesNothing", {3, 4}, 1, 1, {{"virtualLevel", 30}},
-         {{"enable", 0, 0, 30, 0, ""}, {"set 1 2", 1, 2, 5, 5, "", {{"chapter", 1}, {"level", 2}, {"virtualLevel", 5}}}}},
-        {"ResetLevelKeepsTheChapter", {3, 4}, 1, 1, {{"chapter", 1}, {"level", 2}, {"virtualLevel", 9}},
+        {"SetLevelRecomputesTheVirtualLevelAndRaisesNothing",
+         {3, 4},
+         1,
+         1,
+         {{"virtualLevel", 30}},
+         {{"enable", 0, 0, 30, 0, ""},
+          {"set 1 2", 1, 2, 5, 5, "", {{"chapter", 1}, {"level", 2}, {"virtualLevel", 5}}}}},
+        {"ResetLevelKeepsTheChapter",
+         {3, 4},
+         1,
+         1,
+         {{"chapter", 1}, {"level", 2}, {"virtualLevel", 9}},
          {{"enable", 1, 2, 9, 5, ""}, {"resetLevel", 1, 0, 0, 3, "levelsReset ", {{"level", 0}, {"virtualLevel", 0}}}}},
-        {"ResetChapterKeepsLevelAndVirtualLevel", {3, 4}, 1, 1, {{"chapter", 1}, {"level", 1}, {"virtualLevel", 9}},
+        {"ResetChapterKeepsLevelAndVirtualLevel",
+         {3, 4},
+         1,
+         1,
+         {{"chapter", 1}, {"level", 1}, {"virtualLevel", 9}},
          {{"enable", 1, 1, 9, 4, ""}, {"resetChapter", 0, 1, 9, 1, "chapterReset ", {{"chapter", 0}, {"level", 1}}}}},
         // The stored level lies in the longer second chapter: restoring the chapter first keeps it as stored.
-        {"ChapterIsRestoredBeforeTheLevel", {2, 6}, 1, 0, {{"chapter", 1}, {"level", 4}, {"virtualLevel", 6}},
+        {"ChapterIsRestoredBeforeTheLevel",
+         {2, 6},
+         1,
+         0,
+         {{"chapter", 1}, {"level", 4}, {"virtualLevel", 6}},
          {{"enable", 1, 4, 6, 6, ""}, {"next", 1, 5, 7, 7, "level(5) "}}},
-        {"OutOfRangeStoredChapterIsClamped", {2, 6}, 1, 0, {{"chapter", 5}, {"level", 1}},
+        {"OutOfRangeStoredChapterIsClamped",
+         {2, 6},
+         1,
+         0,
+         {{"chapter", 5}, {"level", 1}},
          {{"enable", 1, 1, 0, 3, "", {{"chapter", 5}}}}},
     };
     return all;
@@ -95,7 +140,8 @@ TEST_P(LevelSystemTest, WalksAndStoresAsDescribed) {
     std::string raised;
     platform::content::ContentErrors errors;
     auto* levelPassed = host->Loader().LoadAsset<ZentroFramework::Events::IntGameEvent>("events/onLevelPassed", errors);
-    auto* chapterPassed = host->Loader().LoadAsset<ZentroFramework::Events::IntGameEvent>("events/onChapterPassed", errors);
+    auto* chapterPassed =
+        host->Loader().LoadAsset<ZentroFramework::Events::IntGameEvent>("events/onChapterPassed", errors);
     auto* levelsReset = host->Loader().LoadAsset<ZentroFramework::Events::GameEvent>("events/onLevelsReset", errors);
     auto* chapterReset = host->Loader().LoadAsset<ZentroFramework::Events::GameEvent>("events/onChapterReset", errors);
     ASSERT_TRUE(levelPassed && chapterPassed && levelsReset && chapterReset);

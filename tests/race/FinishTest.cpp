@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/World.h"
-#include "racers/Player.h"
 #include "platform/reflect/FieldAccess.h"
+#include "racers/Player.h"
 
 using platform::SceneObject;
 using ZentroFramework::Events::GameEvent;

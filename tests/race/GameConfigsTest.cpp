@@ -51,13 +51,30 @@ TEST(GameConfigsTest, ANewAssetReportsEveryDefault) {
 TEST(GameConfigsTest, ContentFillsTheFieldsUnderTheirAuthoredNamesInDeclaredOrder) {
     std::vector<std::string> names;
     for (const auto* f : GameConfigs::StaticType().AllFields()) names.push_back(f->name);
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "horizontalMovementSpeed", "playerHorizontalClampedXValue", "walkMinSpeed", "walkMaxSpeed",
-                         "accelerateSpeed", "carMinRotation", "carMaxRotation", "carRotationSpeed", "tiltSpeed",
-                         "tiltClampedAngle", "jumpPower", "jumpDuration", "obstacleCrashForce", "carTireCrashForce",
-                         "carMinSpeed", "carMaxSpeed", "carParamotorMinSpeed", "carParamotorMaxSpeed",
-                         "cameraShakeDuration", "cameraShakeStrength", "overlapBoxSize", "aiClampedTiltAngle",
-                         "aiMaxDistanceToPlayer", "aiMinDistanceToPlayer"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"horizontalMovementSpeed",
+                                               "playerHorizontalClampedXValue",
+                                               "walkMinSpeed",
+                                               "walkMaxSpeed",
+                                               "accelerateSpeed",
+                                               "carMinRotation",
+                                               "carMaxRotation",
+                                               "carRotationSpeed",
+                                               "tiltSpeed",
+                                               "tiltClampedAngle",
+                                               "jumpPower",
+                                               "jumpDuration",
+                                               "obstacleCrashForce",
+                                               "carTireCrashForce",
+                                               "carMinSpeed",
+                                               "carMaxSpeed",
+                                               "carParamotorMinSpeed",
+                                               "carParamotorMaxSpeed",
+                                               "cameraShakeDuration",
+                                               "cameraShakeStrength",
+                                               "overlapBoxSize",
+                                               "aiClampedTiltAngle",
+                                               "aiMaxDistanceToPlayer",
+                                               "aiMinDistanceToPlayer"}));
 
     GameConfigs configs;
     auto* field = GameConfigs::StaticType().FindField("walkMaxSpeed");

@@ -73,9 +73,9 @@ TEST_F(GameManagerTest, NoOperationChecksTheStateFirst) {
     manager.LoseGame();  // from ended
     manager.StartGame();
     manager.StartGame();  // from running
-    EXPECT_EQ(log, (std::vector<std::string>{"won started=0 ended=1", "ended started=0 ended=1", "lost started=0 ended=1",
-                                             "ended started=0 ended=1", "started started=1 ended=0",
-                                             "started started=1 ended=0"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"won started=0 ended=1", "ended started=0 ended=1",
+                                             "lost started=0 ended=1", "ended started=0 ended=1",
+                                             "started started=1 ended=0", "started started=1 ended=0"}));
 }
 
 TEST_F(GameManagerTest, MissingEventsAreSkippedAndTheFlagsStillChange) {
@@ -102,5 +102,6 @@ TEST_F(GameManagerTest, ContentWiresTheEventFieldsAndCallsTheOperationsByName) {
         EXPECT_NE(type.FindField(field), nullptr) << field;
     type.FindOperation("StartGame")->invoke(manager, {});
     type.FindOperation("WinGame")->invoke(manager, {});
-    EXPECT_EQ(log, (std::vector<std::string>{"started started=1 ended=0", "won started=0 ended=1", "ended started=0 ended=1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"started started=1 ended=0", "won started=0 ended=1",
+                                             "ended started=0 ended=1"}));
 }

@@ -109,7 +109,8 @@ TEST(AIMovementTest, TheSidewaysStepAndTheLeanFollowTheRoundedLaneOfTheTarget) {
         } else {
             const float bound = race.configs->TiltClampedAngle();
             const float c2 = std::isnan(c.targetX) ? 0.0f : std::clamp(c.targetX, -bound, bound);
-            const Quat expected = platform::Nlerp(leaned, Quat{leaned.x, c2, leaned.z, leaned.w}, race.configs->TiltSpeed());
+            const Quat expected =
+                platform::Nlerp(leaned, Quat{leaned.x, c2, leaned.z, leaned.w}, race.configs->TiltSpeed());
             EXPECT_FLOAT_EQ(now.y, expected.y);
             EXPECT_NE(now.y, leaned.y);
         }
@@ -119,8 +120,8 @@ TEST(AIMovementTest, TheSidewaysStepAndTheLeanFollowTheRoundedLaneOfTheTarget) {
 TEST(AIMovementTest, TheDistanceBandMovesTheAiToItsEdgeAndRewritesTheBoundsWithStrictComparisons) {
     struct Case {
         std::string what;
-        float aiDz;        ///< AI start z minus player start z
-        float dzAfter;     ///< after the first step
+        float aiDz;     ///< AI start z minus player start z
+        float dzAfter;  ///< after the first step
         std::vector<float> bounds;
         Reactions band;
         int fakeBodies;

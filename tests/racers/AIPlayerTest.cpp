@@ -133,12 +133,21 @@ TEST(AIPlayerTest, SpawnFakeBodyCreatesWhatTheCrewLacks) {
     };
     const std::vector<Case> cases = {
         {"empty-handed: a car body and a tire", {}, [](const AIPlayer&) { return true; }, 1, 1},
-        {"carrying a tire: only a car body", {{"TirePickup", kTire, 0, 6}},
-         [](const AIPlayer& ai) { return ai.IsHaveTires(); }, 1, 0},
-        {"holding a car body: nothing", {{"CarBodyPickup", kCarBody, 0, 6}},
-         [](const AIPlayer& ai) { return ai.CurrentCarBody() != nullptr; }, 0, 0},
-        {"with a complete car: nothing", {{"TirePickup", kTire, 0, 6}, {"CarBodyPickup", kCarBody, 0, 14}},
-         [](const AIPlayer& ai) { return ai.CurrentCarBody() && ai.CurrentCarBody()->IsHaveTires(); }, 0, 0},
+        {"carrying a tire: only a car body",
+         {{"TirePickup", kTire, 0, 6}},
+         [](const AIPlayer& ai) { return ai.IsHaveTires(); },
+         1,
+         0},
+        {"holding a car body: nothing",
+         {{"CarBodyPickup", kCarBody, 0, 6}},
+         [](const AIPlayer& ai) { return ai.CurrentCarBody() != nullptr; },
+         0,
+         0},
+        {"with a complete car: nothing",
+         {{"TirePickup", kTire, 0, 6}, {"CarBodyPickup", kCarBody, 0, 14}},
+         [](const AIPlayer& ai) { return ai.CurrentCarBody() && ai.CurrentCarBody()->IsHaveTires(); },
+         0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,8 +196,9 @@ TEST(AIPlayerTest, TheRaceEndMakesTheAiKinematicAtOnceWithoutADance) {
 }
 
 TEST(AIPlayerTest, TheIdentityIsDrawnFromTheWorldsGeneratorAtEveryEnabling) {
-    const nlohmann::json three = nlohmann::json::array(
-        {{{"Name", "Mika"}, {"Flag", "flags/a"}}, {{"Name", "Ines"}, {"Flag", "flags/b"}}, {{"Name", "Tao"}, {"Flag", "flags/c"}}});
+    const nlohmann::json three = nlohmann::json::array({{{"Name", "Mika"}, {"Flag", "flags/a"}},
+                                                        {{"Name", "Ines"}, {"Flag", "flags/b"}},
+                                                        {{"Name", "Tao"}, {"Flag", "flags/c"}}});
     const nlohmann::json one = nlohmann::json::array({{{"Name", "Solo"}, {"Flag", "flags/solo"}}});
     std::vector<std::string> seen;
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {

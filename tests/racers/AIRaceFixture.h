@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/GameHost.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/core/FindComponents.h"
 #include "platform/physics/Rigidbody.h"
@@ -21,7 +22,6 @@
 #include "racers/AIPlayer.h"
 #include "racers/Player.h"
 #include "racers/PlayerMovement.h"
-#include "host/GameHost.h"
 #include "tests/racers/RaceSceneFixture.h"
 
 namespace ai_test {
@@ -70,8 +70,10 @@ public:
         }
         aiMovement = ai->Movement();
         manager = player->GetGameManager();
-        subscriptions_.Add(ai->Reactions().Subscribe([this](const AIReactionEvent& e) { reactions.push_back(e.reaction); }));
-        subscriptions_.Add(aiMovement->BandCrossings().Subscribe([this](const AIReactionEvent& e) { band.push_back(e.reaction); }));
+        subscriptions_.Add(
+            ai->Reactions().Subscribe([this](const AIReactionEvent& e) { reactions.push_back(e.reaction); }));
+        subscriptions_.Add(
+            aiMovement->BandCrossings().Subscribe([this](const AIReactionEvent& e) { band.push_back(e.reaction); }));
     }
     ~AIRaceScene() { subscriptions_.Dispose(); }
     AIRaceScene(const AIRaceScene&) = delete;
@@ -136,35 +138,48 @@ private:
             if (auto* found = FindIn(*child, name)) return found;
         return nullptr;
     }
-    static void CollectIn(platform::SceneObject& object, const std::string& name, std::vector<platform::SceneObject*>& out) {
+    static void CollectIn(platform::SceneObject& object, const std::string& name,
+                          std::vector<platform::SceneObject*>& out) {
         if (object.Name() == name) out.push_back(&object);
         for (const auto& child : object.Children()) CollectIn(*child, name, out);
     }
     static nlohmann::json SceneText(const RaceSetup& s) {
         using nlohmann::json;
         json objects = json::array();
-        objects.push_back({{"name", "Ground"}, {"position", {0, -0.5, 200}},
+        objects.push_back({{"name", "Ground"},
+                           {"position", {0, -0.5, 200}},
                            {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {60, 1, 500}}}}}}}});
         json points = json::array();
         for (float z : {-10.0f, 1000.0f})
             points.push_back({{"position", {0, 0, z}}, {"tangent", {0, 0, z}}, {"tangent2", {0, 0, z}}});
-        objects.push_back({{"id", "track"}, {"name", "Track"},
-                           {"components", {{{"type", "SplinePath"}, {"fields", {{"type", "Linear"}, {"points", points}}}}}}});
+        objects.push_back(
+            {{"id", "track"},
+             {"name", "Track"},
+             {"components", {{{"type", "SplinePath"}, {"fields", {{"type", "Linear"}, {"points", points}}}}}}});
         for (const Placement& p : s.items)
             objects.push_back({{"name", p.name}, {"template", p.templatePath}, {"position", {p.x, 0, p.z}}});
         if (s.finishZ > 0)
-            objects.push_back({{"name", "FinishLine"}, {"position", {0, 0, s.finishZ}},
-                               {"components",
-                                {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", {30, 4, 1}}, {"center", {0, 2, 0}}}}},
-                                 {{"type", "Finish"}, {"fields", {{"gameManager", {{"asset", "race/GameManager"}}}}}}}}});
+            objects.push_back(
+                {{"name", "FinishLine"},
+                 {"position", {0, 0, s.finishZ}},
+                 {"components",
+                  {{{"type", "BoxCollider"},
+                    {"fields", {{"isTrigger", true}, {"size", {30, 4, 1}}, {"center", {0, 2, 0}}}}},
+                   {{"type", "Finish"}, {"fields", {{"gameManager", {{"asset", "race/GameManager"}}}}}}}}});
         auto follower = [](float x) {
-            return json{{"fields", {{"spline", {{"object", "track"}}}, {"motion", {{"offset", {x, 0}}, {"applyRotation", false}}}}}};
+            return json{
+                {"fields",
+                 {{"spline", {{"object", "track"}}}, {"motion", {{"offset", {x, 0}}, {"applyRotation", false}}}}}};
         };
-        const json playerEntry = {{"id", "player"}, {"template", "templates/racers/PlayerRacer"},
-                                  {"position", {s.playerX, 0, s.playerZ}}, {"overrides", {{"follower", follower(s.playerX)}}}};
+        const json playerEntry = {{"id", "player"},
+                                  {"template", "templates/racers/PlayerRacer"},
+                                  {"position", {s.playerX, 0, s.playerZ}},
+                                  {"overrides", {{"follower", follower(s.playerX)}}}};
         json aiOverrides = {{"follower", follower(s.aiX)}};
         if (!s.properties.is_null()) aiOverrides["aiPlayer"] = {{"fields", {{"properties", s.properties}}}};
-        const json aiEntry = {{"id", "ai"}, {"template", "templates/racers/AIRacer"}, {"position", {s.aiX, 0, s.aiZ}},
+        const json aiEntry = {{"id", "ai"},
+                              {"template", "templates/racers/AIRacer"},
+                              {"position", {s.aiX, 0, s.aiZ}},
                               {"overrides", aiOverrides}};
         objects.push_back(s.aiListedFirst ? aiEntry : playerEntry);
         objects.push_back(s.aiListedFirst ? playerEntry : aiEntry);

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
+#include "platform/reflect/FieldAccess.h"
 #include "tests/racers/RaceSceneFixture.h"
 #include "vehicle/CarBody.h"
-#include "platform/reflect/FieldAccess.h"
 
 using GameAssets::Scripts::GameConfigs;
 using platform::Quat;
@@ -21,7 +21,7 @@ namespace {
 
 struct SteeringCase {
     const char* name;
-    float k;             // horizontalMovementSpeed
+    float k;  // horizontalMovementSpeed
     Vec2 startOffset;
     Vec2 drag;
     Vec2 expectedOffset;

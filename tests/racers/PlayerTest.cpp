@@ -76,8 +76,8 @@ TEST(PlayerTest, TireThenCarBodyCompletesTheCarAndSwitchesToDriving) {
     EXPECT_EQ(front->Owner().Parent(), body->FrontCharacterSitPoint());
     EXPECT_EQ(front->Owner().LocalPosition(), platform::Vec3());
     EXPECT_EQ(Member(race, "BackCharacter")->Owner().Parent(), body->BackCharacterSitPoint());
-    EXPECT_TRUE(DustOn(race));  // the complete car is on the ground
-    EXPECT_GT(race.Body().Velocity().z, 5.0f);          // car speed now
+    EXPECT_TRUE(DustOn(race));                  // the complete car is on the ground
+    EXPECT_GT(race.Body().Velocity().z, 5.0f);  // car speed now
 }
 
 TEST(PlayerTest, CarBodyThenTireCompletesTheCarWithoutCarryingTheTire) {
@@ -167,7 +167,9 @@ TEST(PlayerTest, ASecondPickupOfAHeldKindIsIgnoredAndStaysOnTheTrack) {
     EXPECT_EQ(tires.Find("Tire2")->Tag(), "CarTire");
     EXPECT_EQ(tires.reactions, (Reactions{R::TookTire}));
 
-    RaceScene bodies({{"Body1", kCarBody, 0, 6}, {"Body2", kCarBody, 0, 14}, {"Paramotor", kParamotor, 0, 22},
+    RaceScene bodies({{"Body1", kCarBody, 0, 6},
+                      {"Body2", kCarBody, 0, 14},
+                      {"Paramotor", kParamotor, 0, 22},
                       {"Saw", kSaw, 0, 28}});
     bodies.StartRace();
     ASSERT_TRUE(bodies.RunUntil([&] { return bodies.Z() > 32; }, 8));
@@ -186,7 +188,8 @@ TEST(PlayerTest, AnObstacleWhileCarryingATireDropsItAndAnEmptyHandedHitLosesTheR
     RaceScene race({{"TirePickup", kTire, 0, 6}, {"Cone1", kCone, 0, 14}, {"Cone2", kCone, 0, 22}});
     bool lost = false, ended = false;
     race.manager->OnGameLost()->AddListener(ZentroFramework::Events::GameEventBase<>::Action([&lost] { lost = true; }));
-    race.manager->OnGameEnded()->AddListener(ZentroFramework::Events::GameEventBase<>::Action([&ended] { ended = true; }));
+    race.manager->OnGameEnded()->AddListener(
+        ZentroFramework::Events::GameEventBase<>::Action([&ended] { ended = true; }));
     race.StartRace();
     ASSERT_TRUE(race.RunUntil([&] { return race.reactions.size() == 2; }, 6));
     EXPECT_EQ(race.reactions, (Reactions{R::TookTire, R::LostTire}));

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/events/GameEventBase.h"
+#include "host/GameHost.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/core/FindComponents.h"
 #include "platform/physics/Collider.h"
@@ -22,7 +23,6 @@
 #include "race/GameManager.h"
 #include "racers/Player.h"
 #include "racers/PlayerMovement.h"
-#include "host/GameHost.h"
 
 namespace race_test {
 
@@ -61,8 +61,8 @@ public:
         movement = player->Movement();
         manager = player->GetGameManager();
         configs = game_.Loader().LoadAsset<GameAssets::Scripts::GameConfigs>("race/GameConfigs", errors);
-        reactionSubscription_ = player->Reactions().Subscribe(
-            [this](const PlayerReactionEvent& e) { reactions.push_back(e.reaction); });
+        reactionSubscription_ =
+            player->Reactions().Subscribe([this](const PlayerReactionEvent& e) { reactions.push_back(e.reaction); });
     }
     RaceScene(const RaceScene&) = delete;
     RaceScene& operator=(const RaceScene&) = delete;
@@ -124,21 +124,28 @@ private:
     static nlohmann::json SceneText(const std::vector<Placement>& items, float finishZ) {
         using nlohmann::json;
         json objects = json::array();
-        objects.push_back({{"name", "Ground"}, {"position", {0, -0.5, 200}},
+        objects.push_back({{"name", "Ground"},
+                           {"position", {0, -0.5, 200}},
                            {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {60, 1, 500}}}}}}}});
         json points = json::array();
         for (float z : {-10.0f, 1000.0f})
             points.push_back({{"position", {0, 0, z}}, {"tangent", {0, 0, z}}, {"tangent2", {0, 0, z}}});
-        objects.push_back({{"id", "track"}, {"name", "Track"},
-                           {"components", {{{"type", "SplinePath"}, {"fields", {{"type", "Linear"}, {"points", points}}}}}}});
+        objects.push_back(
+            {{"id", "track"},
+             {"name", "Track"},
+             {"components", {{{"type", "SplinePath"}, {"fields", {{"type", "Linear"}, {"points", points}}}}}}});
         for (const Placement& p : items)
             objects.push_back({{"name", p.name}, {"template", p.templatePath}, {"position", {p.x, 0, p.z}}});
         if (finishZ > 0)
-            objects.push_back({{"name", "FinishLine"}, {"position", {0, 0, finishZ}},
-                               {"components",
-                                {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", {30, 4, 1}}, {"center", {0, 2, 0}}}}},
-                                 {{"type", "Finish"}, {"fields", {{"gameManager", {{"asset", "race/GameManager"}}}}}}}}});
-        objects.push_back({{"id", "player"}, {"template", "templates/racers/PlayerRacer"},
+            objects.push_back(
+                {{"name", "FinishLine"},
+                 {"position", {0, 0, finishZ}},
+                 {"components",
+                  {{{"type", "BoxCollider"},
+                    {"fields", {{"isTrigger", true}, {"size", {30, 4, 1}}, {"center", {0, 2, 0}}}}},
+                   {{"type", "Finish"}, {"fields", {{"gameManager", {{"asset", "race/GameManager"}}}}}}}}});
+        objects.push_back({{"id", "player"},
+                           {"template", "templates/racers/PlayerRacer"},
                            {"overrides", {{"follower", {{"fields", {{"spline", {{"object", "track"}}}}}}}}}});
         return {{"format", 1}, {"name", "TestTrack"}, {"objects", objects}};
     }

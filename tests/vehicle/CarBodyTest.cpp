@@ -58,8 +58,12 @@ struct CarScene {
 
 TEST(CarBodyTest, ContentSetsTheAuthoredFieldsUnderTheirNamesInDeclaredOrder) {
     EXPECT_EQ(vehicle_test::OwnFieldNames(CarBody::StaticType()),
-              (std::vector<std::string>{"tirePositions", "tirePrefab", "frontCharacterSitPoint", "backCharacterSitPoint", "paramotor", "sawContainer", "baseCollider", "sparkleFX", "dropCollider", "wheelColliders", "isHaveTires"}));
-    EXPECT_EQ(vehicle_test::MissingOperations(CarBody::StaticType(), {"OnCollected", "SpawnTires", "RemoveTires", "OnDropped"}), std::vector<std::string>{});
+              (std::vector<std::string>{"tirePositions", "tirePrefab", "frontCharacterSitPoint",
+                                        "backCharacterSitPoint", "paramotor", "sawContainer", "baseCollider",
+                                        "sparkleFX", "dropCollider", "wheelColliders", "isHaveTires"}));
+    EXPECT_EQ(vehicle_test::MissingOperations(CarBody::StaticType(),
+                                              {"OnCollected", "SpawnTires", "RemoveTires", "OnDropped"}),
+              std::vector<std::string>{});
 }
 
 TEST(CarBodyTest, TheShippedBodyIsAPickupWithFourPositionsFourIdleWheelsTwoSeatsAndTwoMounts) {
@@ -73,7 +77,8 @@ TEST(CarBodyTest, TheShippedBodyIsAPickupWithFourPositionsFourIdleWheelsTwoSeats
     EXPECT_TRUE(s.Field("baseCollider").IsTrigger());
     EXPECT_FALSE(s.Field("dropCollider").Enabled());
     EXPECT_TRUE(s.Sparkle().ActiveSelf());
-    for (SceneObject* point : {s.car.FrontCharacterSitPoint(), s.car.BackCharacterSitPoint(), s.car.Paramotor(), s.car.SawContainer()}) {
+    for (SceneObject* point :
+         {s.car.FrontCharacterSitPoint(), s.car.BackCharacterSitPoint(), s.car.Paramotor(), s.car.SawContainer()}) {
         ASSERT_NE(point, nullptr);
         EXPECT_TRUE(point->IsChildOf(s.carObject));
     }

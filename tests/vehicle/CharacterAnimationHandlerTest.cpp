@@ -47,7 +47,11 @@ struct AnimatedCrew {
 TEST(CharacterAnimationHandlerTest, ContentSetsTheAuthoredFieldsUnderTheirNamesInDeclaredOrder) {
     EXPECT_EQ(vehicle_test::OwnFieldNames(CharacterAnimationHandler::StaticType()),
               (std::vector<std::string>{"animators", "onGameStart"}));
-    EXPECT_EQ(vehicle_test::MissingOperations(CharacterAnimationHandler::StaticType(), {"PlayRunAnimation", "PlayJumpAnimation", "JumpToDefault", "PlayCarryRunAnimation", "PlayTireRunAnimation", "PlayDieAnimation", "PlayDanceAnimation"}), std::vector<std::string>{});
+    EXPECT_EQ(vehicle_test::MissingOperations(
+                  CharacterAnimationHandler::StaticType(),
+                  {"PlayRunAnimation", "PlayJumpAnimation", "JumpToDefault", "PlayCarryRunAnimation",
+                   "PlayTireRunAnimation", "PlayDieAnimation", "PlayDanceAnimation"}),
+              std::vector<std::string>{});
 }
 
 TEST(CharacterAnimationHandlerTest, EachTriggerOperationSetsItsTriggerOnEveryAnimatorAndTheControllerTakesIt) {
@@ -69,7 +73,8 @@ TEST(CharacterAnimationHandlerTest, EachTriggerOperationSetsItsTriggerOnEveryAni
         c.operation(crew.handler);
         for (Animator* a : {&crew.front, &crew.back}) {
             EXPECT_TRUE(a->IsTriggerSet(c.trigger)) << c.trigger;
-            EXPECT_EQ(a->CurrentStateName(), "Idle") << c.trigger << ": the animator's own transition changes the state";
+            EXPECT_EQ(a->CurrentStateName(), "Idle")
+                << c.trigger << ": the animator's own transition changes the state";
         }
         crew.v.Frame();
         for (Animator* a : {&crew.front, &crew.back}) EXPECT_EQ(a->CurrentStateName(), c.stateAfterwards) << c.trigger;

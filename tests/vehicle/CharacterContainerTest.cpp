@@ -45,9 +45,11 @@ struct Crew {
 }  // namespace
 
 TEST(CharacterContainerTest, ContentSetsTheAuthoredFieldsUnderTheirNamesInDeclaredOrder) {
-    EXPECT_EQ(vehicle_test::OwnFieldNames(CharacterContainer::StaticType()),
-              (std::vector<std::string>{"characters"}));
-    EXPECT_EQ(vehicle_test::MissingOperations(CharacterContainer::StaticType(), {"MoveToCarryPos", "MoveToDefaultPos", "DisableTire", "EnableTire", "DropTire", "JumpToDefault", "SetParent"}), std::vector<std::string>{});
+    EXPECT_EQ(vehicle_test::OwnFieldNames(CharacterContainer::StaticType()), (std::vector<std::string>{"characters"}));
+    EXPECT_EQ(vehicle_test::MissingOperations(CharacterContainer::StaticType(),
+                                              {"MoveToCarryPos", "MoveToDefaultPos", "DisableTire", "EnableTire",
+                                               "DropTire", "JumpToDefault", "SetParent"}),
+              std::vector<std::string>{});
 }
 
 TEST(CharacterContainerTest, SlidesEveryMemberToItsOwnSpot) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "host/GameHost.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/core/FindComponents.h"
 #include "platform/core/Orientation.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiScene.h"
-#include "host/GameHost.h"
 
 using platform::Quat;
 using platform::Vec3;
@@ -94,11 +94,11 @@ TEST_F(CharacterInputHandlerTest, TheStickMustBePushedPastTheSquaredThresholdToW
     };
     const std::vector<Case> cases = {
         {0, 0, false},
-        {0.1f, 0.3f, false},           // 0.01 + 0.09 is exactly 0.1 in single precision
-        {0, 0.316227764f, false},       // sqrt(0.1) squared is exactly 0.1 too
-        {0.3f, 0, false},               // 0.09
-        {0, 0.3163f, true},             // just past sqrt(0.1)
-        {0.2f, 0.25f, true},            // 0.1025
+        {0.1f, 0.3f, false},       // 0.01 + 0.09 is exactly 0.1 in single precision
+        {0, 0.316227764f, false},  // sqrt(0.1) squared is exactly 0.1 too
+        {0.3f, 0, false},          // 0.09
+        {0, 0.3163f, true},        // just past sqrt(0.1)
+        {0.2f, 0.25f, true},       // 0.1025
         {-1, 0, true},
     };
     ASSERT_EQ(0.1f * 0.1f + 0.3f * 0.3f, 0.1f);
@@ -126,11 +126,11 @@ TEST_F(CharacterInputHandlerTest, WalksAlongTheCameraViewLaidFlatAtMovementSpeed
         Vec3 direction;  // of the walk, in the world
     };
     const std::vector<Case> cases = {
-        {0, 0, 1, {0, 0, 1}},      // camera along +z, stick up: along +z
-        {0, 1, 0, {1, 0, 0}},      // stick right: the camera's right
-        {90, 0, 1, {1, 0, 0}},     // camera along +x
+        {0, 0, 1, {0, 0, 1}},   // camera along +z, stick up: along +z
+        {0, 1, 0, {1, 0, 0}},   // stick right: the camera's right
+        {90, 0, 1, {1, 0, 0}},  // camera along +x
         {90, 1, 0, {0, 0, -1}},
-        {180, 0, -1, {0, 0, 1}},   // stick down, camera along -z
+        {180, 0, -1, {0, 0, 1}},  // stick down, camera along -z
         {0, 0.6f, 0.8f, {0.6f, 0, 0.8f}},
     };
     started.Raise();
@@ -160,7 +160,7 @@ TEST_F(CharacterInputHandlerTest, ATiltedCameraDoesNotSlowTheWalk) {
 
 TEST_F(CharacterInputHandlerTest, TurnsTowardTheWalkClosingThirtyPercentOfTheAngleEachFrame) {
     hero.SetRotation(Quat::Euler(0, 90, 0));  // facing +x
-    stick->SetAxes(0, 1);                      // walk along +z
+    stick->SetAxes(0, 1);                     // walk along +z
     started.Raise();
     float expectedAngle = 90;
     for (int frame = 1; frame <= 5; ++frame) {

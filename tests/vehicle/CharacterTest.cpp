@@ -46,9 +46,13 @@ struct CrewScene {
 }  // namespace
 
 TEST(CharacterTest, ContentSetsTheAuthoredFieldsUnderTheirNamesInDeclaredOrder) {
-    EXPECT_EQ(vehicle_test::OwnFieldNames(Character::StaticType()),
-              (std::vector<std::string>{"tirePoint", "characterType", "gameConfigs", "tirePrefab", "tire", "firstPos"}));
-    EXPECT_EQ(vehicle_test::MissingOperations(Character::StaticType(), {"MoveToCarryPos", "MoveToDefaultPos", "EnableTire", "DisableTire", "DropTire", "JumpToSit", "SetParent", "JumpToDefaultPoint"}), std::vector<std::string>{});
+    EXPECT_EQ(
+        vehicle_test::OwnFieldNames(Character::StaticType()),
+        (std::vector<std::string>{"tirePoint", "characterType", "gameConfigs", "tirePrefab", "tire", "firstPos"}));
+    EXPECT_EQ(vehicle_test::MissingOperations(Character::StaticType(),
+                                              {"MoveToCarryPos", "MoveToDefaultPos", "EnableTire", "DisableTire",
+                                               "DropTire", "JumpToSit", "SetParent", "JumpToDefaultPoint"}),
+              std::vector<std::string>{});
 }
 
 TEST(CharacterTest, SlidesAlongItsLocalZToTheSpotOfItsTypeInATenthOfASecond) {

@@ -53,7 +53,8 @@ struct PartScene {
 TEST(CollectablePartTest, ContentSetsTheAuthoredFieldsUnderTheirNamesInDeclaredOrder) {
     EXPECT_EQ(vehicle_test::OwnFieldNames(CollectablePart::StaticType()),
               (std::vector<std::string>{"baseCollider", "dropCollider", "sparkleFX"}));
-    EXPECT_EQ(vehicle_test::MissingOperations(CollectablePart::StaticType(), {"OnCollected", "OnDropped"}), std::vector<std::string>{});
+    EXPECT_EQ(vehicle_test::MissingOperations(CollectablePart::StaticType(), {"OnCollected", "OnDropped"}),
+              std::vector<std::string>{});
 }
 
 TEST(CollectablePartTest, ShippedPartsArePickupsWithTheirTags) {

@@ -53,7 +53,8 @@ TEST(ObstacleTest, ContentSetsTheAuthoredFieldsUnderTheirNamesInDeclaredOrder) {
 }
 
 TEST(ObstacleTest, ShippedObstaclesStandKinematicAsTaggedTriggersOnTheInteractableLayer) {
-    for (const char* path : {"templates/vehicle/ObstacleBarrier", "templates/vehicle/ObstacleCone", "templates/vehicle/ObstacleCrate"}) {
+    for (const char* path :
+         {"templates/vehicle/ObstacleBarrier", "templates/vehicle/ObstacleCone", "templates/vehicle/ObstacleCrate"}) {
         ObstacleScene s(path);
         EXPECT_TRUE(s.Body().IsKinematic()) << path;
         EXPECT_TRUE(s.Volume().IsTrigger()) << path;

@@ -30,9 +30,9 @@ struct ParamotorScene {
 }  // namespace
 
 TEST(ParamotorTest, ContentSetsTheAuthoredFieldsUnderTheirNamesInDeclaredOrder) {
-    EXPECT_EQ(vehicle_test::OwnFieldNames(Paramotor::StaticType()),
-              (std::vector<std::string>{"propeller", "windFX"}));
-    EXPECT_EQ(vehicle_test::MissingOperations(Paramotor::StaticType(), {"OnCollected", "OnDropped"}), std::vector<std::string>{});
+    EXPECT_EQ(vehicle_test::OwnFieldNames(Paramotor::StaticType()), (std::vector<std::string>{"propeller", "windFX"}));
+    EXPECT_EQ(vehicle_test::MissingOperations(Paramotor::StaticType(), {"OnCollected", "OnDropped"}),
+              std::vector<std::string>{});
 }
 
 TEST(ParamotorTest, MountedItShowsItsWindAndTurnsItsPropellerAbout895DegreesPerSecondAboutItsOwnY) {

@@ -44,9 +44,9 @@ struct SawScene {
 }  // namespace
 
 TEST(SawContainerTest, ContentSetsTheAuthoredFieldsUnderTheirNamesInDeclaredOrder) {
-    EXPECT_EQ(vehicle_test::OwnFieldNames(SawContainer::StaticType()),
-              (std::vector<std::string>{"sawModels"}));
-    EXPECT_EQ(vehicle_test::MissingOperations(SawContainer::StaticType(), {"OnCollected", "OnDropped"}), std::vector<std::string>{});
+    EXPECT_EQ(vehicle_test::OwnFieldNames(SawContainer::StaticType()), (std::vector<std::string>{"sawModels"}));
+    EXPECT_EQ(vehicle_test::MissingOperations(SawContainer::StaticType(), {"OnCollected", "OnDropped"}),
+              std::vector<std::string>{});
 }
 
 TEST(SawContainerTest, MountedItIsAtScaleOneAndAHalfAtOnceAndEveryBladeSpins) {

@@ -33,9 +33,12 @@ struct TireScene {
         mount.SetEulerAngles(euler);
         return mount;
     }
-    static platform::Rigidbody& Body(Tire& tire) { return Must(tire.Owner().GetComponent<platform::Rigidbody>(), "body"); }
+    static platform::Rigidbody& Body(Tire& tire) {
+        return Must(tire.Owner().GetComponent<platform::Rigidbody>(), "body");
+    }
     static platform::Collider& DropCollider(Tire& tire) {
-        return Must(vehicle_test::GetAuthoredField<platform::Ref<platform::Collider>>(tire, "dropCollider").Get(), "drop collider");
+        return Must(vehicle_test::GetAuthoredField<platform::Ref<platform::Collider>>(tire, "dropCollider").Get(),
+                    "drop collider");
     }
     static SceneObject& Model(Tire& tire) { return Must(tire.Model(), "model"); }
     /// Frames until one physics step has run.
@@ -51,7 +54,8 @@ struct TireScene {
 TEST(TireTest, ContentSetsTheAuthoredFieldsUnderTheirNamesInDeclaredOrder) {
     EXPECT_EQ(vehicle_test::OwnFieldNames(Tire::StaticType()),
               (std::vector<std::string>{"rigidbody", "gameConfigs", "dropCollider", "model"}));
-    EXPECT_EQ(vehicle_test::MissingOperations(Tire::StaticType(), {"OnSpawned", "OnCharacterHand", "OnDropped"}), std::vector<std::string>{});
+    EXPECT_EQ(vehicle_test::MissingOperations(Tire::StaticType(), {"OnSpawned", "OnCharacterHand", "OnDropped"}),
+              std::vector<std::string>{});
 }
 
 TEST(TireTest, APooledTireWaitsHiddenKinematicAndSmallWithItsDropColliderOff) {

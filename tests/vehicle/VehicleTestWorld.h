@@ -86,7 +86,8 @@ public:
     }
 
     /// A live copy of a shipped template at a world position, under `parent` when given.
-    platform::SceneObject& Spawn(std::string_view path, platform::Vec3 position = {}, platform::SceneObject* parent = nullptr) {
+    platform::SceneObject& Spawn(std::string_view path, platform::Vec3 position = {},
+                                 platform::SceneObject* parent = nullptr) {
         platform::SceneObject& copy = platform::content::Instantiate(world, Prototype(path), parent);
         copy.SetPosition(position);
         return copy;

@@ -3,10 +3,10 @@
 
 #include "framework/events/GameEventBase.h"
 #include "platform/animation/Animator.h"
+#include "platform/log/Require.h"
 #include "platform/reactive/Streams.h"
 #include "platform/render/VirtualCamera.h"
 #include "race/GameConfigs.h"
-#include "platform/log/Require.h"
 
 RACER_DEFINE_TYPE(CameraController, "CameraController") {
     type.Field("onPlayerTriggeredObstacle", &CameraController::onPlayerTriggeredObstacle);

@@ -13,7 +13,8 @@ class Animator;
 class VirtualCamera;
 }  // namespace platform
 
-/// Shakes the virtual camera for cameraShakeDuration per player hit (never prolonged); plays "Success" 0.5 s after a win.
+/// Shakes the virtual camera for cameraShakeDuration per player hit (never prolonged); plays "Success" 0.5 s after a
+/// win.
 class CameraController : public platform::Component {
     RACER_OBJECT(CameraController, platform::Component)
 

@@ -15,14 +15,16 @@ struct Track {
         std::vector<platform::SplinePoint> points;
         for (int i = 0; i < count; ++i) {
             const float t = static_cast<float>(i);
-            points.push_back(platform::SplinePoint::At({6.0f * std::sin(t * 0.4f), 0.5f * std::sin(t * 0.1f), t * 10.0f}));
+            points.push_back(
+                platform::SplinePoint::At({6.0f * std::sin(t * 0.4f), 0.5f * std::sin(t * 0.1f), t * 10.0f}));
         }
         spline.SetPoints(points);
         (void)spline.Length();  // the sampled table is built before timing
         // 4096 frames of a body moving along the first 100 points' worth of track.
         for (int frame = 0; frame < 4096; ++frame) {
             const double percent = (frame / 4096.0) * (99.0 / (count - 1));
-            probes.push_back(spline.EvaluatePosition(percent) + platform::Vec3{2.0f * std::sin(frame * 0.05f), 0.3f, 0.0f});
+            probes.push_back(spline.EvaluatePosition(percent) +
+                             platform::Vec3{2.0f * std::sin(frame * 0.05f), 0.3f, 0.0f});
         }
     }
     platform::World world;

@@ -39,10 +39,13 @@ void CallbackListReader::Read(const SlotInfo& slot, void* address, const json& v
         const json& entry = value[i];
         const std::string entryPointer = PointerAppend(pointer, i);
         if (!entry.is_object()) {
-            fields_.Error(entryPointer, "expected a callback {\"target\": ..., \"operation\": ...}, got " + DescribeJson(entry));
+            fields_.Error(entryPointer,
+                          "expected a callback {\"target\": ..., \"operation\": ...}, got " + DescribeJson(entry));
             continue;
         }
-        if (!CheckKeys(entry, {"target", "operation", "argument", "enabled"}, fields_.File(), entryPointer, fields_.Errors())) continue;
+        if (!CheckKeys(entry, {"target", "operation", "argument", "enabled"}, fields_.File(), entryPointer,
+                       fields_.Errors()))
+            continue;
         auto targetIt = entry.find("target");
         auto opIt = entry.find("operation");
         if (targetIt == entry.end()) {
@@ -56,13 +59,15 @@ void CallbackListReader::Read(const SlotInfo& slot, void* address, const json& v
         bool enabled = true;
         if (auto en = entry.find("enabled"); en != entry.end()) {
             if (!en->is_boolean()) {
-                fields_.Error(PointerAppend(entryPointer, "enabled"), "expected true or false, got " + DescribeJson(*en));
+                fields_.Error(PointerAppend(entryPointer, "enabled"),
+                              "expected true or false, got " + DescribeJson(*en));
                 continue;
             }
             enabled = en->get<bool>();
         }
         Object* target = nullptr;
-        if (!fields_.ReadReference(*targetIt, nullptr, true, PointerAppend(entryPointer, "target"), target) || !target) continue;
+        if (!fields_.ReadReference(*targetIt, nullptr, true, PointerAppend(entryPointer, "target"), target) || !target)
+            continue;
         const std::string opName = opIt->get<std::string>();
         const std::string opPointer = PointerAppend(entryPointer, "operation");
         const reflect::OperationInfo* op = target->GetType().FindOperation(opName);
@@ -71,14 +76,14 @@ void CallbackListReader::Read(const SlotInfo& slot, void* address, const json& v
             for (const TypeInfo* t = &target->GetType(); t; t = t->base)
                 for (const auto& o : t->operations) known += (known.empty() ? "" : ", ") + o.name;
             fields_.Error(opPointer, "unknown operation \"" + opName + "\" on " + target->GetType().name +
-                                 (known.empty() ? " (it has none)" : " (operations: " + known + ")"));
+                                         (known.empty() ? " (it has none)" : " (operations: " + known + ")"));
             continue;
         }
         if (auto arg = entry.find("argument"); arg != entry.end()) {
             const std::string argPointer = PointerAppend(entryPointer, "argument");
             if (op->params.size() != 1) {
                 fields_.Error(argPointer, "operation \"" + opName + "\" takes " + std::to_string(op->params.size()) +
-                                      " arguments; a fixed argument needs an operation of one");
+                                              " arguments; a fixed argument needs an operation of one");
                 continue;
             }
             Value fixed;
@@ -90,15 +95,17 @@ void CallbackListReader::Read(const SlotInfo& slot, void* address, const json& v
             std::string needs;
             for (const auto& p : op->params) needs += (needs.empty() ? "" : ", ") + DescribeSlot(p);
             fields_.Error(opPointer, "operation \"" + opName + "\" needs (" + needs + ") but this list passes " +
-                                 (slot.callbackParams.empty() ? std::string("no arguments; give a fixed \"argument\"")
-                                                              : std::to_string(slot.callbackParams.size()) + " argument(s)"));
+                                         (slot.callbackParams.empty()
+                                              ? std::string("no arguments; give a fixed \"argument\"")
+                                              : std::to_string(slot.callbackParams.size()) + " argument(s)"));
             continue;
         }
         bool fits = true;
         for (size_t p = 0; p < op->params.size(); ++p)
             if (!ArgumentFits(op->params[p], slot.callbackParams[p])) {
-                fields_.Error(opPointer, "operation \"" + opName + "\" takes " + DescribeSlot(op->params[p]) + " as argument " +
-                                     std::to_string(p + 1) + ", but this list passes " + DescribeSlot(slot.callbackParams[p]));
+                fields_.Error(opPointer, "operation \"" + opName + "\" takes " + DescribeSlot(op->params[p]) +
+                                             " as argument " + std::to_string(p + 1) + ", but this list passes " +
+                                             DescribeSlot(slot.callbackParams[p]));
                 fits = false;
                 break;
             }
@@ -107,9 +114,11 @@ void CallbackListReader::Read(const SlotInfo& slot, void* address, const json& v
 }
 
 template <class T, reflect::Carried how>
-bool CallbackListReader::ReadPlainArgument(const SlotInfo& param, const json& value, const std::string& pointer, Value& out) {
+bool CallbackListReader::ReadPlainArgument(const SlotInfo& param, const json& value, const std::string& pointer,
+                                           Value& out) {
     if constexpr (how != reflect::Carried::InValue) {
-        fields_.Error(pointer, "argument: an argument of kind " + DescribeSlot(param) + " cannot be written in content");
+        fields_.Error(pointer,
+                      "argument: an argument of kind " + DescribeSlot(param) + " cannot be written in content");
         return false;
     } else if constexpr (std::is_same_v<T, int>) {
         SlotInfo narrowed = param;
@@ -131,7 +140,8 @@ bool CallbackListReader::ReadPlainArgument(const SlotInfo& param, const json& va
     }
 }
 
-bool CallbackListReader::ReadArgument(const SlotInfo& param, const json& value, const std::string& pointer, Value& out) {
+bool CallbackListReader::ReadArgument(const SlotInfo& param, const json& value, const std::string& pointer,
+                                      Value& out) {
     std::string why;
     switch (param.kind) {
 #define RACER_READ_PLAIN_ARGUMENT(K, Type, name, how) \
@@ -146,13 +156,12 @@ bool CallbackListReader::ReadArgument(const SlotInfo& param, const json& value, 
         }
         case Kind::Ref: {
             Object* target = nullptr;
-            if (!fields_.ReadReference(value, param.refType ? &param.refType() : nullptr, false, pointer, target)) return false;
+            if (!fields_.ReadReference(value, param.refType ? &param.refType() : nullptr, false, pointer, target))
+                return false;
             out = target ? Value(target) : Value();
             return true;
         }
-        default:
-            why = "an argument of kind " + DescribeSlot(param) + " cannot be written in content";
-            break;
+        default: why = "an argument of kind " + DescribeSlot(param) + " cannot be written in content"; break;
     }
     if (!why.empty()) {
         fields_.Error(pointer, "argument: " + why);

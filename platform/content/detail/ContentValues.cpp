@@ -55,7 +55,8 @@ std::string ReadVec4(const nlohmann::json& value, Vec4& out) {
 
 std::string ReadRotation(const nlohmann::json& value, Quat& out) {
     if (value.is_object()) {
-        if (value.size() != 1 || !value.contains("quat")) return "expected [x, y, z] euler degrees or {\"quat\": [x, y, z, w]}";
+        if (value.size() != 1 || !value.contains("quat"))
+            return "expected [x, y, z] euler degrees or {\"quat\": [x, y, z, w]}";
         float f[4] = {};
         std::string why = ReadNumbers(value["quat"], 4, 4, f, "{\"quat\": [x, y, z, w]}");
         if (!why.empty()) return why;
@@ -86,7 +87,9 @@ nlohmann::json WriteVec4(Vec4 v) { return nlohmann::json::array({Number(v.x), Nu
 nlohmann::json WriteRotation(Quat q) {
     return nlohmann::json{{"quat", nlohmann::json::array({Number(q.x), Number(q.y), Number(q.z), Number(q.w)})}};
 }
-nlohmann::json WriteColor(Color c) { return nlohmann::json::array({Number(c.r), Number(c.g), Number(c.b), Number(c.a)}); }
+nlohmann::json WriteColor(Color c) {
+    return nlohmann::json::array({Number(c.r), Number(c.g), Number(c.b), Number(c.a)});
+}
 
 std::string ReadPlainValue(const nlohmann::json& value, bool& out) {
     if (!value.is_boolean()) return "expected true or false, got " + DescribeJson(value);

@@ -6,8 +6,8 @@
 
 #include "platform/content/ContentDocument.h"
 #include "platform/content/ContentPaths.h"
-#include "platform/content/detail/ContentValues.h"
 #include "platform/content/JsonPointer.h"
+#include "platform/content/detail/ContentValues.h"
 #include "platform/core/Component.h"
 
 namespace platform::content {
@@ -28,7 +28,8 @@ struct IntRange {
 IntRange RangeOf(const SlotInfo& slot) {
     const int bits = slot.intBytes * 8;
     if (slot.intSigned) {
-        if (bits >= 64) return {std::numeric_limits<int64_t>::min(), static_cast<uint64_t>(std::numeric_limits<int64_t>::max())};
+        if (bits >= 64)
+            return {std::numeric_limits<int64_t>::min(), static_cast<uint64_t>(std::numeric_limits<int64_t>::max())};
         return {-(int64_t{1} << (bits - 1)), (uint64_t{1} << (bits - 1)) - 1};
     }
     if (bits >= 64) return {0, std::numeric_limits<uint64_t>::max()};
@@ -46,10 +47,18 @@ void Store(void* address, int64_t s, uint64_t u, bool negative) {
 
 void StoreInt(const SlotInfo& slot, void* address, int64_t s, uint64_t u, bool negative) {
     switch (slot.intBytes) {
-        case 1: slot.intSigned ? Store<int8_t>(address, s, u, negative) : Store<uint8_t>(address, s, u, negative); break;
-        case 2: slot.intSigned ? Store<int16_t>(address, s, u, negative) : Store<uint16_t>(address, s, u, negative); break;
-        case 4: slot.intSigned ? Store<int32_t>(address, s, u, negative) : Store<uint32_t>(address, s, u, negative); break;
-        default: slot.intSigned ? Store<int64_t>(address, s, u, negative) : Store<uint64_t>(address, s, u, negative); break;
+        case 1:
+            slot.intSigned ? Store<int8_t>(address, s, u, negative) : Store<uint8_t>(address, s, u, negative);
+            break;
+        case 2:
+            slot.intSigned ? Store<int16_t>(address, s, u, negative) : Store<uint16_t>(address, s, u, negative);
+            break;
+        case 4:
+            slot.intSigned ? Store<int32_t>(address, s, u, negative) : Store<uint32_t>(address, s, u, negative);
+            break;
+        default:
+            slot.intSigned ? Store<int64_t>(address, s, u, negative) : Store<uint64_t>(address, s, u, negative);
+            break;
     }
 }
 
@@ -60,7 +69,8 @@ std::string TypeLabel(const Object& object) { return object.GetType().name; }
 std::string DescribeSlot(const SlotInfo& slot) {
     switch (slot.kind) {
         case Kind::Int: return IntTypeName(slot);
-        case Kind::Ref: return std::string("reference to ") + (slot.refType ? slot.refType().name : std::string("Object"));
+        case Kind::Ref:
+            return std::string("reference to ") + (slot.refType ? slot.refType().name : std::string("Object"));
         case Kind::Opaque: return slot.opaqueName ? slot.opaqueName : "record";
         case Kind::Struct: return slot.refType ? slot.refType().name : std::string("struct");
         default: return reflect::KindName(slot.kind);
@@ -79,7 +89,8 @@ void FieldReader::ReadObjectFields(Object& object, const json& fields, const std
     ReadFields(static_cast<void*>(&object), object.GetType(), fields, pointer);
 }
 
-void FieldReader::ReadStructFields(void* instance, const TypeInfo& type, const json& fields, const std::string& pointer) {
+void FieldReader::ReadStructFields(void* instance, const TypeInfo& type, const json& fields,
+                                   const std::string& pointer) {
     ReadFields(instance, type, fields, pointer);
 }
 
@@ -108,8 +119,8 @@ bool FieldReader::ReadInteger(const SlotInfo& slot, const json& value, const std
     if (value.is_number_unsigned()) {
         asUnsigned = value.get<uint64_t>();
         if (asUnsigned > range.max) {
-            Error(pointer, value.dump() + " is out of range for a " + IntTypeName(slot) + " (" + std::to_string(range.min) +
-                               ".." + std::to_string(range.max) + ")");
+            Error(pointer, value.dump() + " is out of range for a " + IntTypeName(slot) + " (" +
+                               std::to_string(range.min) + ".." + std::to_string(range.max) + ")");
             return false;
         }
         asSigned = static_cast<int64_t>(asUnsigned);
@@ -118,8 +129,8 @@ bool FieldReader::ReadInteger(const SlotInfo& slot, const json& value, const std
     if (value.is_number_integer()) {
         asSigned = value.get<int64_t>();
         if (asSigned < range.min) {
-            Error(pointer, value.dump() + " is out of range for a " + IntTypeName(slot) + " (" + std::to_string(range.min) +
-                               ".." + std::to_string(range.max) + ")");
+            Error(pointer, value.dump() + " is out of range for a " + IntTypeName(slot) + " (" +
+                               std::to_string(range.min) + ".." + std::to_string(range.max) + ")");
             return false;
         }
         asUnsigned = static_cast<uint64_t>(asSigned);
@@ -200,13 +211,15 @@ void FieldReader::ReadSlot(const SlotInfo& slot, void* address, const json& valu
             ReadFields(address, slot.refType(), value, pointer);
             return;
         case Kind::Void:
-        case Kind::Opaque: why = std::string("fields of kind ") + reflect::KindName(slot.kind) + " cannot be set from content"; break;
+        case Kind::Opaque:
+            why = std::string("fields of kind ") + reflect::KindName(slot.kind) + " cannot be set from content";
+            break;
     }
     if (!why.empty()) Error(pointer, why);
 }
 
-bool FieldReader::ReadReference(const json& value, const TypeInfo* wanted, bool callbackTarget, const std::string& pointer,
-                                Object*& out) {
+bool FieldReader::ReadReference(const json& value, const TypeInfo* wanted, bool callbackTarget,
+                                const std::string& pointer, Object*& out) {
     out = nullptr;
     if (value.is_null()) {
         if (callbackTarget) {
@@ -215,8 +228,9 @@ bool FieldReader::ReadReference(const json& value, const TypeInfo* wanted, bool 
         }
         return true;
     }
-    const char* shapes = callbackTarget ? "{\"component\": id}, {\"object\": id} or {\"asset\": path}"
-                                        : "{\"asset\": path}, {\"object\": id}, {\"component\": id}, {\"template\": path} or null";
+    const char* shapes = callbackTarget
+                             ? "{\"component\": id}, {\"object\": id} or {\"asset\": path}"
+                             : "{\"asset\": path}, {\"object\": id}, {\"component\": id}, {\"template\": path} or null";
     if (!value.is_object() || value.size() != 1) {
         Error(pointer, std::string("expected a reference: ") + shapes + ", got " + DescribeJson(value));
         return false;
@@ -258,7 +272,8 @@ bool FieldReader::ReadReference(const json& value, const TypeInfo* wanted, bool 
         label = "template \"" + name + "\"";
     } else {
         if (!scope_.HasLocals()) {
-            Error(keyPointer, "data assets belong to no scene: {\"" + key + "\": ...} is only possible in scenes and templates");
+            Error(keyPointer,
+                  "data assets belong to no scene: {\"" + key + "\": ...} is only possible in scenes and templates");
             return false;
         }
         candidate = scope_.Local(name);
@@ -268,7 +283,8 @@ bool FieldReader::ReadReference(const json& value, const TypeInfo* wanted, bool 
         }
         const bool isObject = dynamic_cast<SceneObject*>(candidate) != nullptr;
         if (key == "object" && !isObject) {
-            Error(keyPointer, "\"" + name + "\" is a " + TypeLabel(*candidate) + " component; write {\"component\": \"" + name + "\"}");
+            Error(keyPointer, "\"" + name + "\" is a " + TypeLabel(*candidate) +
+                                  " component; write {\"component\": \"" + name + "\"}");
             return false;
         }
         if (key == "component" && isObject) {
@@ -292,6 +308,5 @@ bool FieldReader::ReadReference(const json& value, const TypeInfo* wanted, bool 
     Error(keyPointer, "expected a reference to " + wanted->name + ", but " + label + " is a " + TypeLabel(*candidate));
     return false;
 }
-
 
 }  // namespace platform::content

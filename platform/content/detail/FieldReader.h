@@ -10,8 +10,8 @@
 namespace platform::content {
 
 /// Sets registered fields from JSON through the type registry, for every field kind: range-checked integers, enums
-/// by name, references, lists and structs; callback lists go through CallbackListReader. Problems are reported with the file and JSON pointer; a field with a
-/// problem keeps its previous value.
+/// by name, references, lists and structs; callback lists go through CallbackListReader. Problems are reported with the
+/// file and JSON pointer; a field with a problem keeps its previous value.
 class FieldReader {
 public:
     FieldReader(std::string file, ContentErrors& errors, ReferenceScope& scope)
@@ -23,7 +23,8 @@ public:
     void ReadStructFields(void* instance, const reflect::TypeInfo& type, const nlohmann::json& fields,
                           const std::string& pointer);
     /// One value into the slot at `address`.
-    void ReadSlot(const reflect::SlotInfo& slot, void* address, const nlohmann::json& value, const std::string& pointer);
+    void ReadSlot(const reflect::SlotInfo& slot, void* address, const nlohmann::json& value,
+                  const std::string& pointer);
     /// A reference value to an object of `wanted` (null: any object, as callback targets are). False on error.
     bool ReadReference(const nlohmann::json& value, const reflect::TypeInfo* wanted, bool callbackTarget,
                        const std::string& pointer, Object*& out);
@@ -33,15 +34,19 @@ public:
                      int64_t& asSigned, uint64_t& asUnsigned);
     /// An enum value by its name. False (and an error naming the values) otherwise.
     bool ReadEnum(const reflect::SlotInfo& slot, const nlohmann::json& value, const std::string& pointer, int32_t& out);
-    void Error(const std::string& pointer, std::string message) { errors_.push_back({file_, pointer, std::move(message)}); }
+    void Error(const std::string& pointer, std::string message) {
+        errors_.push_back({file_, pointer, std::move(message)});
+    }
     [[nodiscard]] const std::string& File() const { return file_; }
     [[nodiscard]] ContentErrors& Errors() { return errors_; }
 
 private:
     /// A field of one of the value-type table's types.
     template <class T>
-    void ReadPlainSlot(const reflect::SlotInfo& slot, void* address, const nlohmann::json& value, const std::string& pointer);
-    void ReadFields(void* instance, const reflect::TypeInfo& type, const nlohmann::json& fields, const std::string& pointer);
+    void ReadPlainSlot(const reflect::SlotInfo& slot, void* address, const nlohmann::json& value,
+                       const std::string& pointer);
+    void ReadFields(void* instance, const reflect::TypeInfo& type, const nlohmann::json& fields,
+                    const std::string& pointer);
 
     std::string file_;
     ContentErrors& errors_;

@@ -1,7 +1,7 @@
 #include "platform/content/detail/FieldWriter.h"
 
-#include "platform/content/detail/ContentValues.h"
 #include "platform/content/JsonPointer.h"
+#include "platform/content/detail/ContentValues.h"
 #include "platform/reflect/CallbackList.h"
 
 namespace platform::content {
@@ -14,15 +14,24 @@ namespace {
 
 json ReadInt(const SlotInfo& slot, const void* address) {
     switch (slot.intBytes) {
-        case 1: return slot.intSigned ? json(*static_cast<const int8_t*>(address)) : json(*static_cast<const uint8_t*>(address));
-        case 2: return slot.intSigned ? json(*static_cast<const int16_t*>(address)) : json(*static_cast<const uint16_t*>(address));
-        case 4: return slot.intSigned ? json(*static_cast<const int32_t*>(address)) : json(*static_cast<const uint32_t*>(address));
-        default: return slot.intSigned ? json(*static_cast<const int64_t*>(address)) : json(*static_cast<const uint64_t*>(address));
+        case 1:
+            return slot.intSigned ? json(*static_cast<const int8_t*>(address))
+                                  : json(*static_cast<const uint8_t*>(address));
+        case 2:
+            return slot.intSigned ? json(*static_cast<const int16_t*>(address))
+                                  : json(*static_cast<const uint16_t*>(address));
+        case 4:
+            return slot.intSigned ? json(*static_cast<const int32_t*>(address))
+                                  : json(*static_cast<const uint32_t*>(address));
+        default:
+            return slot.intSigned ? json(*static_cast<const int64_t*>(address))
+                                  : json(*static_cast<const uint64_t*>(address));
     }
 }
 
 json EnumName(const SlotInfo& slot, int value) {
-    if (value >= 0 && static_cast<size_t>(value) < slot.enumNames.size()) return slot.enumNames[static_cast<size_t>(value)];
+    if (value >= 0 && static_cast<size_t>(value) < slot.enumNames.size())
+        return slot.enumNames[static_cast<size_t>(value)];
     return value;  // not a named value: the reader will refuse it, which is the honest outcome
 }
 
@@ -65,7 +74,8 @@ json FieldWriter::WriteSlot(const SlotInfo& slot, const void* address, const std
             if (!slot.element || !slot.listSize || !slot.listAt) return out;
             void* list = const_cast<void*>(address);
             const size_t n = slot.listSize(list);
-            for (size_t i = 0; i < n; ++i) out.push_back(WriteSlot(*slot.element, slot.listAt(list, i), PointerAppend(pointer, i)));
+            for (size_t i = 0; i < n; ++i)
+                out.push_back(WriteSlot(*slot.element, slot.listAt(list, i), PointerAppend(pointer, i)));
             return out;
         }
         case Kind::Struct:
@@ -89,7 +99,8 @@ json FieldWriter::WriteCallbackList(const void* address, const std::string& poin
         entry["operation"] = call.op ? call.op->name : call.operation;
         if (call.useFixedArgument) {
             const SlotInfo* param = call.op && call.op->params.size() == 1 ? &call.op->params[0] : nullptr;
-            entry["argument"] = WriteArgument(param, call.fixedArgument, call.fixedObject, PointerAppend(entryPointer, "argument"));
+            entry["argument"] =
+                WriteArgument(param, call.fixedArgument, call.fixedObject, PointerAppend(entryPointer, "argument"));
         }
         if (!call.enabled) entry["enabled"] = false;
         out.push_back(std::move(entry));
@@ -106,7 +117,8 @@ json FieldWriter::WriteArgument(const SlotInfo* param, const reflect::Value& val
     return std::visit(
         [param](const auto& held) -> json {
             using H = std::decay_t<decltype(held)>;
-            if constexpr (std::is_same_v<H, int>) return param && param->kind == Kind::Enum ? EnumName(*param, held) : json(held);
+            if constexpr (std::is_same_v<H, int>)
+                return param && param->kind == Kind::Enum ? EnumName(*param, held) : json(held);
             else if constexpr (std::is_same_v<H, std::monostate> || std::is_same_v<H, Object*> ||
                                std::is_same_v<H, reflect::OpaqueArg>)
                 return nullptr;

@@ -23,7 +23,8 @@ public:
 
     /// Every registered field of the object, the bases' first.
     [[nodiscard]] nlohmann::json WriteObjectFields(const Object& object, const std::string& pointer);
-    [[nodiscard]] nlohmann::json WriteSlot(const reflect::SlotInfo& slot, const void* address, const std::string& pointer);
+    [[nodiscard]] nlohmann::json WriteSlot(const reflect::SlotInfo& slot, const void* address,
+                                           const std::string& pointer);
 
 private:
     nlohmann::json WriteFields(const void* instance, const reflect::TypeInfo& type, const std::string& pointer);

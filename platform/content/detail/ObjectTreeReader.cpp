@@ -2,9 +2,9 @@
 
 #include "platform/content/ContentDocument.h"
 #include "platform/content/ContentPaths.h"
+#include "platform/content/JsonPointer.h"
 #include "platform/content/detail/ContentValues.h"
 #include "platform/content/detail/FieldReader.h"
-#include "platform/content/JsonPointer.h"
 
 namespace platform::content {
 
@@ -48,11 +48,13 @@ std::unique_ptr<SceneObject> ObjectTreeReader::ReadObject(const json& value, con
         Error(pointer, "expected an object, got " + DescribeJson(value));
         return nullptr;
     }
-    CheckKeys(value, {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
-                      "template", "overrides"},
+    CheckKeys(value,
+              {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
+               "template", "overrides"},
               file_, pointer, session_.errors);
     if (session_.objectCount >= kMaxObjectsPerLoad) {
-        if (!reportedTooMany_) Error(pointer, "more than " + std::to_string(kMaxObjectsPerLoad) + " objects in one load");
+        if (!reportedTooMany_)
+            Error(pointer, "more than " + std::to_string(kMaxObjectsPerLoad) + " objects in one load");
         reportedTooMany_ = true;
         return nullptr;
     }
@@ -68,13 +70,13 @@ std::unique_ptr<SceneObject> ObjectTreeReader::ReadObject(const json& value, con
             const std::string path = t->get<std::string>();
             if (path.compare(0, kTemplatePrefix.size(), kTemplatePrefix) != 0 || !CheckContentPath(path).empty())
                 Error(tPointer, "invalid template path \"" + path + "\" (expected \"templates/<path>\")");
-            else
-                prototype = external_.Template(path, tPointer);
+            else prototype = external_.Template(path, tPointer);
         }
         if (prototype && prototype->root) {
             const size_t count = CountObjects(*prototype->root);
             if (session_.objectCount + count > kMaxObjectsPerLoad) {
-                if (!reportedTooMany_) Error(pointer, "more than " + std::to_string(kMaxObjectsPerLoad) + " objects in one load");
+                if (!reportedTooMany_)
+                    Error(pointer, "more than " + std::to_string(kMaxObjectsPerLoad) + " objects in one load");
                 reportedTooMany_ = true;
                 return nullptr;
             }
@@ -121,7 +123,8 @@ std::unique_ptr<SceneObject> ObjectTreeReader::ReadObject(const json& value, con
             Error(chPointer, "expected an array of objects, got " + DescribeJson(*children));
         } else {
             for (size_t i = 0; i < children->size(); ++i)
-                if (auto child = ReadObject((*children)[i], PointerAppend(chPointer, i))) object->AddChild(std::move(child));
+                if (auto child = ReadObject((*children)[i], PointerAppend(chPointer, i)))
+                    object->AddChild(std::move(child));
         }
     }
     return object;
@@ -162,7 +165,8 @@ std::unique_ptr<Component> ObjectTreeReader::ReadComponent(const json& value, co
     made.release();
     std::unique_ptr<Component> owned(component);
     if (auto enabled = value.find("enabled"); enabled != value.end()) {
-        if (!enabled->is_boolean()) Error(PointerAppend(pointer, "enabled"), "expected true or false, got " + DescribeJson(*enabled));
+        if (!enabled->is_boolean())
+            Error(PointerAppend(pointer, "enabled"), "expected true or false, got " + DescribeJson(*enabled));
         else owned->SetEnabled(enabled->get<bool>());
     }
     if (auto id = value.find("id"); id != value.end()) RegisterId(*id, *owned, PointerAppend(pointer, "id"));
@@ -188,17 +192,21 @@ void ObjectTreeReader::ApplyObjectProperties(SceneObject& object, const json& va
     if (auto layer = value.find("layer"); layer != value.end()) {
         const std::string p = PointerAppend(pointer, "layer");
         if (layer->is_number_integer()) {
-            if (layer->is_number_unsigned() && layer->get<uint64_t>() <= 31) object.SetLayer(static_cast<int>(layer->get<uint64_t>()));
+            if (layer->is_number_unsigned() && layer->get<uint64_t>() <= 31)
+                object.SetLayer(static_cast<int>(layer->get<uint64_t>()));
             else Error(p, "a layer number must be from 0 to 31, got " + layer->dump());
         } else if (layer->is_string()) {
             if (auto number = project_.LayerByName(layer->get<std::string>())) object.SetLayer(*number);
-            else Error(p, "unknown layer \"" + layer->get<std::string>() + "\" (layer names are listed in project.json)");
+            else
+                Error(p,
+                      "unknown layer \"" + layer->get<std::string>() + "\" (layer names are listed in project.json)");
         } else {
             Error(p, "expected a layer number or name, got " + DescribeJson(*layer));
         }
     }
     if (auto active = value.find("active"); active != value.end()) {
-        if (!active->is_boolean()) Error(PointerAppend(pointer, "active"), "expected true or false, got " + DescribeJson(*active));
+        if (!active->is_boolean())
+            Error(PointerAppend(pointer, "active"), "expected true or false, got " + DescribeJson(*active));
         else object.SetActive(active->get<bool>());
     }
     if (auto position = value.find("position"); position != value.end()) {
@@ -238,12 +246,14 @@ void ObjectTreeReader::ApplyOverrides(const json& overrides, const TemplateProto
             continue;
         }
         if (auto* object = dynamic_cast<SceneObject*>(copy->second)) {
-            CheckKeys(*it, {"name", "tag", "layer", "active", "position", "rotation", "scale"}, file_, p, session_.errors);
+            CheckKeys(*it, {"name", "tag", "layer", "active", "position", "rotation", "scale"}, file_, p,
+                      session_.errors);
             ApplyObjectProperties(*object, *it, p);
         } else if (auto* component = dynamic_cast<Component*>(copy->second)) {
             CheckKeys(*it, {"enabled", "fields"}, file_, p, session_.errors);
             if (auto enabled = it->find("enabled"); enabled != it->end()) {
-                if (!enabled->is_boolean()) Error(PointerAppend(p, "enabled"), "expected true or false, got " + DescribeJson(*enabled));
+                if (!enabled->is_boolean())
+                    Error(PointerAppend(p, "enabled"), "expected true or false, got " + DescribeJson(*enabled));
                 else component->SetEnabled(enabled->get<bool>());
             }
             if (auto fields = it->find("fields"); fields != it->end())
@@ -259,4 +269,3 @@ void ObjectTreeReader::ResolveFields() {
 }
 
 }  // namespace platform::content
-

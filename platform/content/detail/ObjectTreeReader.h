@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/ContentError.h"
-#include "platform/content/detail/LoadSession.h"
 #include "platform/content/ProjectSettings.h"
-#include "platform/content/detail/ReferenceScope.h"
 #include "platform/content/TemplateInstantiator.h"
+#include "platform/content/detail/LoadSession.h"
+#include "platform/content/detail/ReferenceScope.h"
 #include "platform/core/Component.h"
 
 namespace platform::content {
@@ -30,7 +30,9 @@ public:
     /// The file's ids, template instances' inner ids included as "instance/inner".
     [[nodiscard]] std::map<std::string, Object*, std::less<>>& Ids() { return ids_; }
 
-    DataAsset* Asset(const std::string& path, const std::string& pointer) override { return external_.Asset(path, pointer); }
+    DataAsset* Asset(const std::string& path, const std::string& pointer) override {
+        return external_.Asset(path, pointer);
+    }
     const TemplatePrototype* Template(const std::string& path, const std::string& pointer) override {
         return external_.Template(path, pointer);
     }
@@ -49,7 +51,9 @@ private:
     void ApplyOverrides(const nlohmann::json& overrides, const TemplatePrototype& prototype, const CopyMap& copies,
                         const std::string& pointer);
     void RegisterId(const nlohmann::json& id, Object& object, const std::string& pointer);
-    void Error(const std::string& pointer, std::string message) { session_.errors.push_back({file_, pointer, std::move(message)}); }
+    void Error(const std::string& pointer, std::string message) {
+        session_.errors.push_back({file_, pointer, std::move(message)});
+    }
 
     std::string file_;
     LoadSession& session_;

@@ -10,10 +10,10 @@ struct Volume {
     Kind kind = Kind::Box;
     Vec3 center;
     Quat rotation;
-    Vec3 halfExtents;      ///< Box
-    float radius = 0;      ///< Sphere, Capsule
+    Vec3 halfExtents;       ///< Box
+    float radius = 0;       ///< Sphere, Capsule
     float halfSegment = 0;  ///< Capsule: half the distance between the two cap centres
-    int axis = 1;          ///< Capsule: local axis of the segment
+    int axis = 1;           ///< Capsule: local axis of the segment
 };
 
 /// True when the two volumes overlap or touch.

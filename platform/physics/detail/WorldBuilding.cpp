@@ -10,12 +10,12 @@
 
 namespace platform {
 
+using detail::Abs;
 using detail::BodyProxy;
 using detail::ColliderProxy;
 using detail::ContactPair;
 using detail::FromBt;
 using detail::ToBt;
-using detail::Abs;
 
 namespace {
 
@@ -45,8 +45,9 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, Vec3 scale, 
         }
         case ColliderShape::Kind::Capsule: {
             const float axisScale = s.axis == 0 ? scale.x : (s.axis == 1 ? scale.y : scale.z);
-            const float radialScale = s.axis == 0 ? std::max(scale.y, scale.z)
-                                                  : (s.axis == 1 ? std::max(scale.x, scale.z) : std::max(scale.x, scale.y));
+            const float radialScale = s.axis == 0
+                                          ? std::max(scale.y, scale.z)
+                                          : (s.axis == 1 ? std::max(scale.x, scale.z) : std::max(scale.x, scale.y));
             float r = std::max(s.radius * radialScale, kMinExtent);
             float cylinder = std::max(s.height * axisScale - 2.0f * r, 0.0f);
             volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
@@ -167,7 +168,8 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
         b.compound->addChildShape(local, p.c->shape.get());
         b.children.push_back(p.c);
         // Inertia of each part about its own centre, moved to the centre of mass (principal axes ignored).
-        const float share = totalVolume > 0 ? mass * p.c->volumeSize / totalVolume : mass / static_cast<float>(parts.size());
+        const float share =
+            totalVolume > 0 ? mass * p.c->volumeSize / totalVolume : mass / static_cast<float>(parts.size());
         btVector3 own(0, 0, 0);
         p.c->shape->calculateLocalInertia(share, own);
         const Vec3 d = p.pos - b.comOffset;

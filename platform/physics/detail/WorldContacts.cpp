@@ -11,9 +11,9 @@ namespace platform {
 using detail::BodyProxy;
 using detail::ColliderProxy;
 using detail::ContactPair;
+using detail::ContactPhase;
 using detail::FromBt;
 using detail::ToBt;
-using detail::ContactPhase;
 
 detail::ColliderProxy* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object, int childIndex) const {
     if (!object) return nullptr;

@@ -9,12 +9,12 @@
 
 namespace platform {
 
+using detail::Abs;
 using detail::BodyProxy;
 using detail::ColliderProxy;
 using detail::ContactPair;
 using detail::FromBt;
 using detail::ToBt;
-using detail::Abs;
 
 bool PhysicsWorld::Impl::HitsTriggers(QueryTriggerInteraction q) const {
     if (q == QueryTriggerInteraction::Ignore) return false;
@@ -105,7 +105,8 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlap(const detail::Volume& query, 
             auto* b = static_cast<BodyProxy*>(o->getUserPointer());
             if ((b->layerBits & layerMask) == 0) continue;
             for (int i = 0; i < b->compound->getNumChildShapes(); ++i)
-                consider(b->children[static_cast<size_t>(i)], o->getWorldTransform() * b->compound->getChildTransform(i));
+                consider(b->children[static_cast<size_t>(i)],
+                         o->getWorldTransform() * b->compound->getChildTransform(i));
         }
     }
     std::sort(found.begin(), found.end(), [](auto* x, auto* y) { return x->id < y->id; });
@@ -157,7 +158,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, in
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                                 QueryTriggerInteraction triggers) {
     RaycastHit hit;
-    if (!impl_->CastRay(origin, direction, maxDistance, layerMask, impl_->HitsTriggers(triggers), nullptr, nullptr, hit))
+    if (!impl_->CastRay(origin, direction, maxDistance, layerMask, impl_->HitsTriggers(triggers), nullptr, nullptr,
+                        hit))
         return std::nullopt;
     return hit;
 }

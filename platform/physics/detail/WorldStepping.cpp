@@ -141,8 +141,8 @@ void PhysicsWorld::Impl::CastWheels() {
         const Vec3 down = -o.Up();
         const float length = wheel.SuspensionDistance() + wheel.Radius();
         RaycastHit hit;
-        const bool grounded = CastRay(origin, down, length, owner.matrix_.MaskFor(o.Layer()), false, FindBody(wheel),
-                                      c, hit);
+        const bool grounded =
+            CastRay(origin, down, length, owner.matrix_.MaskFor(o.Layer()), false, FindBody(wheel), c, hit);
         wheel.grounded_ = grounded;
         wheel.hitCollider_ = grounded ? hit.collider : Ref<Collider>();
         wheel.hit_ = grounded ? WheelHit{hit.point, hit.normal, hit.distance, nullptr} : WheelHit{};

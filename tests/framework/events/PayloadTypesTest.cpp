@@ -24,10 +24,12 @@ struct Entry {
 
 std::vector<Entry> Table() {
     std::vector<Entry> out;
-#define ZENTRO_TEST_ENTRY(Prefix, Payload, Name, VariableKind) out.push_back({#Prefix, Name, PayloadName<Payload>(), true});
+#define ZENTRO_TEST_ENTRY(Prefix, Payload, Name, VariableKind) \
+    out.push_back({#Prefix, Name, PayloadName<Payload>(), true});
     ZENTRO_EVENT_PAYLOADS(ZENTRO_TEST_ENTRY)
 #undef ZENTRO_TEST_ENTRY
-#define ZENTRO_TEST_ENTRY(Prefix, Payload, Name, VariableKind) out.push_back({#Prefix, Name, PayloadName<Payload>(), false});
+#define ZENTRO_TEST_ENTRY(Prefix, Payload, Name, VariableKind) \
+    out.push_back({#Prefix, Name, PayloadName<Payload>(), false});
     ZENTRO_VARIABLE_ONLY_PAYLOADS(ZENTRO_TEST_ENTRY)
 #undef ZENTRO_TEST_ENTRY
     return out;

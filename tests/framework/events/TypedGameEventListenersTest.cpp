@@ -26,7 +26,8 @@ protected:
         listener.SetStartDuration(startDuration);
         // The base's `_response` is authored content; reach it as content loading does.
         auto* field = IntGameEventListener::StaticType().FindField("_response");
-        auto* baseResponse = static_cast<platform::CallbackList<int32_t>*>(field->address(static_cast<platform::Object*>(&listener)));
+        auto* baseResponse =
+            static_cast<platform::CallbackList<int32_t>*>(field->address(static_cast<platform::Object*>(&listener)));
         baseResponse->AddListener([this](int32_t v) { log.push_back("_response:" + std::to_string(v)); });
         listener.MutableResponse().AddListener([this](int32_t v) {
             log.push_back("response:" + std::to_string(v));
@@ -102,12 +103,12 @@ TEST_F(TypedGameEventListenersTest, DisablingUnregistersAndAMissingEventIsSkippe
 }
 
 TEST_F(TypedGameEventListenersTest, EveryTypedEventHasAListenerNamedAfterIt) {
-    const char* names[] = {"BoolGameEventListener",    "ByteGameEventListener",    "SByteGameEventListener",
-                           "CharGameEventListener",    "ShortGameEventListener",   "UShortGameEventListener",
-                           "IntGameEventListener",     "UIntGameEventListener",    "LongGameEventListener",
-                           "ULongGameEventListener",   "FloatGameEventListener",   "DoubleGameEventListener",
-                           "StringGameEventListener",  "Vector2GameEventListener", "Vector3GameEventListener",
-                           "Vector4GameEventListener", "QuaternionGameEventListener", "GameObjectGameEventListener",
+    const char* names[] = {"BoolGameEventListener",      "ByteGameEventListener",       "SByteGameEventListener",
+                           "CharGameEventListener",      "ShortGameEventListener",      "UShortGameEventListener",
+                           "IntGameEventListener",       "UIntGameEventListener",       "LongGameEventListener",
+                           "ULongGameEventListener",     "FloatGameEventListener",      "DoubleGameEventListener",
+                           "StringGameEventListener",    "Vector2GameEventListener",    "Vector3GameEventListener",
+                           "Vector4GameEventListener",   "QuaternionGameEventListener", "GameObjectGameEventListener",
                            "TransformGameEventListener", "ObjectGameEventListener"};
     for (const char* name : names) {
         const auto* type = platform::reflect::TypeRegistry::Instance().Find(name);

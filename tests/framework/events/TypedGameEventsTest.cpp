@@ -42,15 +42,17 @@ TEST_F(TypedGameEventsTest, RaisingWithAValueReachesTypedAndPlainReactionsButNot
     event.AddListener(&typed2);
     event.AddListener(&plain1);
     event.AddListener(&plain2);
-    event.AddListener(IntGameEvent::TypedAction([this](const int32_t& v) { log.push_back("typedCb1:" + std::to_string(v)); }));
-    event.AddListener(IntGameEvent::TypedAction([this](const int32_t& v) { log.push_back("typedCb2:" + std::to_string(v)); }));
+    event.AddListener(
+        IntGameEvent::TypedAction([this](const int32_t& v) { log.push_back("typedCb1:" + std::to_string(v)); }));
+    event.AddListener(
+        IntGameEvent::TypedAction([this](const int32_t& v) { log.push_back("typedCb2:" + std::to_string(v)); }));
     event.AddListener(IntGameEvent::Action([this] { log.push_back("plainCb1"); }));
     event.AddListener(IntGameEvent::Action([this] { log.push_back("plainCb2"); }));
     auto typedStream = event.Subscribe([this](const int32_t& v) { log.push_back("typedStream:" + std::to_string(v)); });
-    auto typedObservable = event.AsTypedObservable().Subscribe([this](const int32_t& v) {
-        log.push_back("typedObservable:" + std::to_string(v));
-    });
-    auto plainStream = event.Subscribe(std::function<void(const Unit&)>([this](const Unit&) { log.push_back("plainStream"); }));
+    auto typedObservable = event.AsTypedObservable().Subscribe(
+        [this](const int32_t& v) { log.push_back("typedObservable:" + std::to_string(v)); });
+    auto plainStream =
+        event.Subscribe(std::function<void(const Unit&)>([this](const Unit&) { log.push_back("plainStream"); }));
 
     event.Raise(5);
 

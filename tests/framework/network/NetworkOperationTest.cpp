@@ -52,9 +52,11 @@ TEST(NetworkOperationTest, EachRaiserReachesEveryObserverAndEndsTheStreamAsDocum
     const std::vector<Case> cases = {
         {"next keeps the stream open", [](ScriptedOperation& op) { op.RaiseOnNext(1); }, {"1", "9"}},
         {"success completes after the value", [](ScriptedOperation& op) { op.RaiseOnSuccess(1); }, {"1", "done"}},
-        {"fail ends with the error and no completion", [](ScriptedOperation& op) { op.RaiseOnFail(kBroken); },
+        {"fail ends with the error and no completion",
+         [](ScriptedOperation& op) { op.RaiseOnFail(kBroken); },
          {"error:broken"}},
-        {"nothing after a failure", [](ScriptedOperation& op) {
+        {"nothing after a failure",
+         [](ScriptedOperation& op) {
              op.RaiseOnFail(kBroken);
              op.RaiseOnSuccess(2);
              op.RaiseOnFail(kBroken);

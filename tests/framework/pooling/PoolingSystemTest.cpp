@@ -21,7 +21,8 @@ public:
 
 class PoolingSystemTest : public ::testing::Test {
 protected:
-    PoolingSystem& MakePool(std::vector<std::pair<SceneObject*, int>> items, bool expand = true, int defaultAmount = 10) {
+    PoolingSystem& MakePool(std::vector<std::pair<SceneObject*, int>> items, bool expand = true,
+                            int defaultAmount = 10) {
         SceneObject& host = world.CreateObject("Pool");
         host.SetPosition({100, 0, 0});
         auto& pool = host.AddComponent<PoolingSystem>();
@@ -59,7 +60,8 @@ TEST_F(PoolingSystemTest, BuildsTheAuthoredOrDefaultNumberOfHiddenCopiesAtStart)
         EXPECT_FALSE(copy->ActiveSelf());
         EXPECT_EQ(copy->Parent(), &pool.Owner());
         EXPECT_EQ(copy->Name(), "Tire");
-        EXPECT_NEAR(Distance(copy->Position(), {1, 2, 3}), 0.0f, 1e-4f);  // the template's own placement, in world space
+        EXPECT_NEAR(Distance(copy->Position(), {1, 2, 3}), 0.0f,
+                    1e-4f);  // the template's own placement, in world space
         EXPECT_LT(Angle(copy->Rotation(), Quat::Euler(0, 45, 0)), 0.01f);
         EXPECT_EQ(copy->ChildCount(), 1u);
         const Spinner* spinner = copy->GetComponent<Spinner>();
@@ -237,7 +239,8 @@ TEST_F(PoolingSystemTest, InstanceIsThePoolThatWokeLast) {
 TEST_F(PoolingSystemTest, TheEntryRecordIsRegisteredForContent) {
     const auto* pool = reflect::TypeRegistry::Instance().Find("PoolingSystem");
     ASSERT_NE(pool, nullptr);
-    for (const char* f : {"poolingItems", "defaultPoolAmount", "poolExpand"}) EXPECT_NE(pool->FindField(f), nullptr) << f;
+    for (const char* f : {"poolingItems", "defaultPoolAmount", "poolExpand"})
+        EXPECT_NE(pool->FindField(f), nullptr) << f;
     const auto* item = reflect::TypeRegistry::Instance().Find("PoolingSystem.PoolingItems");
     ASSERT_NE(item, nullptr);
     EXPECT_NE(item->FindField("prefab"), nullptr);

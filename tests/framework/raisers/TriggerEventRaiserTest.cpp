@@ -44,7 +44,8 @@ namespace {
 
 using raiser_test::ColliderSink;
 
-constexpr const char* kEnterLine = "[TriggerEventRaiser]: ZentroFramework.EventRaisers.TriggerEventRaisers.TriggerEnter";
+constexpr const char* kEnterLine =
+    "[TriggerEventRaiser]: ZentroFramework.EventRaisers.TriggerEventRaisers.TriggerEnter";
 
 // A trigger volume at the origin with a raiser on it, and a kinematic "racer" that can be moved in and out.
 class TriggerEventRaiserTest : public ::testing::Test {
@@ -102,8 +103,10 @@ TEST_F(TriggerEventRaiserTest, TheTagFilterComparesExactlyAndDefaultsToUntagged)
         const char* otherTag;
         bool passes;
     };
-    const Case cases[] = {{"Untagged", "Untagged", true}, {"Untagged", "Character", false},
-                          {"Character", "Character", true}, {"Character", "character", false},
+    const Case cases[] = {{"Untagged", "Untagged", true},
+                          {"Untagged", "Character", false},
+                          {"Character", "Character", true},
+                          {"Character", "character", false},
                           {"Character", "Untagged", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.raiserTag) + " vs " + c.otherTag);
@@ -215,6 +218,7 @@ TEST_F(TriggerEventRaiserTest, ListenersCanBeRemovedAndTheFieldsAreRegistered) {
     for (const auto* t = &type; t; t = t->base)
         for (const auto& f : t->fields) names.push_back(f.name);
     EXPECT_EQ(names, (std::vector<std::string>{"isEnable", "startDuration", "onHappened", "tag"}));
-    for (const char* op : {"RaiseIfTagMatches", "EnableEvent", "DisableEvent"}) EXPECT_NE(type.FindOperation(op), nullptr) << op;
+    for (const char* op : {"RaiseIfTagMatches", "EnableEvent", "DisableEvent"})
+        EXPECT_NE(type.FindOperation(op), nullptr) << op;
     EXPECT_NE(platform::reflect::TypeRegistry::Instance().Find("TriggerStay"), nullptr);
 }

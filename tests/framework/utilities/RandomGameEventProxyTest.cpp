@@ -11,8 +11,9 @@ namespace {
 
 std::string ProxyScene(const std::string& delay, bool raiseOnce) {
     return R"({"name": "P", "components": [{"id": "probe", "type": "ContentTest.Probe"}]},
-        {"name": "Proxy", "components": [{"type": "RandomGameEventProxy", "fields": {"delay": )" + delay +
-           R"(, "raiseOnce": )" + (raiseOnce ? "true" : "false") + R"(, "gameEvent": {"asset": "events/onGameWon"},
+        {"name": "Proxy", "components": [{"type": "RandomGameEventProxy", "fields": {"delay": )" +
+           delay + R"(, "raiseOnce": )" + (raiseOnce ? "true" : "false") +
+           R"(, "gameEvent": {"asset": "events/onGameWon"},
             "onGameEventTriggered": [
                 {"target": {"component": "probe"}, "operation": "Count", "argument": 0},
                 {"target": {"component": "probe"}, "operation": "Count", "argument": 1},

@@ -12,7 +12,8 @@ namespace {
 std::string TextScene(const std::string& texts, bool raiseOnce) {
     return R"({"name": "Label", "components": [{"id": "label", "type": "UIText"}]},
         {"name": "Other", "components": [{"id": "other", "type": "UIText"}]},
-        {"name": "Raiser", "components": [{"type": "RandomTextEventRaiser", "fields": {"randomTexts": )" + texts +
+        {"name": "Raiser", "components": [{"type": "RandomTextEventRaiser", "fields": {"randomTexts": )" +
+           texts +
            R"(, "uiTextField": {"component": "label"}, "textMeshField": {"component": "other"}, "raiseOnce": )" +
            (raiseOnce ? "true" : "false") + R"(, "gameEvent": {"asset": "events/onGameLost"}}}]})";
 }

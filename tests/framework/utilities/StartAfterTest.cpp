@@ -8,7 +8,8 @@ namespace {
 
 std::string StartAfterScene(const std::string& delay) {
     return R"({"name": "P", "components": [{"id": "probe", "type": "ContentTest.Probe"}]},
-        {"name": "S", "components": [{"type": "StartAfter", "fields": {"delay": )" + delay + R"(, "callbackList": [
+        {"name": "S", "components": [{"type": "StartAfter", "fields": {"delay": )" +
+           delay + R"(, "callbackList": [
             {"target": {"component": "probe"}, "operation": "Poke"}]}}]})";
 }
 

@@ -19,9 +19,8 @@ namespace {
 class AnalyticsQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("racer-analytics-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("racer-analytics-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         path = dir / "queue.db";
     }
@@ -33,7 +32,8 @@ protected:
         return opened ? std::move(*opened) : nullptr;
     }
     static AnalyticsEvent Event(int n) {
-        return {"", "game_finished", "Level" + std::to_string(n), n % 2 == 0, 250.0 + n, 1'700'000'000'000 + n, "s1", {}};
+        return {"", "game_finished", "Level" + std::to_string(n), n % 2 == 0, 250.0 + n, 1'700'000'000'000 + n, "s1",
+                {}};
     }
 
     fs::path dir;
@@ -124,13 +124,15 @@ TEST_F(AnalyticsQueueTest, AFileThatIsNotAQueueIsReportedAndLeftAsItIs) {
     };
     const std::vector<Case> cases = {
         {"garbage bytes", [this] { std::ofstream(path, std::ios::binary) << std::string(4096, '\x5a'); }},
-        {"someone else's table", [this] {
+        {"someone else's table",
+         [this] {
              sqlite3* db = nullptr;
              sqlite3_open(path.c_str(), &db);
              sqlite3_exec(db, "CREATE TABLE analytics_events (x INTEGER)", nullptr, nullptr, nullptr);
              sqlite3_close(db);
          }},
-        {"another store's database", [this] {
+        {"another store's database",
+         [this] {
              sqlite3* db = nullptr;
              sqlite3_open(path.c_str(), &db);
              sqlite3_exec(db, "CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER)", nullptr, nullptr, nullptr);

@@ -37,8 +37,14 @@ struct AnalyticsRun {
         return std::move(*opened);
     }
     void Report(int race) {
-        auto id = queue->Append({"", "game_finished", "Level" + std::to_string(race), race % 3 != 0,
-                                 static_cast<double>(race * 10), 1'700'000'000'000 + race, "session", {}});
+        auto id = queue->Append({"",
+                                 "game_finished",
+                                 "Level" + std::to_string(race),
+                                 race % 3 != 0,
+                                 static_cast<double>(race * 10),
+                                 1'700'000'000'000 + race,
+                                 "session",
+                                 {}});
         ASSERT_TRUE(id.Ok());
     }
     bool Drained() const { return queue->Count() == 0 && !uploader.InFlight(); }
@@ -141,9 +147,9 @@ TEST_F(AnalyticsUploaderTest, AFailedBatchStaysAndIsRetriedWithTheSameIdsAfterAD
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 4u);
     for (const auto& request : requests) EXPECT_EQ(request.body, requests.front().body);
-    EXPECT_EQ(ReceivedIds(), (std::vector<std::string>{"session-1", "session-2", "session-3", "session-1", "session-2",
-                                                       "session-3", "session-1", "session-2", "session-3", "session-1",
-                                                       "session-2", "session-3"}));
+    EXPECT_EQ(ReceivedIds(),
+              (std::vector<std::string>{"session-1", "session-2", "session-3", "session-1", "session-2", "session-3",
+                                        "session-1", "session-2", "session-3", "session-1", "session-2", "session-3"}));
 }
 
 TEST_F(AnalyticsUploaderTest, TheWaitBetweenTriesStopsGrowingAtItsCap) {
@@ -170,7 +176,8 @@ TEST_F(AnalyticsUploaderTest, EventsQueuedWhileTheServerIsDownAllArriveInTheNext
         // A campaign of ten races, a few seconds of frames each, with nowhere to send the reports.
         for (int race = 1; race <= 10; ++race) {
             first.Report(race);
-            RunFramesUntil(first.world, [] { return false; }, 20);
+            RunFramesUntil(
+                first.world, [] { return false; }, 20);
         }
         EXPECT_GE(first.uploader.ConsecutiveFailures(), 2);
         EXPECT_EQ(first.queue->Count(), 10u);
@@ -192,7 +199,9 @@ TEST_F(AnalyticsUploaderTest, KillingTheGameWhileABatchIsOnItsWayLosesNothingAnd
         {
             AnalyticsRun game(path, To(server.Url("/hold")));
             for (int race = 1; race <= 10; ++race) game.Report(race);
-            for (;;) RunFramesUntil(game.world, [] { return false; }, 1000);
+            for (;;)
+                RunFramesUntil(
+                    game.world, [] { return false; }, 1000);
         }
         ::_exit(0);
     }

@@ -10,7 +10,8 @@ using namespace platform;
 
 namespace {
 
-AnimatorTransition Transition(std::string from, std::string to, std::string trigger, bool exit = false, float exitTime = 1.0f) {
+AnimatorTransition Transition(std::string from, std::string to, std::string trigger, bool exit = false,
+                              float exitTime = 1.0f) {
     AnimatorTransition t;
     t.from = std::move(from);
     t.to = std::move(to);
@@ -38,12 +39,9 @@ protected:
         for (const char* s : {"Sit", "Idle", "Run", "CarryRun", "TireRun", "Die"}) base.states.push_back(State(s));
         base.states.push_back(State("Jump", 0.5f, false));
         base.transitions = {
-            Transition("", "Run", "Running"),
-            Transition("", "CarryRun", "CarryRun"),
-            Transition("", "TireRun", "TireRun"),
-            Transition("", "Jump", "Jump"),
-            Transition("Jump", "Sit", "", true, 1.0f),
-            Transition("Sit", "Run", "JumpToDefault"),
+            Transition("", "Run", "Running"),          Transition("", "CarryRun", "CarryRun"),
+            Transition("", "TireRun", "TireRun"),      Transition("", "Jump", "Jump"),
+            Transition("Jump", "Sit", "", true, 1.0f), Transition("Sit", "Run", "JumpToDefault"),
         };
         AnimatorLayer& upper = crew.AddLayer("Upper");
         upper.states = {State("Empty"), State("Dance")};

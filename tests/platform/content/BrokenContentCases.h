@@ -24,7 +24,8 @@ inline std::vector<BrokenCase> BrokenCases() {
         return text;
     };
     return {
-        {"MalformedJson", "scenes/Game.scene.json", R"({"format": 1, "name": "Game", "objects": [)", "", "malformed JSON"},
+        {"MalformedJson", "scenes/Game.scene.json", R"({"format": 1, "name": "Game", "objects": [)", "",
+         "malformed JSON"},
         {"UnknownComponentType", "scenes/Game.scene.json",
          R"({"format": 1, "name": "Game", "objects": [{"components": [{"type": "Hovercraft"}]}]})",
          "/objects/0/components/0/type", "unknown component type \"Hovercraft\""},
@@ -37,7 +38,8 @@ inline std::vector<BrokenCase> BrokenCases() {
         {"WrongReferenceType", "assets/race/GameManager.asset.json",
          R"({"format": 1, "type": "GameManager", "fields": {"onGameStarted": {"asset": "race/GameConfigs"},
              "onGameWon": null, "onGameLost": null, "onGameEnded": null}})",
-         "/fields/onGameStarted/asset", "expected a reference to GameEventBase, but asset \"race/GameConfigs\" is a GameConfigs"},
+         "/fields/onGameStarted/asset",
+         "expected a reference to GameEventBase, but asset \"race/GameConfigs\" is a GameConfigs"},
         {"MissingRequiredAssetField", "assets/race/GameManager.asset.json",
          R"({"format": 1, "type": "GameManager", "fields": {"onGameStarted": {"asset": "events/onGameStarted"},
              "onGameWon": {"asset": "events/onGameWon"}, "onGameLost": {"asset": "events/onGameLost"}}})",
@@ -61,12 +63,13 @@ inline std::vector<BrokenCase> BrokenCases() {
          R"({"format": 1, "root": {"name": "Loop", "children": [{"template": "templates/Loop"}]}})",
          "/root/children/0/template", "template cycle: templates/Loop -> templates/Loop"},
         {"DuplicateId", "scenes/Game.scene.json",
-         R"({"format": 1, "name": "Game", "objects": [{"id": "a"}, {"children": [{"id": "a"}]}]})", "/objects/1/children/0/id",
-         "duplicate id \"a\" (first used at /objects/0/id)"},
+         R"({"format": 1, "name": "Game", "objects": [{"id": "a"}, {"children": [{"id": "a"}]}]})",
+         "/objects/1/children/0/id", "duplicate id \"a\" (first used at /objects/0/id)"},
         {"FormatMismatch", "assets/events/onGameWon.asset.json", R"({"format": 2, "type": "GameEvent"})", "/format",
          "format version mismatch (file=2, runtime=1)"},
         {"UnknownTag", "scenes/Level1.scene.json",
-         R"({"format": 1, "name": "Level1", "objects": [{"tag": "Obstacel"}]})", "/objects/0/tag", "unknown tag \"Obstacel\""},
+         R"({"format": 1, "name": "Level1", "objects": [{"tag": "Obstacel"}]})", "/objects/0/tag",
+         "unknown tag \"Obstacel\""},
         {"SceneNameMismatch", "scenes/Level2.scene.json", R"({"format": 1, "name": "Level3", "objects": []})", "/name",
          "does not match the file name \"Level2\""},
     };

@@ -39,8 +39,11 @@ Probe* FindProbe(const platform::Scene& scene, const std::string& objectName) {
 }  // namespace
 
 TEST(ContentLoaderTest, AssetIsLoadedOnceSharedAndEnabledAfterItsFields) {
-    Fixture f({{"assets/a.asset.json", R"({"format": 1, "type": "ContentTest.AssetProbe", "fields": {"value": 7, "partner": {"asset": "b"}}})"},
-               {"assets/b.asset.json", R"({"format": 1, "type": "ContentTest.AssetProbe", "name": "Bee", "fields": {"value": 3, "partner": {"asset": "a"}}})"}});
+    Fixture f(
+        {{"assets/a.asset.json",
+          R"({"format": 1, "type": "ContentTest.AssetProbe", "fields": {"value": 7, "partner": {"asset": "b"}}})"},
+         {"assets/b.asset.json",
+          R"({"format": 1, "type": "ContentTest.AssetProbe", "name": "Bee", "fields": {"value": 3, "partner": {"asset": "a"}}})"}});
     ContentErrors errors;
     auto* a = f.loader->LoadAsset<AssetProbe>("a", errors);
     ASSERT_NE(a, nullptr) << FormatErrors(errors);
@@ -131,7 +134,8 @@ class ContentLoaderBadFieldTest : public ::testing::TestWithParam<BadField> {};
 TEST_P(ContentLoaderBadFieldTest, IsRefusedWithItsPointer) {
     const BadField& c = GetParam();
     Fixture f({{"scenes/Bad.scene.json",
-                SceneText("Bad", R"({"name": "P", "components": [{"type": "ContentTest.Probe", "fields": {")" + c.field + "\": " + c.json + "}}]}")}});
+                SceneText("Bad", R"({"name": "P", "components": [{"type": "ContentTest.Probe", "fields": {")" +
+                                     c.field + "\": " + c.json + "}}]}")}});
     ContentErrors errors;
     EXPECT_EQ(f.loader->LoadScene("Bad", -1, errors), nullptr);
     ASSERT_EQ(errors.size(), 1u) << FormatErrors(errors);
@@ -161,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadField{"numbers", "[1, \"two\"]", "expected an integer"},
                       BadField{"point", "{\"y\": 1}", "unknown field \"y\" on ContentTest.Point"},
                       BadField{"onPoke", "[{\"target\": null, \"operation\": \"Poke\"}]", "a callback needs a target"},
-                      BadField{"prefab", "{\"template\": \"templates/Missing\"}", "no template \"templates/Missing\""}));
+                      BadField{"prefab", "{\"template\": \"templates/Missing\"}",
+                               "no template \"templates/Missing\""}));
 
 TEST(ContentLoaderTest, FailedLoadAddsNothingToTheWorld) {
     Fixture f({{"scenes/Half.scene.json", SceneText("Half", R"(
@@ -175,12 +180,15 @@ TEST(ContentLoaderTest, FailedLoadAddsNothingToTheWorld) {
 }
 
 TEST(ContentLoaderTest, AssetWithErrorsIsNotAdded) {
-    Fixture f({{"assets/broken.asset.json", R"({"format": 1, "type": "ContentTest.AssetProbe", "fields": {"value": 1, "partner": {"object": "x"}}})"}});
+    Fixture f(
+        {{"assets/broken.asset.json",
+          R"({"format": 1, "type": "ContentTest.AssetProbe", "fields": {"value": 1, "partner": {"object": "x"}}})"}});
     ContentErrors errors;
     EXPECT_EQ(f.loader->LoadAsset("broken", errors), nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].ToString(),
-              "content/assets/broken.asset.json: /fields/partner/object: data assets belong to no scene: {\"object\": ...} is only "
+              "content/assets/broken.asset.json: /fields/partner/object: data assets belong to no scene: {\"object\": "
+              "...} is only "
               "possible in scenes and templates");
     EXPECT_TRUE(f.world.Assets().All().empty());
 }
@@ -249,8 +257,12 @@ class ContentLoaderBadCallbackTest : public ::testing::TestWithParam<BadCallback
 
 TEST_P(ContentLoaderBadCallbackTest, IsRefused) {
     const BadCallback& c = GetParam();
-    Fixture f({{"scenes/Bad.scene.json",
-                SceneText("Bad", R"({"id": "p", "components": [{"id": "probe", "type": "ContentTest.Probe", "fields": {"onCount": [)" + c.entry + "]}}]}")}});
+    Fixture f(
+        {{"scenes/Bad.scene.json",
+          SceneText(
+              "Bad",
+              R"({"id": "p", "components": [{"id": "probe", "type": "ContentTest.Probe", "fields": {"onCount": [)" +
+                  c.entry + "]}}]}")}});
     ContentErrors errors;
     EXPECT_EQ(f.loader->LoadScene("Bad", -1, errors), nullptr);
     ASSERT_EQ(errors.size(), 1u) << FormatErrors(errors);
@@ -269,21 +281,33 @@ INSTANTIATE_TEST_SUITE_P(
                     "takes 0 arguments; a fixed argument needs an operation of one"},
         BadCallback{R"({"target": {"component": "probe"}, "operation": "Count", "argument": 3000000000})", "/argument",
                     "out of range for a 32-bit signed integer"},
-        BadCallback{R"({"target": {"component": "probe"}, "operation": "Follow", "argument": {"asset": "race/GameManager"}})",
-                    "/argument/asset", "expected a reference to SceneObject"},
-        BadCallback{R"({"target": {"object": "p"}, "operation": "Poke"})", "/operation", "unknown operation \"Poke\" on SceneObject"},
+        BadCallback{
+            R"({"target": {"component": "probe"}, "operation": "Follow", "argument": {"asset": "race/GameManager"}})",
+            "/argument/asset", "expected a reference to SceneObject"},
+        BadCallback{R"({"target": {"object": "p"}, "operation": "Poke"})", "/operation",
+                    "unknown operation \"Poke\" on SceneObject"},
         BadCallback{R"({"target": {"template": "templates/X"}, "operation": "Poke"})", "/target/template",
                     "a template cannot be a callback target"},
         BadCallback{R"({"target": {"component": "probe"}})", "/operation", "missing \"operation\""},
-        BadCallback{R"({"target": {"component": "probe"}, "operation": "Poke", "when": "now"})", "/when", "unknown key \"when\""}));
+        BadCallback{R"({"target": {"component": "probe"}, "operation": "Poke", "when": "now"})", "/when",
+                    "unknown key \"when\""}));
 
 TEST(ContentLoaderTest, MalformedInputNeverThrowsAndAddsNothing) {
     const std::vector<std::string> inputs = {
-        "", "null", "[]", "{", "{\"format\": 1}", "{\"format\": \"1\"}", "{\"format\": 1, \"objects\": 5}",
+        "",
+        "null",
+        "[]",
+        "{",
+        "{\"format\": 1}",
+        "{\"format\": \"1\"}",
+        "{\"format\": 1, \"objects\": 5}",
         "{\"format\": 1, \"name\": \"X\", \"objects\": [5, null, [], {\"children\": 3}, {\"components\": [7]}]}",
         "{\"format\": 1, \"name\": \"X\", \"objects\": [{\"template\": 3, \"overrides\": []}]}",
-        "{\"format\": 1, \"type\": [], \"fields\": 3}", std::string(200, '[') + std::string(200, ']'), "\xff\xfe{}",
-        "{\"format\": 18446744073709551615}", "{\"format\": -1}"};
+        "{\"format\": 1, \"type\": [], \"fields\": 3}",
+        std::string(200, '[') + std::string(200, ']'),
+        "\xff\xfe{}",
+        "{\"format\": 18446744073709551615}",
+        "{\"format\": -1}"};
     for (const std::string& text : inputs) {
         World world;
         ContentLoader loader(world, ToSource(BaseFiles()));

@@ -10,8 +10,8 @@ TEST(ContentPathsTest, WellFormedPathsPass) {
 }
 
 TEST(ContentPathsTest, PathsThatCouldLeaveTheContentFolderAreRefused) {
-    for (const char* path : {"", "../secret", "race/../../etc/passwd", "/etc/passwd", "race//x", "race/", "./x", "a\\b", "a:b",
-                             "tab\there"})
+    for (const char* path : {"", "../secret", "race/../../etc/passwd", "/etc/passwd", "race//x", "race/", "./x", "a\\b",
+                             "a:b", "tab\there"})
         EXPECT_NE(CheckContentPath(path), "") << path;
     EXPECT_NE(CheckContentPath(std::string(201, 'a')), "");
 }

@@ -30,7 +30,10 @@ public:
     void Say(std::string text) { said.push_back(std::move(text)); }
     void SetSpeed(float v) { speed = v; }
     void SetMood(Mood m) { mood = m; }
-    void Follow(platform::SceneObject* object) { followed = object; followCalls++; }
+    void Follow(platform::SceneObject* object) {
+        followed = object;
+        followCalls++;
+    }
     void OnScene(const platform::Scene& scene, platform::LoadSceneMode mode) {
         sceneNames.push_back(scene.Name());
         modes.push_back(mode);

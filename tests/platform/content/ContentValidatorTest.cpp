@@ -56,11 +56,13 @@ TEST(ContentValidatorTest, AComponentMissingARequiredFieldIsReportedWithFileAndP
         SCOPED_TRACE(c.name);
         Files files = BaseFiles();
         files["scenes/Level1.scene.json"] =
-            std::string(R"({"format": 1, "name": "Level1", "objects": [{"name": "Gate", "components": [)") + c.component + "]}]}";
+            std::string(R"({"format": 1, "name": "Level1", "objects": [{"name": "Gate", "components": [)") +
+            c.component + "]}]}";
         ValidationReport report = ValidateContent(ToSource(files));
         ASSERT_EQ(report.errors.size(), 1u) << FormatErrors(report.errors);
-        EXPECT_EQ(report.errors[0].ToString(), "content/scenes/Level1.scene.json: /objects/0/components/0/fields: "
-                                               "missing required field \"target\" of ContentTest.RequiredProbe");
+        EXPECT_EQ(report.errors[0].ToString(),
+                  "content/scenes/Level1.scene.json: /objects/0/components/0/fields: "
+                  "missing required field \"target\" of ContentTest.RequiredProbe");
     }
 }
 
@@ -97,12 +99,14 @@ TEST(ContentValidatorTest, StartupCheckPrintsTheSameLinesAndRefuses) {
     const auto dir = std::filesystem::temp_directory_path() / "racer_startup_check_test";
     std::filesystem::remove_all(dir);
     Files files = BaseFiles();
-    files["assets/race/GameConfigs.asset.json"] = R"({"format": 1, "type": "GameConfigs", "fields": {"walkMinSpeed": true}})";
+    files["assets/race/GameConfigs.asset.json"] =
+        R"({"format": 1, "type": "GameConfigs", "fields": {"walkMinSpeed": true}})";
     WriteFiles(dir, files);
     std::ostringstream err;
     EXPECT_FALSE(CheckContentAtStartup(dir, err));
-    EXPECT_NE(err.str().find((dir / "assets/race/GameConfigs.asset.json").generic_string() + ": /fields/walkMinSpeed: "),
-              std::string::npos)
+    EXPECT_NE(
+        err.str().find((dir / "assets/race/GameConfigs.asset.json").generic_string() + ": /fields/walkMinSpeed: "),
+        std::string::npos)
         << err.str();
     std::filesystem::remove_all(dir);
 }

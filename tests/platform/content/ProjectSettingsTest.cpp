@@ -8,7 +8,8 @@ using namespace platform::content;
 
 TEST(ProjectSettingsTest, ReadsLayersTagsAndTheBuildList) {
     MemorySource source;
-    source.Set("project.json", R"({"format": 1, "comment": "x", "layers": {"comment": "y", "Default": 0, "Interactable": 8},
+    source.Set("project.json",
+               R"({"format": 1, "comment": "x", "layers": {"comment": "y", "Default": 0, "Interactable": 8},
         "tags": ["Player"], "scenes": ["Game", "Level1"]})");
     ContentErrors errors;
     ProjectSettings project = ProjectSettings::Load(source, errors);
@@ -26,7 +27,8 @@ TEST(ProjectSettingsTest, ReadsLayersTagsAndTheBuildList) {
 
 TEST(ProjectSettingsTest, ProblemsAreReportedAndLeaveItPermissive) {
     MemorySource source;
-    source.Set("project.json", R"({"format": 1, "layers": {"Big": 40}, "tags": [""], "scenes": ["Game", "Game", "../x"]})");
+    source.Set("project.json",
+               R"({"format": 1, "layers": {"Big": 40}, "tags": [""], "scenes": ["Game", "Game", "../x"]})");
     ContentErrors errors;
     ProjectSettings project = ProjectSettings::Load(source, errors);
     ASSERT_EQ(errors.size(), 4u) << FormatErrors(errors);

@@ -13,7 +13,8 @@ using namespace content_test;
 namespace {
 
 // A template whose probe points at its own child and wires a callback, with a fixed argument, inside itself.
-const char* kTireTemplate = R"({"format": 1, "root": {"id": "tire", "name": "Tire", "position": [0, 1, 0], "components": [
+const char* kTireTemplate =
+    R"({"format": 1, "root": {"id": "tire", "name": "Tire", "position": [0, 1, 0], "components": [
     {"id": "probe", "type": "ContentTest.Probe", "fields": {"count": 1, "target": {"object": "model"},
         "onPoke": [{"target": {"component": "probe"}, "operation": "Follow", "argument": {"object": "model"}}]}}],
     "children": [{"id": "model", "name": "Model", "components": [{"id": "modelProbe", "type": "ContentTest.Probe"}]}]}})";
@@ -42,7 +43,7 @@ TEST(TemplateInstantiatorTest, TwoInstancesAreIndependentCopiesLinkedToThemselve
     SceneObject& a = *scene->RootObjects()[0];
     SceneObject& b = *scene->RootObjects()[1];
     EXPECT_EQ(a.Name(), "TireA");
-    EXPECT_EQ(b.Name(), "Tire");  // the template's own name when not overridden
+    EXPECT_EQ(b.Name(), "Tire");                    // the template's own name when not overridden
     EXPECT_EQ(a.LocalPosition(), (Vec3{0, 1, 0}));  // the template's placement kept
     EXPECT_EQ(b.LocalPosition(), (Vec3{5, 0, 0}));
     Probe* pa = a.GetComponent<Probe>();
@@ -90,7 +91,9 @@ TEST(TemplateInstantiatorTest, InnerIdsAreReachableThroughTheInstanceId) {
 }
 
 TEST(TemplateInstantiatorTest, TemplateAsAFieldValueInstantiatesLiveCopies) {
-    Fixture f({{"assets/spawner.asset.json", R"({"format": 1, "type": "ContentTest.AssetProbe", "fields": {"prefab": {"template": "templates/Tire"}}})"}});
+    Fixture f(
+        {{"assets/spawner.asset.json",
+          R"({"format": 1, "type": "ContentTest.AssetProbe", "fields": {"prefab": {"template": "templates/Tire"}}})"}});
     ContentErrors errors;
     auto* spawner = f.loader->LoadAsset<AssetProbe>("spawner", errors);
     ASSERT_NE(spawner, nullptr) << FormatErrors(errors);
@@ -134,5 +137,6 @@ TEST(TemplateInstantiatorTest, IndirectTemplateCycleIsReported) {
     EXPECT_EQ(f.loader->LoadTemplate("templates/A", errors), nullptr);
     ASSERT_EQ(errors.size(), 1u) << FormatErrors(errors);
     EXPECT_EQ(errors[0].ToString(),
-              "content/templates/B.template.json: /root/children/0/template: template cycle: templates/A -> templates/B -> templates/A");
+              "content/templates/B.template.json: /root/children/0/template: template cycle: templates/A -> "
+              "templates/B -> templates/A");
 }

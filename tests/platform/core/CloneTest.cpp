@@ -112,7 +112,8 @@ TEST(CloneTest, CopiesTheTreeAndEveryRegisteredFieldRelinkingInnerReferences) {
     rich.ints = {4, 5, 6};
     rich.onHappened.AddWired(&other, Rich::StaticType().FindOperation("Ping"));
     rich.onHappened.AddWired(&elsewhere, SceneObject::StaticType().FindOperation("SetActive"), reflect::Value(false));
-    rich.onHappened.AddWired(&other, Rich::StaticType().FindOperation("Ping"), reflect::Value(static_cast<Object*>(&model)));
+    rich.onHappened.AddWired(&other, Rich::StaticType().FindOperation("Ping"),
+                             reflect::Value(static_cast<Object*>(&model)));
     rich.onHappened.AddListener([] {});
     rich.runtimeOnly = 99;
 

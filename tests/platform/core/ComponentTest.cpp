@@ -18,11 +18,20 @@ using Log = std::vector<std::string>;
 class Recorder : public Component {
 public:
     explicit Recorder(Log& log, std::string label = {}) : log_(log), label_(std::move(label)) {}
-    void Awake() override { Write("Awake"); if (onAwake) onAwake(*this); }
-    void OnEnable() override { Write("OnEnable"); if (onEnable) onEnable(*this); }
+    void Awake() override {
+        Write("Awake");
+        if (onAwake) onAwake(*this);
+    }
+    void OnEnable() override {
+        Write("OnEnable");
+        if (onEnable) onEnable(*this);
+    }
     void OnDisable() override { Write("OnDisable"); }
     void Start() override { Write("Start"); }
-    void Update() override { Write("Update"); if (onUpdate) onUpdate(*this); }
+    void Update() override {
+        Write("Update");
+        if (onUpdate) onUpdate(*this);
+    }
     void OnDestroy() override { Write("OnDestroy"); }
 
     std::function<void(Recorder&)> onAwake;

@@ -55,7 +55,8 @@ TEST(RandomTest, IntRangeIsHalfOpenAndReachesEveryValue) {
 
 TEST(RandomTest, IntRangeStaysInsideForManyDrawsOverAwkwardSpans) {
     Random random(99);
-    const std::pair<int, int> ranges[] = {{0, 1}, {0, 2}, {0, 3}, {-1000, 7}, {INT_MIN, INT_MAX}, {INT_MAX - 1, INT_MAX}};
+    const std::pair<int, int> ranges[] = {
+        {0, 1}, {0, 2}, {0, 3}, {-1000, 7}, {INT_MIN, INT_MAX}, {INT_MAX - 1, INT_MAX}};
     for (auto [lo, hi] : ranges) {
         for (int i = 0; i < 20000; ++i) {
             int v = random.Range(lo, hi);
@@ -73,7 +74,8 @@ TEST(RandomTest, AnEmptyIntRangeReturnsItsMinimum) {
 
 TEST(RandomTest, FloatRangeIsInclusiveAndStaysInsideForManyDraws) {
     Random random(5);
-    const std::pair<float, float> ranges[] = {{0.0f, 1.0f}, {-13.0f, 13.0f}, {0.1f, 0.3f}, {2.5f, 2.5f}, {-1e-3f, 1e6f}};
+    const std::pair<float, float> ranges[] = {
+        {0.0f, 1.0f}, {-13.0f, 13.0f}, {0.1f, 0.3f}, {2.5f, 2.5f}, {-1e-3f, 1e6f}};
     for (auto [lo, hi] : ranges) {
         for (int i = 0; i < 50000; ++i) {
             float v = random.Range(lo, hi);

@@ -53,7 +53,9 @@ public:
         : started_(started), ended_(ended), ticks_(ticks) {}
     void OnEnable() override {
         int& ticks = ticks_;
-        rx::EveryUpdate(GetWorld()).SkipUntil(started_.AsObservable()).TakeUntil(ended_.AsObservable())
+        rx::EveryUpdate(GetWorld())
+            .SkipUntil(started_.AsObservable())
+            .TakeUntil(ended_.AsObservable())
             .Subscribe([&ticks](const int64_t&) { ++ticks; })
             .AddTo(*this);
         started_.AsObservable().Delay(GetWorld(), 5).Subscribe([&ticks](const rx::Unit&) { ++ticks; }).AddTo(*this);
@@ -75,7 +77,9 @@ private:
 // A data asset with its own frame tick, ended when the run ends.
 class TickingAsset : public DataAsset {
 public:
-    void OnEnable() override { tick_ = rx::EveryUpdate(*GetWorld()).Subscribe([](const int64_t&) {}); }
+    void OnEnable() override {
+        tick_ = rx::EveryUpdate(*GetWorld()).Subscribe([](const int64_t&) {});
+    }
     void OnDisable() override { tick_.Dispose(); }
 
 private:
@@ -186,7 +190,10 @@ TEST(WorldTest, AZeroDelayTimerNeverRunsInsideTheCallThatSchedulesIt) {
     int innerAt = 0;
     world.After(0, [&] {
         outerAt = ++order;
-        world.After(0, [&] { innerAt = ++order; fromTimerFired = true; });
+        world.After(0, [&] {
+            innerAt = ++order;
+            fromTimerFired = true;
+        });
         firedInside = fromTimerFired;
     });
 
@@ -207,7 +214,7 @@ TEST(WorldTest, TimersFireInDueOrderThenInSchedulingOrder) {
     world.After(0.25, [&] { fired.push_back("early-2"); });
     rx::Subscription cancelled = world.After(0.25, [&] { fired.push_back("cancelled"); });
     cancelled.Dispose();
-    cancelled.Dispose();  // a second disposal is harmless
+    cancelled.Dispose();          // a second disposal is harmless
     world.Timers().Cancel(9999);  // unknown ids are ignored
     EXPECT_EQ(world.Timers().PendingCount(), 3u);
 
@@ -315,7 +322,8 @@ TEST(WorldTest, HandlesAndSubscriptionsOutlivingTheirWorldDoNothing) {
     struct Clock {
         virtual ~Clock() = default;
     } clock;
-    struct Idle : System {} idle;
+    struct Idle : System {
+    } idle;
     ServiceRegistration served;
     SystemRegistration stepped;
     rx::Subscription callback;

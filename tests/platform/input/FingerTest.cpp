@@ -46,11 +46,17 @@ TEST(FingerTest, FilterConditionsTable) {
         bool passes;
     };
     const Case cases[] = {
-        {&noGui, &plain, true},          {&noGui, &gui, false},
-        {&needsBoth, &leftAndRight, true}, {&needsBoth, &left, false}, {&needsBoth, &plain, false},
-        {&needsSelection, &selecting, true}, {&needsSelection, &selectingOther, false}, {&needsSelection, &plain, false},
+        {&noGui, &plain, true},
+        {&noGui, &gui, false},
+        {&needsBoth, &leftAndRight, true},
+        {&needsBoth, &left, false},
+        {&needsBoth, &plain, false},
+        {&needsSelection, &selecting, true},
+        {&needsSelection, &selectingOther, false},
+        {&needsSelection, &plain, false},
     };
-    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].filter->Passes(*cases[i].finger), cases[i].passes) << i;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].filter->Passes(*cases[i].finger), cases[i].passes) << i;
 }
 
 TEST(FingerTest, TheFilterIsAnAuthoredStruct) {

@@ -52,7 +52,8 @@ TEST_F(InputLogPlayerTest, EventsOfALogFrameReachThatFramesUpdate) {
 
 TEST_F(InputLogPlayerTest, WorksWhateverTheOrderOfSystems) {
     World other;
-    struct Early : System {} early;
+    struct Early : System {
+    } early;
     SystemRegistration earlySystem = other.AddSystem(early);
     TouchService lateTouch{other};
     auto parsed = ParseInputLog("2 down 3 5 5\n");

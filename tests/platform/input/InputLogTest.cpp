@@ -61,7 +61,8 @@ TEST(InputLogTest, ReportsEveryBadLineWithItsNumberAndPlaysNothing) {
     for (const auto& c : cases) {
         auto result = ParseInputLog(c.text, "steer.input");
         ASSERT_EQ(result.Errors().size(), 1u) << c.text;
-        EXPECT_EQ(result.Errors()[0], (Diagnostic{ErrorCode::Malformed, "steer.input:" + std::to_string(c.line), c.error}));
+        EXPECT_EQ(result.Errors()[0],
+                  (Diagnostic{ErrorCode::Malformed, "steer.input:" + std::to_string(c.line), c.error}));
     }
     auto several = ParseInputLog("0 down 0 1 1\nbad\n1 move 0 2 2\n2 fly 0\n");
     ASSERT_EQ(several.Errors().size(), 2u);
@@ -105,7 +106,8 @@ TEST(InputLogTest, FormatRoundTripsThroughTheParser) {
 }
 
 TEST(InputLogTest, AFileThatCannotBeALogIsRefusedAsWhatItIs) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("input-log-test-" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("input-log-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     struct Case {
         std::string path;
@@ -168,11 +170,15 @@ TEST(InputLogTest, BytesInErrorsAreEscaped) {
 }
 
 TEST(InputLogTest, AByteOrderMarkStartsTheFileWithoutBreakingLineOne) {
-    auto marked = ParseInputLog("\xEF\xBB\xBF" "0 down 0 1 1\n1 up 0\n");
+    auto marked = ParseInputLog(
+        "\xEF\xBB\xBF"
+        "0 down 0 1 1\n1 up 0\n");
     ASSERT_TRUE(marked.Ok()) << FormatDiagnostics(marked.Errors());
     EXPECT_EQ(marked->events.size(), 2u);
     // Only at the very start: anywhere else the bytes are an error, shown escaped.
-    auto inside = ParseInputLog("0 down 0 1 1\n\xEF\xBB\xBF" "1 up 0\n");
+    auto inside = ParseInputLog(
+        "0 down 0 1 1\n\xEF\xBB\xBF"
+        "1 up 0\n");
     ASSERT_EQ(inside.Errors().size(), 1u);
     EXPECT_EQ(inside.Errors()[0].message, "frame \"\\xef\\xbb\\xbf1\" is not a non-negative integer");
 }

@@ -26,9 +26,7 @@ TEST_F(ScriptedFingerSourceTest, EachStepReachesTheTouchServiceOnItsFrame) {
     std::vector<std::pair<int, int64_t>> downs;
     rx::Subscription listening =
         touch.AddFingerDownListener([&](const Finger& f) { downs.emplace_back(f.index, world.Time().frameCount); });
-    Start({{2, 0, Step::Action::Down, 100, 200},
-           {3, 0, Step::Action::Move, 130, 190},
-           {4, 0, Step::Action::Up, 0, 0}});
+    Start({{2, 0, Step::Action::Down, 100, 200}, {3, 0, Step::Action::Move, 130, 190}, {4, 0, Step::Action::Up, 0, 0}});
 
     world.Frame(0.1f);
     EXPECT_TRUE(touch.Fingers().empty());

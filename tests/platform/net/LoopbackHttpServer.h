@@ -1,12 +1,12 @@
 #pragma once
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <algorithm>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -65,13 +65,14 @@ public:
         server_.Post(R"(/chunked/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
             Record(req);
             auto content = std::make_shared<std::string>(Pattern(std::stoul(req.matches[1])));
-            res.set_chunked_content_provider("application/octet-stream", [content](size_t offset, httplib::DataSink& sink) {
-                if (offset >= content->size()) {
-                    sink.done();
-                    return true;
-                }
-                return sink.write(content->data() + offset, std::min<size_t>(64 * 1024, content->size() - offset));
-            });
+            res.set_chunked_content_provider(
+                "application/octet-stream", [content](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= content->size()) {
+                        sink.done();
+                        return true;
+                    }
+                    return sink.write(content->data() + offset, std::min<size_t>(64 * 1024, content->size() - offset));
+                });
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });

@@ -4,12 +4,12 @@
 
 #include "tests/platform/physics/PhysicsTestWorld.h"
 
-using platform::CharacterController;
-using platform::SceneObject;
-using platform::Vec3;
 using physics_test::For;
 using physics_test::Log;
 using physics_test::PhysicsTest;
+using platform::CharacterController;
+using platform::SceneObject;
+using platform::Vec3;
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include "tests/platform/physics/PhysicsTestWorld.h"
 
+using physics_test::For;
+using physics_test::Log;
+using physics_test::PhysicsTest;
 using platform::BoxCollider;
 using platform::Rigidbody;
 using platform::SceneObject;
 using platform::SphereCollider;
 using platform::Vec3;
-using physics_test::For;
-using physics_test::Log;
-using physics_test::PhysicsTest;
 
 namespace {
 
@@ -76,7 +76,8 @@ TEST_F(ColliderTest, SwitchingATriggerToSolidEndsTheTriggerContact) {
     EXPECT_EQ(For(log, "Pickup").front(), "Pickup TriggerExit Racer");
     Steps(40);
     EXPECT_NEAR(racer->Position().y, 0.0f, 0.1f) << "the solid pickup holds the racer up";
-    EXPECT_EQ(For(log, "Pickup"), (Log{"Pickup TriggerExit Racer", "Pickup CollisionEnter Racer", "Pickup CollisionStay Racer"}));
+    EXPECT_EQ(For(log, "Pickup"),
+              (Log{"Pickup TriggerExit Racer", "Pickup CollisionEnter Racer", "Pickup CollisionStay Racer"}));
 }
 
 TEST_F(ColliderTest, AColliderOnAChildReportsToItsOwnObjectAndToTheBodysObject) {
@@ -86,7 +87,8 @@ TEST_F(ColliderTest, AColliderOnAChildReportsToItsOwnObjectAndToTheBodysObject) 
     character.AddComponent<SphereCollider>().SetRadius(0.3f);
     Record(character);
     Steps(1);
-    EXPECT_EQ(log, (Log{"Pickup TriggerEnter Character", "Character TriggerEnter Pickup", "Racer TriggerEnter Pickup"}));
+    EXPECT_EQ(log,
+              (Log{"Pickup TriggerEnter Character", "Character TriggerEnter Pickup", "Racer TriggerEnter Pickup"}));
     EXPECT_EQ(character.GetComponent<SphereCollider>()->AttachedRigidbody(), body);
 }
 

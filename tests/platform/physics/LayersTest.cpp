@@ -12,8 +12,8 @@ TEST(LayersTest, NamesHaveDefaultsAndCanBeSetFromTheProject) {
     EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
     EXPECT_EQ(LayerMask::NameToLayer("Interactable"), -1);
     EXPECT_EQ(LayerNames::Get(40), "");
-    LayerNames::SetAll({"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "Player", "PlayerParts",
-                        "Interactable"});
+    LayerNames::SetAll(
+        {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "Player", "PlayerParts", "Interactable"});
     EXPECT_EQ(LayerMask::NameToLayer("Interactable"), 8);
     EXPECT_EQ(LayerMask::LayerToName(6), "Player");
     EXPECT_EQ(LayerMask::GetMask({"Interactable"}), 1 << 8);

@@ -7,6 +7,10 @@
 #include "platform/physics/Layers.h"
 #include "tests/platform/physics/PhysicsTestWorld.h"
 
+using physics_test::For;
+using physics_test::Log;
+using physics_test::OwnerName;
+using physics_test::PhysicsTest;
 using platform::BoxCollider;
 using platform::Collider;
 using platform::LayerMask;
@@ -16,10 +20,6 @@ using platform::Quat;
 using platform::Rigidbody;
 using platform::SceneObject;
 using platform::Vec3;
-using physics_test::For;
-using physics_test::OwnerName;
-using physics_test::Log;
-using physics_test::PhysicsTest;
 
 namespace {
 
@@ -46,8 +46,7 @@ TEST_F(PhysicsWorldTest, TriggerEnterStayAndExitArriveOnceEachInOrder) {
     Steps(100);  // two seconds: the ball passes the gate completely
 
     EXPECT_EQ(For(log, "Gate"), (Log{"Gate TriggerEnter Ball", "Gate TriggerStay Ball", "Gate TriggerExit Ball"}));
-    EXPECT_EQ(For(log, "Ball"), (Log{"Ball TriggerEnter Gate", "Ball TriggerStay Gate",
-                                     "Ball TriggerExit Gate"}));
+    EXPECT_EQ(For(log, "Ball"), (Log{"Ball TriggerEnter Gate", "Ball TriggerStay Gate", "Ball TriggerExit Gate"}));
     const auto stays = std::count(log.begin(), log.end(), "Gate TriggerStay Ball");
     EXPECT_GE(stays, 5) << "a stay for every step inside (1.5 m at 5 m/s is 15 steps)";
     EXPECT_LE(stays, 16);
@@ -180,8 +179,8 @@ TEST_F(PhysicsWorldTest, OverlapBoxFindsExactlyTheMaskedLayerInsideTheBoxInIdOrd
         bool expected;
     };
     const Placed placed[] = {
-        {"TireAhead", {0, 0, 4}, 8, true, true},     {"BodyInside", {2, 1, -3}, 8, false, true},
-        {"Rock", {0, 0, 1}, 0, false, false},        {"FarAhead", {0, 0, 9}, 8, true, false},
+        {"TireAhead", {0, 0, 4}, 8, true, true},       {"BodyInside", {2, 1, -3}, 8, false, true},
+        {"Rock", {0, 0, 1}, 0, false, false},          {"FarAhead", {0, 0, 9}, 8, true, false},
         {"JustOutside", {3.6f, 0, 0}, 8, true, false}, {"Touching", {3.4f, 0, 0}, 8, true, true},
         {"Above", {0, 4, 0}, 8, true, false},
     };
@@ -208,16 +207,17 @@ TEST_F(PhysicsWorldTest, OverlapBoxFindsExactlyTheMaskedLayerInsideTheBoxInIdOrd
     Steps(1);
     EXPECT_EQ(physics->OverlapBox({0, 0, 0}, {3, 2.5f, 5}, Quat::Identity(), mask), expected) << "stable";
 
-    auto solidOnly = physics->OverlapBox({0, 0, 0}, {3, 2.5f, 5}, Quat::Identity(), mask,
-                                         platform::QueryTriggerInteraction::Ignore);
+    auto solidOnly =
+        physics->OverlapBox({0, 0, 0}, {3, 2.5f, 5}, Quat::Identity(), mask, platform::QueryTriggerInteraction::Ignore);
     for (Collider* c : solidOnly) EXPECT_FALSE(c->IsTrigger());
     EXPECT_EQ(solidOnly.size(), 2u);
 
     // A rotated box reaches what the axis-aligned one does not.
     auto turned = physics->OverlapBox({0, 0, 0}, {3, 2.5f, 5}, Quat::Euler(0, 90, 0), mask);
-    EXPECT_TRUE(std::find(turned.begin(), turned.end(), world.ActiveScene().Find("TireAhead")->GetComponent<Collider>()) ==
-                turned.end());
-    EXPECT_TRUE(physics->OverlapBox({0, 0, 0}, {3, 2.5f, 5}, Quat::Identity(), LayerMask::GetMask({"NoSuchLayer"})).empty());
+    EXPECT_TRUE(std::find(turned.begin(), turned.end(),
+                          world.ActiveScene().Find("TireAhead")->GetComponent<Collider>()) == turned.end());
+    EXPECT_TRUE(
+        physics->OverlapBox({0, 0, 0}, {3, 2.5f, 5}, Quat::Identity(), LayerMask::GetMask({"NoSuchLayer"})).empty());
     LayerNames::Reset();
 }
 
@@ -240,7 +240,8 @@ TEST_F(PhysicsWorldTest, RaycastReturnsTheNearestHitOnTheMask) {
     auto hit = physics->Raycast({0, 0, 0}, {0, 0, 2});
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(OwnerName(hit->collider), "Sensor");
-    hit = physics->Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask::kEverything, platform::QueryTriggerInteraction::Ignore);
+    hit =
+        physics->Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask::kEverything, platform::QueryTriggerInteraction::Ignore);
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(OwnerName(hit->collider), "Near");
     EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
@@ -297,7 +298,8 @@ TEST_F(PhysicsWorldTest, TwoRunsGiveTheSameCallbacksInTheSameOrder) {
         floor.AddComponent<physics_test::ContactRecorder>().log = &events;
         for (int i = 0; i < 6; ++i) {
             SceneObject& o = w.CreateObject("Crate" + std::to_string(i));
-            o.SetPosition({0.3f * static_cast<float>(i), 1.0f + 1.1f * static_cast<float>(i), 0.1f * static_cast<float>(i)});
+            o.SetPosition(
+                {0.3f * static_cast<float>(i), 1.0f + 1.1f * static_cast<float>(i), 0.1f * static_cast<float>(i)});
             o.AddComponent<BoxCollider>();
             o.AddComponent<Rigidbody>();
             o.AddComponent<physics_test::ContactRecorder>().log = &events;

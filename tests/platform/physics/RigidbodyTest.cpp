@@ -4,6 +4,7 @@
 
 #include "tests/platform/physics/PhysicsTestWorld.h"
 
+using physics_test::PhysicsTest;
 using platform::BoxCollider;
 using platform::ForceMode;
 using platform::Quat;
@@ -11,7 +12,6 @@ using platform::Rigidbody;
 using platform::SceneObject;
 using platform::SphereCollider;
 using platform::Vec3;
-using physics_test::PhysicsTest;
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "tests/platform/physics/PhysicsTestWorld.h"
 
+using physics_test::PhysicsTest;
 using platform::Rigidbody;
 using platform::SceneObject;
 using platform::Vec3;
 using platform::WheelCollider;
 using platform::WheelHit;
-using physics_test::PhysicsTest;
 
 namespace {
 
@@ -83,7 +83,8 @@ TEST_F(WheelColliderTest, ADisabledWheelIsNotGrounded) {
     EXPECT_FALSE(wheels[3]->IsGrounded());
     Steps(1);
     EXPECT_FALSE(wheels[3]->IsGrounded());
-    EXPECT_TRUE(physics->OverlapSphere(wheels[3]->Owner().Position(), 0.4f, platform::LayerMask::kEverything).size() == 1u)
+    EXPECT_TRUE(physics->OverlapSphere(wheels[3]->Owner().Position(), 0.4f, platform::LayerMask::kEverything).size() ==
+                1u)
         << "wheels have no volume: only the car's box is found";
     wheels[3]->SetEnabled(true);
     Steps(1);

@@ -71,8 +71,9 @@ TEST_F(ObservableOperatorsTest, TakeUntilPassesValuesUntilTheTriggerThenComplete
     Subject<Unit> trigger;
     std::vector<int> seen;
     int completed = 0;
-    source.AsObservable().TakeUntil(trigger.AsObservable()).Subscribe([&](const int& v) { seen.push_back(v); },
-                                                                     [&] { ++completed; });
+    source.AsObservable()
+        .TakeUntil(trigger.AsObservable())
+        .Subscribe([&](const int& v) { seen.push_back(v); }, [&] { ++completed; });
 
     source.OnNext(1);
     trigger.OnNext({});
@@ -90,7 +91,9 @@ TEST_F(ObservableOperatorsTest, TakeUntilATriggerThatFiredBeforeTheSourceSendsNo
     std::vector<int> seen;
     int completed = 0;
     auto alreadyFired = rx::EveryValueChanged<int>(world, [] { return 1; });  // sends at once
-    source.AsObservable().TakeUntil(alreadyFired).Subscribe([&](const int& v) { seen.push_back(v); }, [&] { ++completed; });
+    source.AsObservable()
+        .TakeUntil(alreadyFired)
+        .Subscribe([&](const int& v) { seen.push_back(v); }, [&] { ++completed; });
 
     source.OnNext(1);
     world.RunFrames(2, kFrame);

@@ -36,8 +36,10 @@ TEST_F(StreamsTest, AFrameTickBetweenAStartAndAnEndEvent) {
     Subject<Unit> started;
     Subject<Unit> ended;
     std::vector<int64_t> ticks;
-    rx::EveryUpdate(world).SkipUntil(started.AsObservable()).TakeUntil(ended.AsObservable()).Subscribe(
-        [&](const int64_t& frame) { ticks.push_back(frame); });
+    rx::EveryUpdate(world)
+        .SkipUntil(started.AsObservable())
+        .TakeUntil(ended.AsObservable())
+        .Subscribe([&](const int64_t& frame) { ticks.push_back(frame); });
 
     world.RunFrames(2, kFrame);
     started.OnNext({});
@@ -55,7 +57,8 @@ TEST_F(StreamsTest, AFrameTickBetweenAStartAndAnEndEvent) {
 TEST_F(StreamsTest, TimerSendsOnceAfterItsSecondsThenCompletes) {
     std::vector<double> fired;
     int completed = 0;
-    rx::Timer(world, 0.375f).Subscribe([&](const int64_t&) { fired.push_back(world.Time().time); }, [&] { ++completed; });
+    rx::Timer(world, 0.375f)
+        .Subscribe([&](const int64_t&) { fired.push_back(world.Time().time); }, [&] { ++completed; });
     world.RunFrames(8, kFrame);
     EXPECT_EQ(fired, (std::vector<double>{0.375}));
     EXPECT_EQ(completed, 1);

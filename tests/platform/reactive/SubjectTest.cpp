@@ -117,10 +117,12 @@ TEST(SubjectTest, OnCompletedNotifiesAndDropsEverySubscriber) {
 TEST(SubjectTest, OnCompletedFromInsideAPushEndsThePushSafely) {
     Subject<int> subject;
     std::vector<std::string> seen;
-    subject.Subscribe([&](const int&) {
-        seen.push_back("first");
-        subject.OnCompleted();
-    }, [&] { seen.push_back("first-completed"); });
+    subject.Subscribe(
+        [&](const int&) {
+            seen.push_back("first");
+            subject.OnCompleted();
+        },
+        [&] { seen.push_back("first-completed"); });
     subject.Subscribe([&](const int&) { seen.push_back("second"); }, [&] { seen.push_back("second-completed"); });
 
     subject.OnNext(1);

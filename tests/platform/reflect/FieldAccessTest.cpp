@@ -105,16 +105,31 @@ TEST_F(FieldAccessTest, FailuresNameTheTypeTheFieldAndTheAlternatives) {
         std::vector<std::string> mentions;
     };
     const Case cases[] = {
-        {"unknown name", fields.Set("levle", 1.0f), ErrorCode::NotFound, "FieldAccessTestGauge.levle",
+        {"unknown name",
+         fields.Set("levle", 1.0f),
+         ErrorCode::NotFound,
+         "FieldAccessTestGauge.levle",
          {"FieldAccessTestGauge has no field \"levle\"", "level", "count", "samples"}},
-        {"int literal for a float field", fields.Set("level", 1), ErrorCode::Usage, "FieldAccessTestGauge.level",
+        {"int literal for a float field",
+         fields.Set("level", 1),
+         ErrorCode::Usage,
+         "FieldAccessTestGauge.level",
          {"holds a float", "not a 32-bit signed integer", "fields of that type: count"}},
-        {"wider integer than the member", fields.Set("small", int32_t{3}), ErrorCode::Usage, "FieldAccessTestGauge.small",
+        {"wider integer than the member",
+         fields.Set("small", int32_t{3}),
+         ErrorCode::Usage,
+         "FieldAccessTestGauge.small",
          {"8-bit unsigned integer", "count"}},
-        {"object pointer for a plain field", fields.Set("level", &gauge), ErrorCode::Usage, "FieldAccessTestGauge.level",
+        {"object pointer for a plain field",
+         fields.Set("level", &gauge),
+         ErrorCode::Usage,
+         "FieldAccessTestGauge.level",
          {"not a reference"}},
-        {"get with the wrong type", fields.Get<double>("level").Ok() ? Status::Success() : Status(fields.Get<double>("level").Forward()),
-         ErrorCode::Usage, "FieldAccessTestGauge.level", {"not a double", "it has none"}},
+        {"get with the wrong type",
+         fields.Get<double>("level").Ok() ? Status::Success() : Status(fields.Get<double>("level").Forward()),
+         ErrorCode::Usage,
+         "FieldAccessTestGauge.level",
+         {"not a double", "it has none"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +137,8 @@ TEST_F(FieldAccessTest, FailuresNameTheTypeTheFieldAndTheAlternatives) {
         EXPECT_EQ(c.status.Code(), c.code);
         EXPECT_EQ(c.status.Errors()[0].where, c.where);
         for (const std::string& m : c.mentions)
-            EXPECT_NE(c.status.Errors()[0].message.find(m), std::string::npos) << c.status.Errors()[0].message << " lacks " << m;
+            EXPECT_NE(c.status.Errors()[0].message.find(m), std::string::npos)
+                << c.status.Errors()[0].message << " lacks " << m;
     }
     EXPECT_EQ(gauge.level, 1.0f);
     EXPECT_EQ(gauge.small, 0);

@@ -1,5 +1,5 @@
-#include "platform/reflect/TypeInfo.h"
 #include "platform/reflect/TypeBuilder.h"
+#include "platform/reflect/TypeInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,14 @@ class DerivedProbe : public Probe {
 public:
     void SetSpeed(float v) { speed = v; }
     void Rename(const std::string& n) { label = n; }
-    void Pair(int a, bool b) { lastInt = a; lastBool = b; }
-    void Aim(SceneObject* o) { aimed = o; aimCalls++; }
+    void Pair(int a, bool b) {
+        lastInt = a;
+        lastBool = b;
+    }
+    void Aim(SceneObject* o) {
+        aimed = o;
+        aimCalls++;
+    }
     void Need(SceneObject& o) { needed = &o; }
     void Shift(Vec3 v) { offset = v; }
 
@@ -176,8 +182,8 @@ TEST(TypeInfoTest, FieldsKeepDeclaredOrderBasesFirstWithKindsDeducedFromMembers)
         names.push_back(f->name);
         kinds.push_back(f->slot.kind);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"baseValue", "speed", "small", "big", "mood", "target", "onHit", "waypoints",
-                                               "home"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"baseValue", "speed", "small", "big", "mood", "target", "onHit",
+                                               "waypoints", "home"}));
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Int, Kind::Float, Kind::Int, Kind::Int, Kind::Enum, Kind::Ref,
                                         Kind::CallbackList, Kind::List, Kind::Struct}));
 

@@ -78,7 +78,8 @@ TEST_F(CameraNoiseTest, FrequencyGainZeroFreezesTheShake) {
 TEST_F(CameraNoiseTest, IsAContentTypeWithItsProfileFields) {
     const auto* type = reflect::TypeRegistry::Instance().Find("CameraNoise");
     ASSERT_NE(type, nullptr);
-    for (const char* field : {"amplitudeGain", "frequencyGain", "positionAmplitude", "rotationAmplitude", "frequency", "seed"})
+    for (const char* field :
+         {"amplitudeGain", "frequencyGain", "positionAmplitude", "rotationAmplitude", "frequency", "seed"})
         EXPECT_NE(type->FindField(field), nullptr) << field;
 }
 

@@ -84,7 +84,9 @@ inline std::vector<fs::path> FilesIn(const fs::path& folder) {
     return files;
 }
 
-inline std::string KeyOf(int index) { return "tutorial_" + std::to_string(index) + "_with_a_name_long_enough_to_fill_pages"; }
+inline std::string KeyOf(int index) {
+    return "tutorial_" + std::to_string(index) + "_with_a_name_long_enough_to_fill_pages";
+}
 
 // Writes `count` rows through the store, so the file spans several pages.
 inline void FillThroughStore(const fs::path& path, int count) {

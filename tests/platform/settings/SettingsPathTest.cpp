@@ -27,10 +27,8 @@ protected:
     static void Apply(const Environment& environment) {
         for (const char* name : kVariables) {
             const auto found = environment.find(name);
-            if (found != environment.end() && found->second)
-                ::setenv(name, found->second->c_str(), 1);
-            else
-                ::unsetenv(name);
+            if (found != environment.end() && found->second) ::setenv(name, found->second->c_str(), 1);
+            else ::unsetenv(name);
         }
     }
 

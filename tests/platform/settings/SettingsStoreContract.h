@@ -82,10 +82,8 @@ TYPED_TEST_P(SettingsStoreContract, FollowsEveryCaseOfTheTable) {
         const std::unique_ptr<SettingsStore> store = this->backend_.MakeEmpty();
         ASSERT_NE(store, nullptr);
         for (const Step& step : testCase.steps) {
-            if (step.isDelete)
-                store->DeleteKey(step.key);
-            else
-                store->SetInt(step.key, step.value);
+            if (step.isDelete) store->DeleteKey(step.key);
+            else store->SetInt(step.key, step.value);
         }
         for (const Expectation& expected : testCase.expectations) {
             EXPECT_EQ(store->GetInt(expected.key, expected.defaultValue), expected.value)

@@ -146,7 +146,8 @@ TEST_P(AnInterruptedRecovery, IsFinishedByTheNextStartWithEveryValue) {
     EXPECT_TRUE(again.Entries().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(SqliteSettingsStoreRecovery, AnInterruptedRecovery, ::testing::ValuesIn(kInterruptedRecoveries),
+INSTANTIATE_TEST_SUITE_P(SqliteSettingsStoreRecovery, AnInterruptedRecovery,
+                         ::testing::ValuesIn(kInterruptedRecoveries),
                          [](const ::testing::TestParamInfo<InterruptedRecovery>& info) {
                              std::string name;
                              for (const char* c = info.param.name; *c != '\0'; ++c)
@@ -207,7 +208,8 @@ TEST(SqliteSettingsStoreRecovery, AKillAtAnyMomentOfRecoveryLosesNoValue) {
     std::mt19937 random(std::random_device{}());
     // A forked child takes a moment to start working, so the window reaches past one recovery's length.
     std::uniform_int_distribution<long> delayNs(0, static_cast<long>(recoverySeconds * 2.5e9) + 200'000);
-    int killedMidway = 0, killedWhileBuilding = 0, killedWithACompleteCopy = 0, valuesLost = 0, silentEmpty = 0, wrongValues = 0;
+    int killedMidway = 0, killedWhileBuilding = 0, killedWithACompleteCopy = 0, valuesLost = 0, silentEmpty = 0,
+        wrongValues = 0;
     for (int trial = 0; trial < trials; ++trial) {
         TempFolder folder;
         CopyFolder(templateFolder.Path(), folder.Path());
@@ -237,10 +239,11 @@ TEST(SqliteSettingsStoreRecovery, AKillAtAnyMomentOfRecoveryLosesNoValue) {
         wrongValues += count.wrong;
         if (count.present == 0 && log.Count(LogLevel::Error) == 0 && log.Count(LogLevel::Warning) == 0) ++silentEmpty;
     }
-    std::cout << "recovery kill trials: " << trials << ", killed during recovery: " << killedMidway
-              << " (" << killedWhileBuilding << " while the copy was being built, " << killedWithACompleteCopy
-              << " with a complete copy not yet in place), values lost: " << valuesLost << ", silent empty stores: " << silentEmpty
-              << ", wrong values: " << wrongValues << " (one recovery takes " << recoverySeconds * 1000 << " ms)\n";
+    std::cout << "recovery kill trials: " << trials << ", killed during recovery: " << killedMidway << " ("
+              << killedWhileBuilding << " while the copy was being built, " << killedWithACompleteCopy
+              << " with a complete copy not yet in place), values lost: " << valuesLost
+              << ", silent empty stores: " << silentEmpty << ", wrong values: " << wrongValues
+              << " (one recovery takes " << recoverySeconds * 1000 << " ms)\n";
     EXPECT_EQ(valuesLost, 0);
     EXPECT_EQ(silentEmpty, 0);
     EXPECT_EQ(wrongValues, 0);
@@ -291,7 +294,8 @@ TEST(SqliteSettingsStoreRecovery, AKillDuringWritesLosesNoCommittedValue) {
         SqliteSettingsStore::OpenResult reopened = SqliteSettingsStore::Open(path);
         if (reopened.outcome != Outcome::Opened) ++notOpened;
         for (int key = 0; key < kValues; ++key)
-            if (committed[static_cast<size_t>(key)] >= 0 && reopened.store->GetInt(KeyOf(key), -1) < committed[static_cast<size_t>(key)])
+            if (committed[static_cast<size_t>(key)] >= 0 &&
+                reopened.store->GetInt(KeyOf(key), -1) < committed[static_cast<size_t>(key)])
                 ++valuesLost;
     }
     std::cout << "write kill trials: " << trials << ", committed writes: " << committedInAll

@@ -239,10 +239,12 @@ TEST(SqliteSettingsStore, ItsJournalFilesMoveWithADamagedFile) {
 
 // The rows of the file that are not exactly ones FillThroughStore wrote, read past the store; empty when none.
 std::string ForeignRows(const fs::path& path, int written) {
-    return QueryText(path, ("SELECT coalesce(group_concat(quote(key) || ' = ' || quote(value), ', '), '') FROM settings WHERE typeof(key) != 'text' OR "
-                                      "typeof(value) != 'integer' OR NOT (key GLOB 'tutorial_*_with_a_name_*') OR "
-                                      "CAST(substr(key, 10) AS INTEGER) * 10 != value OR CAST(substr(key, 10) AS "
-                                      "INTEGER) >= " + std::to_string(written))
+    return QueryText(path, ("SELECT coalesce(group_concat(quote(key) || ' = ' || quote(value), ', '), '') FROM "
+                            "settings WHERE typeof(key) != 'text' OR "
+                            "typeof(value) != 'integer' OR NOT (key GLOB 'tutorial_*_with_a_name_*') OR "
+                            "CAST(substr(key, 10) AS INTEGER) * 10 != value OR CAST(substr(key, 10) AS "
+                            "INTEGER) >= " +
+                            std::to_string(written))
                                .c_str());
 }
 
@@ -358,7 +360,8 @@ std::string RunWithoutWriteAccess(const fs::path& folder, const std::function<st
     ::close(channel[1]);
     std::string report;
     char buffer[512];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(got));
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<size_t>(got));
     ::close(channel[0]);
     int status = 0;
     ::waitpid(child, &status, 0);

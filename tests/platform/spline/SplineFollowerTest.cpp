@@ -165,7 +165,7 @@ TEST_F(SplineFollowerTest, HoldsASimulatedBodyAgainstGravityWhileItsVelocityCarr
     for (int frame = 0; frame < 120; ++frame) {
         Vec3 v = body.Velocity();
         body.SetVelocity({v.x, v.y, 8.0f});  // the racer's own forward speed, as the movement code sets it
-        world.Frame(0.02f);  // one physics step per frame
+        world.Frame(0.02f);                  // one physics step per frame
         ExpectOnSplineAt(racer, {-1.0f, 0.25f});
         EXPECT_NEAR(Dot(body.Velocity(), follower.Result().up), 0.0f, 1e-4f);  // gravity does not build up
         EXPECT_GT(follower.Result().percent, lastPercent);

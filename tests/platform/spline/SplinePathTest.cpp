@@ -111,7 +111,8 @@ TEST_F(SplinePathTest, SavedWorldPointsLoadIntoASplinePlacedElsewhereAtTheSameWo
         EXPECT_EQ(reloaded[i].size, saved[i].size);
         EXPECT_EQ(reloaded[i].tangentMode, saved[i].tangentMode);
     }
-    for (double t : {0.0, 0.3, 0.5, 0.9, 1.0}) ExpectNear(loaded.EvaluatePosition(t), spline.EvaluatePosition(t), 2e-3f);
+    for (double t : {0.0, 0.3, 0.5, 0.9, 1.0})
+        ExpectNear(loaded.EvaluatePosition(t), spline.EvaluatePosition(t), 2e-3f);
     EXPECT_NEAR(loaded.Length(), spline.Length(), 1e-2f);
 }
 
@@ -209,7 +210,8 @@ std::vector<SplinePoint> WindingTrack(int count) {
     std::vector<SplinePoint> points;
     for (int i = 0; i < count; ++i) {
         const float t = static_cast<float>(i);
-        points.push_back(SplinePoint::At({20.0f * std::sin(t * 0.3f), 2.0f * std::sin(t * 0.05f), 3.0f * std::cos(t * 0.11f) * t * 0.1f}));
+        points.push_back(SplinePoint::At(
+            {20.0f * std::sin(t * 0.3f), 2.0f * std::sin(t * 0.05f), 3.0f * std::cos(t * 0.11f) * t * 0.1f}));
     }
     return points;
 }

@@ -11,11 +11,12 @@ TEST(EaseTest, CurvesMatchTheirFormulasAndHitBothEndsExactly) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},      {Ease::OutQuad, 0.25f, 0.4375f},     {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::Default, 0.5f, 0.75f},      {Ease::InOutCubic, 0.25f, 0.0625f},  {Ease::InOutCubic, 0.5f, 0.5f},
+        {Ease::Linear, 0.25f, 0.25f},       {Ease::OutQuad, 0.25f, 0.4375f},    {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::Default, 0.5f, 0.75f},       {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::InOutCubic, 0.5f, 0.5f},
         {Ease::InOutCubic, 0.75f, 0.9375f}, {Ease::OutBack, 0.5f, 1.0876975f},
     };
-    for (const auto& c : cases) EXPECT_NEAR(EvaluateEase(c.ease, c.t), c.expected, 1e-5f) << static_cast<int>(c.ease) << " t=" << c.t;
+    for (const auto& c : cases)
+        EXPECT_NEAR(EvaluateEase(c.ease, c.t), c.expected, 1e-5f) << static_cast<int>(c.ease) << " t=" << c.t;
     for (Ease e : {Ease::Default, Ease::Linear, Ease::OutQuad, Ease::InOutCubic, Ease::OutBack}) {
         EXPECT_EQ(EvaluateEase(e, 0.0f), 0.0f);
         EXPECT_EQ(EvaluateEase(e, 1.0f), 1.0f);

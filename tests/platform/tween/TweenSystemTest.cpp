@@ -113,7 +113,8 @@ TEST_F(TweenSystemTest, MoveOfAllAxesFollowsTheEase) {
 TEST_F(TweenSystemTest, IncrementalEndlessRotationTurns425DegreesPerSecond) {
     const Quat start = Quat::Euler(0, 30, 0);
     obj.SetLocalRotation(start);
-    TweenHandle spin = tweens.LocalRotateBy(obj, {0, 170, 0}, 0.4f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
+    TweenHandle spin =
+        tweens.LocalRotateBy(obj, {0, 170, 0}, 0.4f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
     const float dt = 1.0f / 60.0f;
     for (int frame = 1; frame <= 180; ++frame) {
         world.Frame(dt);
@@ -222,7 +223,9 @@ TEST_F(TweenSystemTest, ATweenWhoseTargetWasDestroyedEndsWithoutCallbacks) {
 
 TEST_F(TweenSystemTest, CompletionCallbacksMayStartNewTweens) {
     TweenHandle second;
-    tweens.LocalMoveX(obj, 1.0f, 0.1f).OnComplete([&] { second = tweens.LocalMoveX(obj, 0.0f, 0.1f).SetEase(Ease::Linear); });
+    tweens.LocalMoveX(obj, 1.0f, 0.1f).OnComplete([&] {
+        second = tweens.LocalMoveX(obj, 0.0f, 0.1f).SetEase(Ease::Linear);
+    });
     world.Frame(0.1f);
     EXPECT_EQ(obj.LocalPosition().x, 1.0f);
     EXPECT_TRUE(second.IsActive());

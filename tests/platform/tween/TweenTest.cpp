@@ -59,7 +59,9 @@ TEST_F(TweenTest, FiniteLoopsPlayThatManyTimesThenComplete) {
     for (const Case c : {Case{LoopType::Restart, 1.0f}, Case{LoopType::Incremental, 3.0f}}) {
         obj.SetLocalPosition({});
         int completions = 0;
-        TweenHandle h = tweens.LocalMoveX(obj, 1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(3, c.type).OnComplete([&] { ++completions; });
+        TweenHandle h = tweens.LocalMoveX(obj, 1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(3, c.type).OnComplete([&] {
+            ++completions;
+        });
         world.RunFrames(7, 0.1f);  // 0.7 s: into the second loop, 0.2 s in
         EXPECT_NEAR(obj.LocalPosition().x, c.type == LoopType::Restart ? 0.4f : 1.4f, 1e-4f);
         EXPECT_EQ(h.Get()->CompletedLoops(), 1);

@@ -28,10 +28,10 @@ TEST_P(CanvasScaleTest, ScalesTheReferenceLayoutToTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaleTest,
-                         ::testing::Values(ScaleCase{720, 1280, 0.5f, 1.0f},     // the reference itself
-                                           ScaleCase{1440, 2560, 0.5f, 2.0f},    // twice as dense
-                                           ScaleCase{1440, 1280, 0.0f, 2.0f},    // width matched
-                                           ScaleCase{1440, 1280, 1.0f, 1.0f},    // height matched
+                         ::testing::Values(ScaleCase{720, 1280, 0.5f, 1.0f},            // the reference itself
+                                           ScaleCase{1440, 2560, 0.5f, 2.0f},           // twice as dense
+                                           ScaleCase{1440, 1280, 0.0f, 2.0f},           // width matched
+                                           ScaleCase{1440, 1280, 1.0f, 1.0f},           // height matched
                                            ScaleCase{1440, 1280, 0.5f, 1.41421356f}));  // geometric mean
 
 TEST(CanvasTest, BadReferenceResolutionMeansOnePixelPerUnit) {

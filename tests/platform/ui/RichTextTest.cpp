@@ -32,7 +32,8 @@ TEST(RichTextTest, EightDigitColoursCarryAlphaAndTheBaseAlphaFadesEverything) {
 
 TEST(RichTextTest, StyleTagsAreDroppedAndUnknownMarkupStaysAsText) {
     EXPECT_EQ(ParseRichText("<b>+5</b> <size=40>coins</size>", kWhite), (std::vector<TextRun>{{"+5 coins", kWhite}}));
-    EXPECT_EQ(ParseRichText("1 < 2 <wave>ok</wave>", kWhite), (std::vector<TextRun>{{"1 < 2 <wave>ok</wave>", kWhite}}));
+    EXPECT_EQ(ParseRichText("1 < 2 <wave>ok</wave>", kWhite),
+              (std::vector<TextRun>{{"1 < 2 <wave>ok</wave>", kWhite}}));
     EXPECT_EQ(ParseRichText("<color=#12>x", kWhite), (std::vector<TextRun>{{"<color=#12>x", kWhite}}));
     EXPECT_EQ(ParseRichText("stray </color> end <", kWhite), (std::vector<TextRun>{{"stray  end <", kWhite}}));
 }

@@ -40,7 +40,8 @@ TEST(GlfwWindowTest, ADisplayThatCannotBeReachedIsUnavailable) {
     const platform::Status opened = window.Open({});
     ASSERT_FALSE(opened.Ok());
     EXPECT_EQ(opened.Code(), platform::ErrorCode::Unavailable);
-    EXPECT_EQ(opened.Errors().front().message.rfind("cannot initialise GLFW", 0), 0u) << opened.Errors().front().message;
+    EXPECT_EQ(opened.Errors().front().message.rfind("cannot initialise GLFW", 0), 0u)
+        << opened.Errors().front().message;
 }
 
 TEST(ScreenshotTest, AnEmptyFramebufferIsRefusedBeforeAnyGlCall) {

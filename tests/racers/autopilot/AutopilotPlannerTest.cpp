@@ -66,17 +66,25 @@ TEST(AutopilotPlannerTest, ChoosesALaneThatMeetsTheNextUsefulPickupAndMissesObst
     };
     const Case cases[] = {
         {"nothing ahead: stays", {}, [](float x, const RacerView&, const std::vector<TrackItem>&) { return x == 0; }},
-        {"a tire to the right", {Item(TrackItemKind::Tire, 6, 8)},
+        {"a tire to the right",
+         {Item(TrackItemKind::Tire, 6, 8)},
          [](float x, const RacerView& r, const std::vector<TrackItem>& i) { return Touches(x, r, i[0]); }},
-        {"an obstacle straight ahead", {Item(TrackItemKind::Obstacle, 0, 6)},
-         [](float x, const RacerView& r, const std::vector<TrackItem>& i) { return !Touches(x, r, i[0]) && std::fabs(x) < 4; }},
-        {"a tire behind a cone", {Item(TrackItemKind::Obstacle, 5, 6), Item(TrackItemKind::Tire, 5, 10)},
+        {"an obstacle straight ahead",
+         {Item(TrackItemKind::Obstacle, 0, 6)},
+         [](float x, const RacerView& r, const std::vector<TrackItem>& i) {
+             return !Touches(x, r, i[0]) && std::fabs(x) < 4;
+         }},
+        {"a tire behind a cone",
+         {Item(TrackItemKind::Obstacle, 5, 6), Item(TrackItemKind::Tire, 5, 10)},
          [](float x, const RacerView& r, const std::vector<TrackItem>& i) { return !Touches(x, r, i[0]); }},
-        {"a saw is no use on foot", {Item(TrackItemKind::Saw, -7, 8)},
+        {"a saw is no use on foot",
+         {Item(TrackItemKind::Saw, -7, 8)},
          [](float x, const RacerView&, const std::vector<TrackItem>&) { return x == 0; }},
-        {"beyond the horizon", {Item(TrackItemKind::Tire, 9, 80)},
+        {"beyond the horizon",
+         {Item(TrackItemKind::Tire, 9, 80)},
          [](float x, const RacerView&, const std::vector<TrackItem>&) { return x == 0; }},
-        {"a wide barrier", {Item(TrackItemKind::Obstacle, 1, 7, 1.5f)},
+        {"a wide barrier",
+         {Item(TrackItemKind::Obstacle, 1, 7, 1.5f)},
          [](float x, const RacerView& r, const std::vector<TrackItem>& i) { return !Touches(x, r, i[0]); }},
     };
     for (const Case& c : cases) {

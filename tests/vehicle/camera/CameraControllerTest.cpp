@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/animation/Animator.h"
+#include "platform/reflect/FieldAccess.h"
 #include "platform/render/CameraNoise.h"
 #include "platform/render/VirtualCamera.h"
 #include "tests/vehicle/VehicleTestWorld.h"
-#include "platform/reflect/FieldAccess.h"
 
 using GameAssets::Scripts::GameConfigs;
 using platform::SceneObject;
@@ -48,7 +48,8 @@ struct CameraScene {
 
 TEST(CameraControllerTest, ContentSetsTheAuthoredFieldsUnderTheirNamesInDeclaredOrder) {
     EXPECT_EQ(vehicle_test::OwnFieldNames(CameraController::StaticType()),
-              (std::vector<std::string>{"onPlayerTriggeredObstacle", "gameConfigs", "onGameWon", "animator", "virtualCamera", "perlin"}));
+              (std::vector<std::string>{"onPlayerTriggeredObstacle", "gameConfigs", "onGameWon", "animator",
+                                        "virtualCamera", "perlin"}));
 }
 
 TEST(CameraControllerTest, FindsTheVirtualCamerasNoiseStageWhenEnabled) {
