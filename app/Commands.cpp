@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/BalanceCommand.h"
+#include "app/LevelCommand.h"
 #include "app/PlayCommand.h"
 #include "app/SimCommand.h"
 #include "app/ValidateCommand.h"
@@ -10,6 +12,9 @@ namespace app {
 
 const std::vector<Command>& CommandTable() {
     static const std::vector<Command> table{
+        {"balance", "race every level at several skills and write the win rates as CSV and a PNG chart", RunBalance},
+        {"level", "copy a level's track spline between its scene and its level asset (save-points, load-points)",
+         RunLevel},
         {"play", "open the game window and play (headless races without a display)", RunPlay},
         {"sim", "run races headless with an autopilot or a scripted input log", RunSim},
         {"validate", "check every content file (scenes, templates, assets)", RunValidate},

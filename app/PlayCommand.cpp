@@ -30,8 +30,9 @@ int RunPlay(const std::vector<std::string>& args) {
     if (auto readable = CheckReadableDirectory(options.contentDir); !readable)
         return Report(kCommand, readable.Errors(), std::cerr);
     if (!EnsureValidContent(options.contentDir)) return kExitFailure;
-    if (auto listed = CheckLevelListed(options.contentDir, options.level); !listed)
-        return Report(kCommand, listed.Errors(), std::cerr);
+    if (options.level > 0)
+        if (auto listed = CheckLevelListed(options.contentDir, options.level); !listed)
+            return Report(kCommand, listed.Errors(), std::cerr);
 #ifdef RACER_HAS_WINDOW
     const bool canDraw = platform::GlfwWindow::DisplayNamed();
     const char* why = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";

@@ -20,7 +20,7 @@ struct PlayOptions {
     bool gles = false;
     bool stats = false;
     bool mute = false;
-    int level = 1;
+    int level = 0;  ///< 0: the saved position of the level progression
     uint64_t seed = 1;
     std::string contentDir;
     std::optional<std::string> settings;

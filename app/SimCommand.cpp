@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/ReadablePath.h"
+#include "app/SimCampaign.h"
 #include "app/SimOptions.h"
 #include "host/GameHost.h"
 #include "host/RaceSimulator.h"
@@ -55,6 +56,7 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
         return Report(kCommand, readable.Errors(), err);
     // The whole content set is checked up front, so a broken file is reported even if this level does not use it.
     if (!platform::content::CheckContentAtStartup(o.contentDir, err)) return kExitFailure;
+    if (o.campaign > 0) return RunSimCampaign(o, out, err);
     if (auto listed = CheckLevelListed(o.contentDir, o.level); !listed) return Report(kCommand, listed.Errors(), err);
     std::optional<platform::InputLog> inputLog;
     if (!o.inputPath.empty()) {

@@ -30,6 +30,11 @@ std::unique_ptr<CLI::App> SimCommandLine(SimOptions& o) {
                   "frames per simulated second (default 60); physics steps at a fixed 1/50 s");
     AddNumberFlag(*cli, "--max-time", o.maxRaceSeconds, 1.0f, 86400.0f, "seconds from 1 to 86400",
                   "simulated seconds after which a race counts as a timeout (default 300)");
+    AddNumberFlag(*cli, "--campaign", o.campaign, 1, 1000000, "a count from 1 to 1000000",
+                  "play N races through the saved level progression: the next level after a win, the same\n"
+                  "again after a loss; lines add chapter=, levelInChapter=, virtual= and scene=");
+    AddPathFlag(*cli, "--store", o.storePath, "FILE",
+                "with --campaign: the settings file holding the position (a rerun resumes from it)");
     AddPathFlag(*cli, "--content", o.contentDir, "DIR", "content folder (default: the shipped content)");
     cli->footer(std::string("Same seed and same input give byte-identical output and traces.\n") + kExitCodesFooter);
     return cli;
@@ -49,6 +54,11 @@ platform::Result<SimOptions> ParseSimOptions(const std::vector<std::string>& arg
     if (!o.inputPath.empty() && o.skillGiven)
         return platform::Fail(platform::ErrorCode::Usage, "--skill",
                               "steers the autopilot and cannot be used with --input");
+    if (o.campaign > 0 && (cli->count("--level") > 0 || !o.inputPath.empty()))
+        return platform::Fail(platform::ErrorCode::Usage, "--campaign",
+                              "picks the levels from the saved progression and cannot be used with --level or --input");
+    if (!o.storePath.empty() && o.campaign == 0)
+        return platform::Fail(platform::ErrorCode::Usage, "--store", "holds a campaign's position: give --campaign N");
     return o;
 }
 

@@ -20,6 +20,8 @@ struct SimOptions {
     bool stats = false;
     int fps = 60;                ///< frames per simulated second; the frame time is 1/fps
     float maxRaceSeconds = 300;  ///< a race still running after this long ends as a timeout
+    int campaign = 0;            ///< races played through the level progression, 0: off
+    std::string storePath;       ///< settings file of a campaign; empty: a throw-away file
     bool help = false;
 };
 

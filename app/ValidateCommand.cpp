@@ -1,5 +1,9 @@
 #include "app/ValidateCommand.h"
 
+#include "host/GameHost.h"
+#include "levels/LevelSystem.h"
+#include "platform/content/ContentLoader.h"
+
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -45,6 +49,26 @@ platform::Result<ValidateOptions> ParseValidateOptions(const std::vector<std::st
     return o;
 }
 
+platform::Status CheckLevelProgression(const std::string& contentDir) {
+    GameHost::Options options;
+    options.contentDir = contentDir;
+    GameHost host(options);
+    const ZentroGame::LevelSystem::LevelSystem* progression = host.Progression();
+    if (!progression) return {};  // content without a campaign plays Level1 alone
+    if (platform::Status check = progression->Check(); !check) return check;
+    platform::Diagnostics errors;
+    const std::string where = std::string("content/assets/") + GameHost::kProgressionAsset + ".asset.json";
+    for (int n = 1; n <= progression->TotalLevelCount(); ++n) {
+        const std::string scene = "Level" + std::to_string(n);
+        if (host.Loader().Project().BuildIndexOf(scene) != n)
+            errors.push_back({platform::ErrorCode::ContentInvalid, "content/project.json#/scenes/" + std::to_string(n),
+                              "expected \"" + scene + "\" at build position " + std::to_string(n) + " for level " +
+                                  std::to_string(n) + " of " + where});
+    }
+    if (errors.empty()) return {};
+    return platform::Fail(std::move(errors));
+}
+
 int RunValidateCommand(const std::vector<std::string>& args, const std::string& defaultContentDir, std::ostream& out,
                        std::ostream& err) {
     const platform::Result<ValidateOptions> parsed = ParseValidateOptions(args, defaultContentDir);
@@ -64,6 +88,11 @@ int RunValidateCommand(const std::vector<std::string>& args, const std::string& 
     if (!report.Ok()) {
         for (const auto& error : report.errors) out << error.ToString() << '\n';
         err << kCommand << ": " << report.errors.size() << " problem(s)\n";
+        return kExitFailure;
+    }
+    if (const platform::Status campaign = CheckLevelProgression(dir); !campaign) {
+        for (const auto& error : campaign.Errors()) out << error.ToString() << '\n';
+        err << kCommand << ": " << campaign.Errors().size() << " problem(s)\n";
         return kExitFailure;
     }
     out << report.Summary() << '\n';

@@ -23,6 +23,10 @@ struct ValidateOptions {
 [[nodiscard]] int RunValidateCommand(const std::vector<std::string>& args, const std::string& defaultContentDir,
                                      std::ostream& out, std::ostream& err);
 
+/// The level progression of a content folder that has one: at least one chapter, no empty chapter, only
+/// `GameLevel`s, and level scene n at build position n for every level. Content without a progression passes.
+[[nodiscard]] platform::Status CheckLevelProgression(const std::string& contentDir);
+
 /// `racer validate` with the shipped content as default, on standard output and standard error.
 [[nodiscard]] int RunValidate(const std::vector<std::string>& args);
 

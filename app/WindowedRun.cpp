@@ -12,6 +12,7 @@
 #include "app/ContentCheck.h"
 #include "app/FrameStats.h"
 #include "host/GameHost.h"
+#include "levels/LevelSystem.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/VirtualCameraBrain.h"
@@ -70,7 +71,8 @@ int FallBackToSim(const PlayOptions& o, const std::string& reason) {
     for (const Command& c : CommandTable())
         if (c.name == "sim") {
             std::fprintf(stderr, "racer play: %s; running headless races instead ('racer sim')\n", reason.c_str());
-            std::vector<std::string> args{"--level", std::to_string(o.level), "--seed", std::to_string(o.seed)};
+            std::vector<std::string> args{"--level", std::to_string(std::max(1, o.level)), "--seed",
+                                          std::to_string(o.seed)};
             if (o.contentDir != DefaultContentDir()) args.insert(args.end(), {"--content", o.contentDir});
             return c.run(args);
         }
@@ -100,7 +102,8 @@ int RunWindowed(const PlayOptions& o) {
     platform::Screen& screen = *host.GetScreen();
     const platform::rx::ScopedSubscription screenLink = window.ConnectScreen(screen);
 
-    if (const platform::Status load = host.LoadLevel(o.level); !load) {
+    // Without --level the game resumes at the saved position, as a player reopening it would.
+    if (const platform::Status load = o.level > 0 ? host.LoadLevel(o.level) : host.LoadCurrentLevel(); !load) {
         return Report(kCommand, load.Errors(), std::cerr);
     }
 
@@ -131,9 +134,11 @@ int RunWindowed(const PlayOptions& o) {
     auto last = Clock::now();
     int64_t frame = 0;
     bool cameraChecked = false;
-    const auto noCamera = [&o] {
+    auto* progression = host.Progression();
+    const int shownLevel = o.level > 0 ? o.level : (progression ? progression->CurrentLevelIndex() + 1 : 1);
+    const auto noCamera = [shownLevel] {
         std::fprintf(stderr, "racer play: level %d has no Camera in its scenes, so there is nothing to draw\n",
-                     o.level);
+                     shownLevel);
         return kExitFailure;
     };
     platform::Status screenshotWritten;

@@ -22,6 +22,7 @@ racer_package(openal TARGET OpenAL::OpenAL HEADERS "AL/")
 racer_package(curl TARGET CURL::libcurl HEADERS "curl/")
 racer_package(threads TARGET Threads::Threads)
 racer_package(cli11 TARGET CLI11::CLI11 HEADERS "CLI/")
+racer_package(plplot HEADERS "plplot/")
 
 # Engine layer: platform/. Core, reflection and logging use each other and stay one module.
 # Subscriptions are what every listener API returns, so the reactive streams live with core too.
@@ -50,12 +51,12 @@ racer_module(framework FOLDERS framework USES platform_content platform_physics 
 racer_module(race      FOLDERS race      USES framework platform_input)
 racer_module(vehicle   FOLDERS vehicle   USES race platform_animation platform_render platform_tween)
 racer_module(racers    FOLDERS racers    USES vehicle race platform_spline platform_tween platform_input)
-racer_module(economy   FOLDERS economy   USES racers platform_ui)
-racer_module(levels    FOLDERS levels    USES racers)
+racer_module(economy   FOLDERS economy   USES racers levels platform_ui)
+racer_module(levels    FOLDERS levels    USES racers platform_settings)
 
 # The composition root and the headless race runner: may use every engine and game module.
 racer_module(host FOLDERS host USES levels economy racers platform_settings platform_audio platform_content
              platform_net platform_analytics platform_window platform_audio_openal)
 # The commands, as a library so that tests run them in-process; main.cpp alone makes the executable.
 # PlayCommand still reads GLFW's key codes when the window is built.
-racer_module(app FOLDERS app EXCLUDE app/main.cpp USES host PRIVATE_PACKAGES cli11 HEADERS_OF glfw)
+racer_module(app FOLDERS app EXCLUDE app/main.cpp USES host PRIVATE_PACKAGES cli11 HEADERS_OF glfw plplot)

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "levels/LevelSystem.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "racers/AIPlayer.h"
@@ -13,6 +14,7 @@ RACER_DEFINE_TYPE(GameAssets::Scripts::UI::InGamePanel, "InGamePanel") {
     type.Field("levelText", &InGamePanel::levelText);
     type.Field("rankText", &InGamePanel::rankText);
     type.Field("progressbar", &InGamePanel::progressbar);
+    type.Field("gameLevelSystem", &InGamePanel::gameLevelSystem);
 }
 
 namespace GameAssets::Scripts::UI {
@@ -48,7 +50,7 @@ std::string InGamePanel::RankOf(float playerZ, float aiZ) { return aiZ > playerZ
 std::string InGamePanel::LevelLabel(int levelNumber) { return "Level " + std::to_string(levelNumber); }
 
 int InGamePanel::CurrentLevelNumber() const {
-    // Until the level progression asset exists, the number is the build index of the loaded "Level{n}" scene.
+    if (const auto* progression = gameLevelSystem.Get()) return progression->VirtualLevelIndexForUI() + 1;
     for (const platform::Scene* scene : GetWorld().Scenes())
         if (scene->Name().starts_with(kLevelScenePrefix) && scene->BuildIndex() > 0) return scene->BuildIndex();
     return 1;

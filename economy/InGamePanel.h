@@ -6,6 +6,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+namespace ZentroGame::LevelSystem {
+class GameLevelSystem;
+}
 class AIPlayer;
 class Finish;
 class Player;
@@ -29,7 +32,8 @@ public:
     [[nodiscard]] static float ProgressOf(float playerZ, float finishZ);
     /// "Level {n}" for the display number `n` (1 for the first level).
     [[nodiscard]] static std::string LevelLabel(int levelNumber);
-    /// The display number of the loaded level scene "Level{n}" (its build index), or 1 when none is loaded.
+    /// The progression's display counter + 1; without a progression, the build index of the loaded "Level{n}"
+    /// scene, or 1 when none is loaded.
     [[nodiscard]] int CurrentLevelNumber() const;
 
     [[nodiscard]] Finish* FoundFinish() const { return finish.Get(); }
@@ -42,6 +46,7 @@ private:
     platform::Ref<platform::Text> levelText;
     platform::Ref<platform::Text> rankText;
     platform::Ref<platform::Image> progressbar;
+    platform::Ref<ZentroGame::LevelSystem::GameLevelSystem> gameLevelSystem;
     platform::Ref<Finish> finish;      // found at enable time, never authored
     platform::Ref<Player> player;      // found at enable time, never authored
     platform::Ref<AIPlayer> aiPlayer;  // found at enable time, never authored

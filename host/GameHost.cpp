@@ -1,5 +1,7 @@
 #include "host/GameHost.h"
 
+#include "levels/LevelLoader.h"
+#include "levels/LevelSystem.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/content/ContentLoader.h"
@@ -108,7 +110,31 @@ platform::Diagnostics AsDiagnostics(const platform::content::ContentErrors& erro
 
 }  // namespace
 
+ZentroGame::LevelSystem::LevelSystem* GameHost::Progression() {
+    if (!loader_->Source().Read(std::string("assets/") + kProgressionAsset + ".asset.json")) return nullptr;
+    platform::content::ContentErrors errors;
+    return loader_->LoadAsset<ZentroGame::LevelSystem::LevelSystem>(kProgressionAsset, errors);
+}
+
 platform::Status GameHost::LoadLevel(int level) {
+    const bool listed = loader_->Project().BuildIndexOf("Level" + std::to_string(level)) >= 0;
+    if (auto* progression = Progression(); progression && listed && level >= 1 &&
+                                           level <= progression->TotalLevelCount() &&
+                                           progression->CurrentLevelIndex() + 1 != level) {
+        const auto [chapter, inChapter] = progression->PositionOfGlobalIndex(level - 1);
+        progression->SetLevel(chapter, inChapter);
+    }
+    return LoadScenes(level);
+}
+
+platform::Status GameHost::LoadCurrentLevel() {
+    auto* progression = Progression();
+    const int index = progression ? progression->CurrentLevelIndex() : 0;
+    return LoadScenes(GameAssets::Scripts::Level::LevelLoader::SceneNumberFor(
+        index, static_cast<int>(loader_->Project().Scenes().size())));
+}
+
+platform::Status GameHost::LoadScenes(int level) {
     using platform::ErrorCode;
     if (!loader_->ProjectErrors().empty()) return platform::Fail(AsDiagnostics(loader_->ProjectErrors()));
     const std::string levelScene = "Level" + std::to_string(level);

@@ -12,6 +12,9 @@
 #include "platform/input/TouchService.h"
 #include "platform/screen/Screen.h"
 
+namespace ZentroGame::LevelSystem {
+class LevelSystem;
+}
 namespace platform {
 class AnimationSystem;
 class AudioOutput;
@@ -90,13 +93,24 @@ public:
     /// Loads the main scene "Game" and then the scene "Level<level>" next to it, at their build indices; nothing of a
     /// scene with errors is added. Fails with NotFound for a level the build does not list, ContentInvalid (one
     /// diagnostic per problem, naming file and JSON pointer) for content with errors.
+    /// Before loading, the level progression (when the content has one) is moved to that level with `SetLevel`
+    /// unless it stands there already, so a resumed position keeps its display counter.
     [[nodiscard]] platform::Status LoadLevel(int level);
+    /// Loads "Game" and the level scene of the progression's position: "Level{global index + 1}", or "Level1" when
+    /// the build lists fewer scenes. Without a progression in the content, "Level1".
+    [[nodiscard]] platform::Status LoadCurrentLevel();
+    /// The run's level progression (content "levels/GameLevelSystem"), loaded on first use; null without one.
+    [[nodiscard]] ZentroGame::LevelSystem::LevelSystem* Progression();
 
     /// Wall-clock seconds spent inside the physics step so far (0 unless timed).
     [[nodiscard]] double PhysicsSeconds() const;
 
+    /// Content path of the level progression asset.
+    static constexpr const char* kProgressionAsset = "levels/GameLevelSystem";
+
 private:
     class StepProbe;
+    [[nodiscard]] platform::Status LoadScenes(int level);
 
     // Construction order is the order systems run in; destruction runs it backwards.
     platform::World world_;

@@ -8,6 +8,8 @@ PLAY_PACKAGES=(
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libcurl4-openssl-dev libstb-dev
   libglfw3-dev libgl-dev libegl-dev libgl1-mesa-dri libopenal-dev fonts-dejavu-core
 )
+# The balance report's chart (racer balance).
+PLAY_PACKAGES+=(libplplot-dev plplot-driver-cairo)
 # Tests, benchmarks, the sanitizer and fuzzing runs, the format check and a display for window tests.
 TEST_PACKAGES=(
   git libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev

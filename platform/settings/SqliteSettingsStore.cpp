@@ -690,6 +690,26 @@ void SqliteSettingsStore::SetInt(std::string_view key, int32_t value) {
                                  "); it keeps its previous value.");
 }
 
+void SqliteSettingsStore::SetInts(const std::vector<std::pair<std::string, int32_t>>& values) {
+    if (values.empty()) return;
+    int code = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* statement = upsert_.get();
+    for (size_t i = 0; code == SQLITE_OK && i < values.size(); ++i) {
+        const StatementUse use(statement);
+        code = BindKey(statement, values[i].first);
+        if (code == SQLITE_OK) code = sqlite3_bind_int64(statement, 2, values[i].second);
+        if (code == SQLITE_OK) code = sqlite3_step(statement);
+        if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
+    if (code == SQLITE_OK) code = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        const std::string reason = ReasonOf(db_.get(), code);
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        Logger::Instance().Error("Could not save " + std::to_string(values.size()) + " settings together to " +
+                                 QuotedPath(path_) + " (" + reason + "); they keep their previous values.");
+    }
+}
+
 void SqliteSettingsStore::DeleteKey(std::string_view key) {
     sqlite3_stmt* statement = remove_.get();
     const StatementUse use(statement);

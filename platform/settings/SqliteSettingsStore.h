@@ -49,6 +49,8 @@ public:
     [[nodiscard]] int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const override;
     /// Committed to disk before it returns; a failed write is logged as an error and the store keeps working.
     void SetInt(std::string_view key, int32_t value) override;
+    /// One transaction for all the values; on a failure none is kept and the error is logged.
+    void SetInts(const std::vector<std::pair<std::string, int32_t>>& values) override;
     void DeleteKey(std::string_view key) override;
     /// True only when the key holds a value that GetInt returns, so a hand-edited bad value reads as absent.
     [[nodiscard]] bool HasKey(std::string_view key) const override;

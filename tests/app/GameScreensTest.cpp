@@ -78,7 +78,7 @@ TEST_F(GameScreensTest, WinScreenFollowsTheWinAfterTheCelebration) {
     EXPECT_FALSE(Shows("You win!")) << "the crew dances and the camera circles first";
     Frames(40);
     EXPECT_TRUE(Shows("You win!"));
-    EXPECT_TRUE(Shows("Next race"));
+    EXPECT_TRUE(Shows("Next level"));
     EXPECT_FALSE(Shows("You lose"));
 }
 
@@ -118,10 +118,13 @@ protected:
     }
 };
 
-TEST_F(GameRestartTest, EitherResultButtonStartsAFreshRaceOfTheSameLevel) {
+TEST_F(GameRestartTest, TheWinButtonMovesOnAndTheLossButtonRetriesTheLevel) {
     struct Case {
         bool win;
         const char* button;
+        const char* fromScene;
+        const char* toScene;
+        const char* hudLevel;
     };
     // The result buttons sit at the middle of the screen, 36% up from the bottom.
     const platform::Vec2 buttonAt{360, 0.36f * 1280};
@@ -129,12 +132,14 @@ TEST_F(GameRestartTest, EitherResultButtonStartsAFreshRaceOfTheSameLevel) {
     auto* started = Asset<ZentroFramework::Events::GameEventBase<>>("events/onGameStarted");
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(started, nullptr);
-    for (const Case& c : {Case{true, "Next race"}, Case{false, "Race again"}}) {
+    // The win moves the progression on to Level2; the loss there races Level2 again.
+    for (const Case& c : {Case{true, "Next level", "Level1", "Level2", "Level 2"},
+                          Case{false, "Race again", "Level2", "Level2", "Level 2"}}) {
         SCOPED_TRACE(c.button);
         Tap({360, 640});
         ASSERT_TRUE(manager->IsGameStarted());
         Frames(120);
-        Player* oldPlayer = FirstIn<Player>("Level1");
+        Player* oldPlayer = FirstIn<Player>(c.fromScene);
         ASSERT_NE(oldPlayer, nullptr);
         EXPECT_GT(oldPlayer->Owner().Position().z, 1.0f) << "the racer has driven off the start";
         if (c.win) manager->WinGame();
@@ -146,14 +151,14 @@ TEST_F(GameRestartTest, EitherResultButtonStartsAFreshRaceOfTheSameLevel) {
         Frames(3);
         EXPECT_TRUE(Shows("Tap to start"));
         EXPECT_FALSE(Shows(c.button));
-        EXPECT_FALSE(Shows("Level 1")) << "the HUD waits for the race";
+        EXPECT_FALSE(Shows(c.hudLevel)) << "the HUD waits for the race";
         ASSERT_NE(game.GetWorld().FindScene("Game"), nullptr);
-        ASSERT_NE(game.GetWorld().FindScene("Level1"), nullptr);
+        ASSERT_NE(game.GetWorld().FindScene(c.toScene), nullptr);
         EXPECT_EQ(game.GetWorld().Scenes().size(), 2u) << "the old scenes are gone";
-        Player* player = FirstIn<Player>("Level1");
+        Player* player = FirstIn<Player>(c.toScene);
         ASSERT_NE(player, nullptr);
         EXPECT_NEAR(player->Owner().Position().z, 0.0f, 0.5f) << "back on the start line";
-        const Finish* finish = FirstIn<Finish>("Level1");
+        const Finish* finish = FirstIn<Finish>(c.toScene);
         ASSERT_NE(finish, nullptr);
         EXPECT_FALSE(finish->IsTriggered());
         EXPECT_EQ(Asset<ZentroGame::GameManager>("race/GameManager"), manager) << "data assets survive the reload";
@@ -161,7 +166,7 @@ TEST_F(GameRestartTest, EitherResultButtonStartsAFreshRaceOfTheSameLevel) {
     }
     Tap({360, 640});
     EXPECT_TRUE(manager->IsGameStarted()) << "the fresh race starts on a tap";
-    EXPECT_TRUE(Shows("Level 1"));
+    EXPECT_TRUE(Shows("Level 2"));
 }
 
 TEST_F(GameScreensTest, RestartWithoutASceneManagerChangesNothing) {

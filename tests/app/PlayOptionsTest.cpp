@@ -7,14 +7,14 @@
 
 using app::ParsePlayOptions;
 
-TEST(PlayOptionsTest, DefaultsOpenAPortraitWindowOnLevelOneUntilItCloses) {
+TEST(PlayOptionsTest, DefaultsOpenAPortraitWindowOnTheSavedLevelUntilItCloses) {
     const auto p = ParsePlayOptions({}, "content");
     ASSERT_TRUE(p.Ok()) << platform::FormatDiagnostics(p.Errors());
     EXPECT_EQ(p->frames, -1);
     EXPECT_EQ(p->width, 720);
     EXPECT_EQ(p->height, 1280);
     EXPECT_TRUE(p->vsync);
-    EXPECT_EQ(p->level, 1);
+    EXPECT_EQ(p->level, 0) << "0: resume at the saved position";
     EXPECT_EQ(p->seed, 1u);
     EXPECT_EQ(p->contentDir, "content");
     EXPECT_FALSE(p->settings.has_value());

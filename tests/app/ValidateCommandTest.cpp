@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ValidateCommand.h"
+#include "tests/levels/ProgressionContent.h"
 #include "tests/platform/content/BrokenContentCases.h"
 #include "tests/platform/content/ContentFixture.h"
 
@@ -126,3 +127,54 @@ TEST_P(ValidateBrokenTest, ExitsOneWithOneLineNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ValidateBrokenTest, ::testing::ValuesIn(BrokenCases()),
                          [](const auto& testInfo) { return testInfo.param.name; });
+
+namespace {
+
+struct ProgressionCase {
+    std::string name;
+    std::vector<int> chapters;
+    std::string projectScenes;  ///< the build's scene list
+    std::string expected;       ///< part of the one reported problem
+};
+
+class ValidateProgressionTest : public testing::TestWithParam<ProgressionCase> {};
+
+TEST_P(ValidateProgressionTest, RefusesAProgressionTheGameCannotPlay) {
+    const ProgressionCase& c = GetParam();
+    levels_test::ProgressionContent content("validate-" + c.name, c.chapters, 0, 0);
+    content.Write("project.json", R"({"format": 1, "scenes": [)" + c.projectScenes + "]}");
+    for (int n = 1; n <= 3; ++n)
+        content.Write("scenes/Level" + std::to_string(n) + ".scene.json",
+                      R"({"format": 1, "name": "Level)" + std::to_string(n) + R"(", "objects": []})");
+    if (c.name == "NotAGameLevel")
+        content.Write("assets/levels/list/L2.asset.json", R"({"format": 1, "type": "Level", "name": "L2"})");
+    std::ostringstream out, err;
+    const int code = app::RunValidateCommand({content.Path()}, "unused", out, err);
+    if (c.expected.empty()) {
+        EXPECT_EQ(code, 0) << out.str() << err.str();
+        return;
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.str().find(c.expected), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find("1 problem(s)"), std::string::npos) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValidateProgressionTest,
+    testing::Values(ProgressionCase{"Playable", {2, 1}, R"("Game", "Level1", "Level2", "Level3")", ""},
+                    ProgressionCase{"NoChapters", {}, R"("Game", "Level1")", "expected at least one chapter"},
+                    ProgressionCase{"EmptyChapter",
+                                    {2, 0},
+                                    R"("Game", "Level1", "Level2")",
+                                    "GameLevelSystem.asset.json#/fields/levels/1/levels: expected at least one level"},
+                    ProgressionCase{"NotAGameLevel",
+                                    {3},
+                                    R"("Game", "Level1", "Level2", "Level3")",
+                                    "levels/0/levels/1: expected a GameLevel asset"},
+                    ProgressionCase{"SceneMissingFromTheBuild",
+                                    {3},
+                                    R"("Game", "Level1", "Level2")",
+                                    "expected \"Level3\" at build position 3"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
