@@ -91,7 +91,7 @@ int RunWindowed(const PlayOptions& o) {
     windowOptions.vsync = o.vsync;
     windowOptions.gles = o.gles;
     if (platform::Status opened = window.Open(windowOptions); !opened) {
-        if (opened.Code() == platform::ErrorCode::Unavailable && o.screenshot.empty())
+        if (opened.Code() == platform::ErrorCode::Unavailable && o.screenshot.empty() && o.recordPath.empty())
             return FallBackToSim(o, opened.Errors().front().ToString());
         return Report(kCommand, opened.Errors(), std::cerr);
     }
