@@ -48,6 +48,14 @@ int RunPlay(const std::vector<std::string>& args) {
                 .diagnostics,
             std::cerr);
     }
+    if (!canDraw && !options.recordPath.empty()) {
+        // Headless races are not a person's play: a recording asked for is an error, not a silent autopilot run.
+        return Report(kCommand,
+                      platform::Fail(platform::ErrorCode::Unavailable, "",
+                                     std::string(why) + ", so no race can be played and recorded")
+                          .diagnostics,
+                      std::cerr);
+    }
     if (!canDraw) return FallBackToSim(options, why);
     return RunWindowed(options);
 }

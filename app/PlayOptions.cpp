@@ -50,6 +50,8 @@ std::unique_ptr<CLI::App> PlayCommandLine(PlayFlags& f) {
                   "render N frames (1/60 s of game time each), then exit");
     AddPathFlag(*cli, "--screenshot", o.screenshot, "FILE", "write the last frame as a PNG (needs --frames)");
     cli->add_flag("--autopilot", o.autopilot, "let the autopilot tap and steer");
+    AddPathFlag(*cli, "--record", o.recordPath, "FILE",
+                "write the input log of the race (touches, frame times, seed, level) for 'racer sim --input FILE'");
     AddNumberFlag(*cli, "--level", o.level, 1, 9999, "a level number from 1",
                   "jump to this level (global number from 1) with SetLevel;\ndefault: resume at the saved position");
     AddNumberFlag(*cli, "--width", o.width, 16, 16384, "a whole number of pixels from 16 to 16384",

@@ -13,6 +13,7 @@ namespace app {
 struct PlayOptions {
     int frames = -1;  ///< -1: until the window closes
     std::string screenshot;
+    std::string recordPath;  ///< input log of the played race, for `racer sim --input`
     bool autopilot = false;
     int width = platform::Screen::kDefaultWidth;
     int height = platform::Screen::kDefaultHeight;

@@ -47,7 +47,7 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
                   std::ostream& err) {
     const platform::Result<SimOptions> parsed = ParseSimOptions(args, defaultContentDir);
     if (!parsed) return Report(kCommand, parsed.Errors(), err);
-    const SimOptions& o = *parsed;
+    SimOptions o = *parsed;
     if (o.help) {
         out << SimUsage();
         return kExitOk;
@@ -57,14 +57,17 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
     // The whole content set is checked up front, so a broken file is reported even if this level does not use it.
     if (!platform::content::CheckContentAtStartup(o.contentDir, err)) return kExitFailure;
     if (o.campaign > 0) return RunSimCampaign(o, out, err);
-    if (auto listed = CheckLevelListed(o.contentDir, o.level); !listed) return Report(kCommand, listed.Errors(), err);
     std::optional<platform::InputLog> inputLog;
     if (!o.inputPath.empty()) {
         if (auto readable = CheckReadableFile(o.inputPath); !readable) return Report(kCommand, readable.Errors(), err);
         platform::Result<platform::InputLog> loaded = platform::LoadInputLog(o.inputPath);
         if (!loaded) return Report(kCommand, loaded.Errors(), err);
         inputLog = std::move(loaded).Value();
+        // A recorded run replays on its own seed and level unless the flags say otherwise.
+        if (inputLog->seed && !o.seedGiven) o.seed = *inputLog->seed;
+        if (inputLog->level && !o.levelGiven) o.level = *inputLog->level;
     }
+    if (auto listed = CheckLevelListed(o.contentDir, o.level); !listed) return Report(kCommand, listed.Errors(), err);
     std::ofstream traceFile;
     std::unique_ptr<TraceWriter> trace;
     if (!o.tracePath.empty()) {

@@ -22,7 +22,8 @@ std::unique_ptr<CLI::App> SimCommandLine(SimOptions& o) {
                   "autopilot skill in [0, 1] (default 1): 1 plays well, lower notices late, misjudges,\n"
                   "drags noisily; not with --input");
     AddPathFlag(*cli, "--input", o.inputPath, "FILE",
-                "play a scripted input log (see docs/input-log.md) instead of the autopilot");
+                "play a scripted or recorded input log (see docs/input-log.md) instead of the autopilot;\n"
+                "its recorded seed, level and frame times apply unless --seed or --level is given");
     AddPathFlag(*cli, "--trace", o.tracePath, "FILE",
                 "write one JSON line per frame: positions, speeds, pickup state, drag, events");
     cli->add_flag("--stats", o.stats, "also print wall-clock figures: simulated seconds per second, physics share");
@@ -51,6 +52,8 @@ platform::Result<SimOptions> ParseSimOptions(const std::vector<std::string>& arg
     if (!parsed) return parsed.Forward();
     o.help = *parsed == ParseOutcome::Help;
     o.skillGiven = cli->count("--skill") > 0;
+    o.levelGiven = cli->count("--level") > 0;
+    o.seedGiven = cli->count("--seed") > 0;
     if (!o.inputPath.empty() && o.skillGiven)
         return platform::Fail(platform::ErrorCode::Usage, "--skill",
                               "steers the autopilot and cannot be used with --input");

@@ -14,6 +14,8 @@ struct SimOptions {
     uint64_t seed = 1;
     float skill = 1.0f;
     bool skillGiven = false;
+    bool levelGiven = false;  ///< else an input log's recorded level is raced
+    bool seedGiven = false;   ///< else an input log's recorded seed is used
     std::string inputPath;  ///< scripted input log instead of the autopilot
     std::string tracePath;  ///< per-frame JSON lines
     std::string contentDir;

@@ -13,6 +13,8 @@
 #include "app/FrameStats.h"
 #include "host/GameHost.h"
 #include "levels/LevelSystem.h"
+#include "host/RaceTracker.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/VirtualCameraBrain.h"
@@ -92,7 +94,7 @@ int RunWindowed(const PlayOptions& o) {
     windowOptions.vsync = o.vsync;
     windowOptions.gles = o.gles;
     if (platform::Status opened = window.Open(windowOptions); !opened) {
-        if (opened.Code() == platform::ErrorCode::Unavailable && o.screenshot.empty())
+        if (opened.Code() == platform::ErrorCode::Unavailable && o.screenshot.empty() && o.recordPath.empty())
             return FallBackToSim(o, opened.Errors().front().ToString());
         return Report(kCommand, opened.Errors(), std::cerr);
     }
@@ -128,6 +130,14 @@ int RunWindowed(const PlayOptions& o) {
         autopilot = Autopilot::Install(world, pilot);
     }
 
+    // The race is followed as 'racer sim' follows it, and the touches are recorded, so that a replay can match it.
+    std::string trackError;
+    RaceTracker::Settings trackSettings;
+    trackSettings.level = o.level;
+    const std::unique_ptr<RaceTracker> tracker = RaceTracker::Start(host, trackSettings, trackError);
+    std::unique_ptr<platform::InputRecorder> recorder;
+    if (!o.recordPath.empty()) recorder = std::make_unique<platform::InputRecorder>(host.Touch());
+
     using Clock = std::chrono::steady_clock;
     std::vector<FrameRecord> records;
     if (o.frames > 0) records.reserve(static_cast<size_t>(o.frames));
@@ -153,6 +163,7 @@ int RunWindowed(const PlayOptions& o) {
         if (o.frames < 0) dt = std::min(0.1f, std::chrono::duration<float>(begin - last).count());
         last = begin;
         world.Frame(dt);
+        if (tracker) tracker->AfterFrame();
         const auto updated = Clock::now();
         if (!cameraChecked && frame == kCameraCheckFrame) {
             cameraChecked = true;
@@ -186,6 +197,15 @@ int RunWindowed(const PlayOptions& o) {
     if (!cameraChecked && frame > 0 && !platform::FindRenderingCamera(world)) return noCamera();
     inputLink.Dispose();
     if (o.frames > 0) std::printf("frames: %lld\n", static_cast<long long>(frame));
+    if (tracker) std::printf("%s\n", FormatRaceLine(tracker->Result()).c_str());
+    if (recorder) {
+        platform::InputLog recorded = recorder->Log();
+        recorded.seed = o.seed;
+        recorded.level = o.level;
+        if (platform::Status saved = platform::SaveInputLog(o.recordPath, recorded); !saved)
+            return Report(kCommand, saved.Errors(), std::cerr);
+        std::printf("recorded: %s (%lld frames)\n", o.recordPath.c_str(), static_cast<long long>(recorder->Frames()));
+    }
     if (o.stats) PrintStats(records, window.RendererName());
     if (!screenshotWritten) return Report(kCommand, screenshotWritten.Errors(), std::cerr);
     if (!o.screenshot.empty() && o.frames > 0 && frame < o.frames) {

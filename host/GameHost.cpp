@@ -7,7 +7,6 @@
 #include "platform/content/ContentLoader.h"
 #include "platform/content/DirectorySource.h"
 #include "platform/content/SceneManager.h"
-#include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/VirtualCameraBrain.h"
 #include "platform/settings/MemorySettingsStore.h"
@@ -86,12 +85,7 @@ GameHost::GameHost(const Options& options)
                   : nullptr),
       ui_(Windowed(options) ? std::make_unique<platform::UiEventSystem>(world_, touch_) : nullptr),
       audio_(Windowed(options) && options.audioOutput ? options.audioOutput(world_) : nullptr),
-      brain_(Windowed(options) ? std::make_unique<platform::VirtualCameraBrain>(world_) : nullptr) {
-    // Queries look layers up by name ("Interactable"): the engine's names are the project's.
-    for (int layer = 0; layer < platform::kLayerCount; ++layer)
-        if (std::string name = loader_->Project().LayerName(layer); !name.empty())
-            platform::LayerNames::Set(layer, name);
-}
+      brain_(Windowed(options) ? std::make_unique<platform::VirtualCameraBrain>(world_) : nullptr) {}
 
 GameHost::~GameHost() {
     // Components still reach the services while their scenes go down; the members then go in reverse order.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/RaceResult.h"
+#include "host/RaceTracker.h"
 
 namespace platform {
 struct InputLog;
@@ -22,14 +23,14 @@ public:
         float maxRaceSeconds = 300;
         float skill = 1;
         uint64_t autopilotSeed = 1;
-        /// Played instead of the autopilot when set; it must outlive the call.
+        /// Played instead of the autopilot when set, with its recorded frame times and end; it must outlive the call.
         const platform::InputLog* inputLog = nullptr;
         /// Per-frame records when set.
         TraceWriter* trace = nullptr;
     };
 
     /// Seconds run after the race end, so that the win's 0.5 s delayed stop is part of the run.
-    static constexpr double kSettleSeconds = 0.6;
+    static constexpr double kSettleSeconds = RaceTracker::kSettleSeconds;
 
     /// The race's figures; false with `error` set when the loaded scenes hold no player racer or race state.
     [[nodiscard]] static bool Run(GameHost& game, const Settings& settings, RaceResult& result, std::string& error);

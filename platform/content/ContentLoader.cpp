@@ -8,6 +8,7 @@
 #include "platform/content/detail/FieldReader.h"
 #include "platform/content/detail/ObjectTreeReader.h"
 #include "platform/core/Component.h"
+#include "platform/physics/Layers.h"
 
 namespace platform::content {
 
@@ -45,6 +46,9 @@ ContentLoader::ContentLoader(World& world, std::shared_ptr<const ContentSource> 
     : world_(world), source_(std::move(source)) {
     try {
         project_ = ProjectSettings::Load(*source_, projectErrors_);
+        // Queries look layers up by name ("Interactable"): the engine's names are the project's.
+        for (int layer = 0; layer < kLayerCount; ++layer)
+            if (std::string name = project_.LayerName(layer); !name.empty()) LayerNames::Set(layer, name);
     } catch (const std::exception& e) {
         InternalError(projectErrors_, source_->DisplayName(std::string(kProjectFile)), e.what());
     }

@@ -20,7 +20,7 @@ namespace platform::content {
 /// Loads authored content into one world: data assets (once per run, by path, shared, enabled after their fields
 /// are set), templates (detached prototypes it owns) and scenes. Every load is all or nothing: with any error it
 /// reports them all and adds nothing to the world. Never throws. Registers itself as the world's ContentLoader
-/// service; the world must outlive it.
+/// service; the world must outlive it. The project's layer names become the engine's (LayerNames, process-wide).
 class ContentLoader {
 public:
     ContentLoader(World& world, std::shared_ptr<const ContentSource> source);

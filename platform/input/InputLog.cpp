@@ -1,6 +1,8 @@
 #include "platform/input/InputLog.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,18 @@ bool ParseInteger(std::string_view word, int64_t& out) {
     const char* end = word.data() + word.size();
     auto [ptr, ec] = std::from_chars(word.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+bool ParseUnsigned(std::string_view word, uint64_t& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseFrameSeconds(std::string_view word, float& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= kMaxInputFrameSeconds;
 }
 
 bool ParseCoordinate(std::string_view word, float& out) {
@@ -67,6 +81,7 @@ Result<InputLog> ParseInputLog(std::string_view text, std::string_view source) {
     std::unordered_set<int> down;
     int64_t lastFrame = 0;
     int lineNumber = 0;
+    bool seenSeed = false, seenLevel = false;
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t newline = text.find('\n', pos);
@@ -79,6 +94,19 @@ Result<InputLog> ParseInputLog(std::string_view text, std::string_view source) {
                 errors.push_back(
                     {ErrorCode::Malformed, std::string(source) + ":" + std::to_string(lineNumber), reason});
         };
+        // Frames never go backwards, and nothing follows the end of a recording.
+        auto FrameInOrder = [&](int64_t frame) {
+            if (log.endFrame) {
+                fail("nothing may follow the end at frame " + std::to_string(*log.endFrame));
+                return false;
+            }
+            if (frame < lastFrame) {
+                fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame));
+                return false;
+            }
+            lastFrame = frame;
+            return true;
+        };
         if (line.size() > kMaxInputLogLineBytes) {
             fail("line is longer than " + std::to_string(kMaxInputLogLineBytes) + " bytes");
             continue;
@@ -88,12 +116,55 @@ Result<InputLog> ParseInputLog(std::string_view text, std::string_view source) {
         if (words.empty()) continue;
         InputEvent e;
         e.line = lineNumber;
+        if (words[0] == "seed" || words[0] == "level") {
+            const bool isSeed = words[0] == "seed";
+            uint64_t value = 0;
+            const bool parsedValue = words.size() == 2 && ParseUnsigned(words[1], value) &&
+                                     (isSeed || (value >= 1 && value <= static_cast<uint64_t>(kMaxInputLogLevel)));
+            if (!parsedValue) {
+                fail(isSeed ? std::string("seed takes one non-negative integer")
+                            : "level takes one level number from 1 to " + std::to_string(kMaxInputLogLevel));
+            } else if (isSeed ? seenSeed : seenLevel) {
+                fail(std::string(words[0]) + " is given twice");
+            } else if (isSeed) {
+                seenSeed = true;
+                log.seed = value;
+            } else {
+                seenLevel = true;
+                log.level = static_cast<int>(value);
+            }
+            continue;
+        }
         if (!ParseInteger(words[0], e.frame) || e.frame < 0) {
             fail("frame " + Quoted(words[0]) + " is not a non-negative integer");
             continue;
         }
+        if (words.size() >= 2 && (words[1] == "time" || words[1] == "end")) {
+            const bool isTime = words[1] == "time";
+            float seconds = 0;
+            if (isTime && (words.size() != 3 || !ParseFrameSeconds(words[2], seconds))) {
+                fail("time takes one number of seconds from 0 to " +
+                     std::to_string(static_cast<int>(kMaxInputFrameSeconds)));
+                continue;
+            }
+            if (!isTime && words.size() != 2) {
+                fail("end takes nothing after it");
+                continue;
+            }
+            if (!FrameInOrder(e.frame)) continue;
+            if (isTime) {
+                if (!log.frameTimes.empty() && log.frameTimes.back().frame == e.frame) {
+                    fail("frame " + std::to_string(e.frame) + " already has a time");
+                    continue;
+                }
+                log.frameTimes.push_back({e.frame, seconds});
+            } else {
+                log.endFrame = e.frame;
+            }
+            continue;
+        }
         if (words.size() < 3) {
-            fail("expected \"<frame> down|move|up <finger> ...\"");
+            fail("expected \"<frame> down|move|up <finger> ...\" or \"<frame> time|end ...\"");
             continue;
         }
         const std::string_view verb = words[1];
@@ -101,7 +172,7 @@ Result<InputLog> ParseInputLog(std::string_view text, std::string_view source) {
         if (verb == "down") {
             e.type = InputEvent::Type::Down;
             minWords = 5;
-            maxWords = 6;
+            maxWords = 8;
         } else if (verb == "move") {
             e.type = InputEvent::Type::Move;
             minWords = maxWords = 5;
@@ -116,7 +187,7 @@ Result<InputLog> ParseInputLog(std::string_view text, std::string_view source) {
         if (words.size() < minWords || words.size() > maxWords ||
             (e.type == InputEvent::Type::Up && words.size() == 4)) {
             fail(std::string(verb) + " takes " +
-                 (e.type == InputEvent::Type::Down   ? "<finger> <x> <y> [gui]"
+                 (e.type == InputEvent::Type::Down   ? "<finger> <x> <y> [gui] [mouse <mask>]"
                   : e.type == InputEvent::Type::Move ? "<finger> <x> <y>"
                                                      : "<finger> [<x> <y>]"));
             continue;
@@ -136,18 +207,23 @@ Result<InputLog> ParseInputLog(std::string_view text, std::string_view source) {
                 continue;
             }
         }
-        if (words.size() == 6) {
-            if (words[5] != "gui") {
-                fail("unexpected " + Quoted(words[5]) + " (only \"gui\" may follow a down position)");
-                continue;
+        bool badTail = false;
+        for (size_t i = 5; i < words.size() && !badTail; ++i) {
+            int64_t mask = 0;
+            if (words[i] == "gui" && i == 5) {
+                e.overGui = true;
+            } else if (words[i] == "mouse" && i + 2 == words.size() && ParseInteger(words[i + 1], mask) && mask >= 1 &&
+                       mask <= 255) {
+                e.mouseButtons = static_cast<int>(mask);
+                ++i;
+            } else {
+                fail("unexpected " + Quoted(words[i]) +
+                     " (only \"gui\" and then \"mouse <mask>\", a mask from 1 to 255, may follow a down position)");
+                badTail = true;
             }
-            e.overGui = true;
         }
-        if (e.frame < lastFrame) {
-            fail("frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(lastFrame));
-            continue;
-        }
-        lastFrame = e.frame;
+        if (badTail) continue;
+        if (!FrameInOrder(e.frame)) continue;
         const bool isDown = down.count(e.finger) != 0;
         if (e.type == InputEvent::Type::Down && isDown) {
             fail("finger " + std::to_string(e.finger) + " is already down");
@@ -197,10 +273,36 @@ Result<InputLog> LoadInputLog(const std::string& path) {
     return ParseInputLog(text, path);
 }
 
+float InputLog::FrameTimeAt(int64_t frame, float fallback) const {
+    auto after = std::upper_bound(frameTimes.begin(), frameTimes.end(), frame,
+                                  [](int64_t f, const InputFrameTime& t) { return f < t.frame; });
+    return after == frameTimes.begin() ? fallback : std::prev(after)->seconds;
+}
+
+namespace {
+
+/// The shortest text that reads back as the same float.
+std::string ExactFloat(float value) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+}  // namespace
+
 std::string FormatInputLog(const InputLog& log) {
     std::ostringstream out;
     out.precision(9);
+    if (log.seed) out << "seed " << *log.seed << '\n';
+    if (log.level) out << "level " << *log.level << '\n';
+    // Events and frame times merge by frame; a frame's time comes before its events.
+    size_t nextTime = 0;
+    auto timesUpTo = [&](int64_t frame) {
+        for (; nextTime < log.frameTimes.size() && log.frameTimes[nextTime].frame <= frame; ++nextTime)
+            out << log.frameTimes[nextTime].frame << " time " << ExactFloat(log.frameTimes[nextTime].seconds) << '\n';
+    };
     for (const auto& e : log.events) {
+        timesUpTo(e.frame);
         out << e.frame << ' ';
         switch (e.type) {
             case InputEvent::Type::Down: out << "down"; break;
@@ -210,9 +312,22 @@ std::string FormatInputLog(const InputLog& log) {
         out << ' ' << e.finger;
         if (e.type != InputEvent::Type::Up || e.hasPosition) out << ' ' << e.position.x << ' ' << e.position.y;
         if (e.type == InputEvent::Type::Down && e.overGui) out << " gui";
+        if (e.type == InputEvent::Type::Down && e.mouseButtons != 0) out << " mouse " << e.mouseButtons;
         out << '\n';
     }
+    timesUpTo(log.endFrame.value_or(INT64_MAX));
+    if (log.endFrame) out << *log.endFrame << " end\n";
     return out.str();
+}
+
+Status SaveInputLog(const std::string& path, const InputLog& log) {
+    const std::string text = FormatInputLog(log);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return Fail(ErrorCode::IoFailed, path, "cannot write the input log");
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) return Fail(ErrorCode::IoFailed, path, "writing the input log failed");
+    return {};
 }
 
 }  // namespace platform

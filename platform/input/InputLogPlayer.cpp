@@ -18,7 +18,7 @@ void InputLogPlayer::Poll() {
         const InputEvent& e = log_.events[next_++];
         switch (e.type) {
             case InputEvent::Type::Down:
-                touch_.PressFinger(e.finger, e.position, e.overGui);
+                touch_.PressFinger(e.finger, e.position, e.overGui, e.mouseButtons);
                 down_.push_back(e.finger);
                 break;
             case InputEvent::Type::Move: touch_.MoveFinger(e.finger, e.position); break;

@@ -69,6 +69,17 @@ void TouchService::RemoveInputSource(SourceId id) {
         if (s.first == id) s.first = 0;
 }
 
+rx::Subscription TouchService::AddInputObserver(InputObserver observer) {
+    const SourceId id = nextSourceId_++;
+    observers_.emplace_back(id, std::move(observer));
+    std::weak_ptr<TouchService*> lifetime = lifetime_;
+    return rx::Subscription([lifetime, id] {
+        if (auto touch = lifetime.lock())
+            for (auto& o : (*touch)->observers_)
+                if (o.first == id) o.first = 0;
+    });
+}
+
 void TouchService::BeginFrame(float dt) {
     for (size_t i = 0; i < sources_.size(); ++i)
         if (sources_[i].first != 0) {
@@ -76,6 +87,12 @@ void TouchService::BeginFrame(float dt) {
             poll();
         }
     std::erase_if(sources_, [](const auto& s) { return s.first == 0; });
+    for (size_t i = 0; i < observers_.size(); ++i)
+        if (observers_[i].first != 0) {
+            auto observe = observers_[i].second;
+            observe(dt, pending_);
+        }
+    std::erase_if(observers_, [](const auto& o) { return o.first == 0; });
     for (auto& f : fingers_) {
         f.lastScreenPosition = f.screenPosition;
         f.age += dt;

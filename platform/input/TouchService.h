@@ -14,6 +14,15 @@ namespace platform {
 class TouchService : public System {
 public:
     using FingerDownListener = std::function<void(const Finger&)>;
+    /// One raw touch as a source reported it.
+    struct RawInput {
+        enum class Type { Down, Move, Up } type;
+        int index;
+        Vec2 position;
+        bool overGui;
+        int mouseButtons;
+    };
+    using InputObserver = std::function<void(float dt, const std::vector<RawInput>& input)>;
 
     explicit TouchService(World& world);
     TouchService(const TouchService&) = delete;
@@ -42,6 +51,10 @@ public:
     /// input lands in the same frame whatever the order of systems.
     [[nodiscard]] rx::Subscription AddInputSource(std::function<void()> poll);
 
+    /// Calls `observer` at every BeginFrame, after the sources were polled, with the frame time and the raw input
+    /// the frame is about to apply, in order (a recorder sees exactly what each frame received).
+    [[nodiscard]] rx::Subscription AddInputObserver(InputObserver observer);
+
     /// Samples raw input into this frame's fingers and sends finger-down notifications.
     void BeginFrame(float dt) override;
 
@@ -51,14 +64,9 @@ private:
     void RemoveFingerDownListener(ListenerId id);
     void RemoveInputSource(SourceId id);
 
-    struct RawEvent {
-        enum class Type { Down, Move, Up } type;
-        int index;
-        Vec2 position;
-        bool overGui;
-        int mouseButtons;
-    };
+    using RawEvent = RawInput;
     std::vector<RawEvent> pending_;
+    std::vector<std::pair<SourceId, InputObserver>> observers_;
     std::vector<Finger> fingers_;
     std::vector<std::pair<ListenerId, FingerDownListener>> listeners_;
     ListenerId nextId_ = 1;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -160,8 +161,37 @@ TEST(PlayCommandTest, WithoutASoundDeviceOnlyTheGamesOwnLineIsPrinted) {
     EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("AL lib:"), std::string::npos) << run.output;
     const size_t audioLines = run.output.find("audio: ") == std::string::npos ? 0 : 1;
-    EXPECT_EQ(run.output, std::string(audioLines ? "[info] audio: no sound device found; the game runs silent\n" : "") +
-                              "frames: 3\n");
+    const std::string lines = std::string(audioLines ? "[info] audio: no sound device found; the game runs silent\n" : "") +
+                              "frames: 3\nrace 1: level=1 result=timeout time=0.00 pickups=0 hits=0";
+    EXPECT_EQ(run.output.substr(0, lines.size()), lines);
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), static_cast<long>(audioLines) + 2) << run.output;
+    std::filesystem::remove_all(settings);
+}
+
+TEST(PlayCommandTest, WithoutADisplayARequestedRecordingIsAnError) {
+    auto log = TempPath("never.input");
+    ShellRun run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Racer() + " play --record '" + log.string() + "'");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("no race can be played and recorded"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(log));
+}
+
+// A real window records its run; the headless replay of the log prints the window's own result line.
+TEST(PlayCommandTest, ARecordedWindowRunReplaysHeadlessToTheSameResultLine) {
+    if (!HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb); the window test needs it";
+    auto log = TempPath("window.input");
+    auto settings = TempPath("record.db");
+    ShellRun play = InXvfb(Racer() + " play --mute --frames 90 --record '" + log.string() + "' --settings '" +
+                           settings.string() + "'");
+    ASSERT_EQ(play.exitCode, 0) << play.output;
+    const size_t at = play.output.find("race 1: ");
+    ASSERT_NE(at, std::string::npos) << play.output;
+    const std::string windowLine = play.output.substr(at, play.output.find('\n', at) - at + 1);
+    ASSERT_TRUE(std::filesystem::exists(log)) << play.output;
+    ShellRun replay = Shell(Racer() + " sim --input '" + log.string() + "'");
+    ASSERT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_EQ(replay.output, windowLine);
+    std::filesystem::remove_all(log);
     std::filesystem::remove_all(settings);
 }
 

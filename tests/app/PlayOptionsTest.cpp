@@ -83,3 +83,29 @@ TEST(PlayOptionsTest, TheGeneratedUsageListsEveryFlag) {
           "--stats", "--safe-area", "--mute", "--seed", "--content", "--settings", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
+
+TEST(PlayOptionsTest, RecordNamesTheInputLogToWrite) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* path;  ///< null: refused with `says`
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, "", nullptr},
+        {{"--record", "race.input"}, "race.input", nullptr},
+        {{"--record", "/tmp/r.log", "--frames", "900"}, "/tmp/r.log", nullptr},
+        {{"--record", ""}, nullptr, "--record: empty path"},
+        {{"--record"}, nullptr, "--record: missing value"},
+    };
+    for (const Case& c : cases) {
+        const auto p = ParsePlayOptions(c.args, "content");
+        if (c.path) {
+            ASSERT_TRUE(p.Ok()) << platform::FormatDiagnostics(p.Errors());
+            EXPECT_EQ(p->recordPath, c.path);
+        } else {
+            ASSERT_FALSE(p.Ok()) << c.says;
+            EXPECT_EQ(p.Errors().front().ToString().rfind(c.says, 0), 0u) << p.Errors().front().ToString();
+        }
+    }
+    EXPECT_NE(app::PlayUsage().find("--record FILE"), std::string::npos);
+}

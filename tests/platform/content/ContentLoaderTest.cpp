@@ -4,6 +4,7 @@
 
 #include "framework/events/BaseGameEventListener.h"
 #include "platform/content/DirectorySource.h"
+#include "platform/physics/Layers.h"
 #include "race/GameManager.h"
 #include "race/MainMenuInput.h"
 #include "tests/platform/content/ContentFixture.h"
@@ -377,4 +378,24 @@ TEST(ContentLoaderTest, FixedObjectArgumentReadsNullOnceItsObjectIsFreed) {
     probe->onPoke.Invoke();
     EXPECT_EQ(probe->followCalls, 2);
     EXPECT_EQ(probe->followed, nullptr);
+}
+
+TEST(ContentLoaderTest, TheProjectsLayerNamesBecomeTheEnginesForQueriesByName) {
+    LayerNames::Reset();
+    ASSERT_EQ(LayerMask::NameToLayer("Interactable"), -1);
+    {
+        Fixture f({{"project.json", R"({"format": 1, "layers": {"Default": 0, "UI": 5, "Interactable": 8, "Kerb": 12},
+                                        "tags": ["Untagged"], "scenes": ["Game", "Level1"]})"}});
+        ASSERT_TRUE(f.loader->ProjectErrors().empty());
+        EXPECT_EQ(LayerMask::NameToLayer("Interactable"), 8);
+        EXPECT_EQ(LayerMask::NameToLayer("Kerb"), 12);
+        EXPECT_EQ(LayerMask::GetMask({"Interactable", "Kerb"}), (1 << 8) | (1 << 12));
+        EXPECT_EQ(LayerMask::LayerToName(4), "Water") << "layers the project leaves unnamed keep their names";
+    }
+    LayerNames::Reset();
+    // A broken project names nothing.
+    Fixture broken({{"project.json", R"({"format": 1, "layers": {"Interactable": "eight"}})"}});
+    EXPECT_FALSE(broken.loader->ProjectErrors().empty());
+    EXPECT_EQ(LayerMask::NameToLayer("Interactable"), -1);
+    LayerNames::Reset();
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <bit>
 #include <random>
 
 using namespace platform;
@@ -45,10 +46,15 @@ TEST(InputLogTest, ReportsEveryBadLineWithItsNumberAndPlaysNothing) {
         {"x down 0 1 1", 1, "frame \"x\" is not a non-negative integer"},
         {"-1 down 0 1 1", 1, "frame \"-1\" is not a non-negative integer"},
         {"0 drag 0 1 1", 1, "unknown event \"drag\" (expected down, move or up)"},
-        {"0 down 0 1", 1, "down takes <finger> <x> <y> [gui]"},
+        {"0 down 0 1", 1, "down takes <finger> <x> <y> [gui] [mouse <mask>]"},
         {"0 down 0 1 1\n1 move 0 1", 2, "move takes <finger> <x> <y>"},
         {"0 down 0 1 1\n1 up 0 5", 2, "up takes <finger> [<x> <y>]"},
-        {"0 down 0 1 1 ui", 1, "unexpected \"ui\" (only \"gui\" may follow a down position)"},
+        {"0 down 0 1 1 ui", 1,
+         "unexpected \"ui\" (only \"gui\" and then \"mouse <mask>\", a mask from 1 to 255, may follow a down position)"},
+        {"0 down 0 1 1 mouse 256", 1,
+         "unexpected \"mouse\" (only \"gui\" and then \"mouse <mask>\", a mask from 1 to 255, may follow a down position)"},
+        {"0 down 0 1 1 mouse 1 gui", 1,
+         "unexpected \"mouse\" (only \"gui\" and then \"mouse <mask>\", a mask from 1 to 255, may follow a down position)"},
         {"0 down a 1 1", 1, "finger \"a\" is not a finger index (0 to 1000000)"},
         {"0 down 0 nan 1", 1, "position \"nan\" \"1\" is not two numbers within -65536 to 65536"},
         {"0 down 0 1e99 1", 1, "position \"1e99\" \"1\" is not two numbers within -65536 to 65536"},
@@ -56,7 +62,23 @@ TEST(InputLogTest, ReportsEveryBadLineWithItsNumberAndPlaysNothing) {
         {"0 move 2 1 1", 1, "finger 2 is not down"},
         {"0 down 0 1 1\n0 down 0 2 2", 2, "finger 0 is already down"},
         {"0 down 0 1 1\n1 up 0\n2 up 0", 3, "finger 0 is not down"},
-        {"0", 1, "expected \"<frame> down|move|up <finger> ...\""},
+        {"0", 1, "expected \"<frame> down|move|up <finger> ...\" or \"<frame> time|end ...\""},
+        {"0 time -0.5", 1, "time takes one number of seconds from 0 to 1"},
+        {"0 time 1.5", 1, "time takes one number of seconds from 0 to 1"},
+        {"0 time inf", 1, "time takes one number of seconds from 0 to 1"},
+        {"0 time", 1, "time takes one number of seconds from 0 to 1"},
+        {"2 time 0.5\n2 time 0.25", 2, "frame 2 already has a time"},
+        {"5 down 0 1 1\n4 time 0.1", 2, "frame 4 comes after frame 5"},
+        {"0 end 5", 1, "end takes nothing after it"},
+        {"3 end\n4 down 0 1 1", 2, "nothing may follow the end at frame 3"},
+        {"3 end\n3 end", 2, "nothing may follow the end at frame 3"},
+        {"4 down 0 1 1\n2 end", 2, "frame 2 comes after frame 4"},
+        {"seed -1", 1, "seed takes one non-negative integer"},
+        {"seed", 1, "seed takes one non-negative integer"},
+        {"seed 1\nseed 2", 2, "seed is given twice"},
+        {"level 0", 1, "level takes one level number from 1 to 9999"},
+        {"level 3 4", 1, "level takes one level number from 1 to 9999"},
+        {"level 3\n0 down 0 1 1\nlevel 3", 3, "level is given twice"},
     };
     for (const auto& c : cases) {
         auto result = ParseInputLog(c.text, "steer.input");
@@ -166,7 +188,9 @@ TEST(InputLogTest, BytesInErrorsAreEscaped) {
     auto result = ParseInputLog(std::string("0 dr\x01\xff\"g 0 1 1\n1 down 0 1 1 \x1b[2J\n"));
     ASSERT_EQ(result.Errors().size(), 2u);
     EXPECT_EQ(result.Errors()[0].message, "unknown event \"dr\\x01\\xff\\x22g\" (expected down, move or up)");
-    EXPECT_EQ(result.Errors()[1].message, "unexpected \"\\x1b[2J\" (only \"gui\" may follow a down position)");
+    EXPECT_EQ(result.Errors()[1].message,
+              "unexpected \"\\x1b[2J\" (only \"gui\" and then \"mouse <mask>\", a mask from 1 to 255, may follow a down "
+              "position)");
 }
 
 TEST(InputLogTest, AByteOrderMarkStartsTheFileWithoutBreakingLineOne) {
@@ -181,4 +205,58 @@ TEST(InputLogTest, AByteOrderMarkStartsTheFileWithoutBreakingLineOne) {
         "1 up 0\n");
     ASSERT_EQ(inside.Errors().size(), 1u);
     EXPECT_EQ(inside.Errors()[0].message, "frame \"\\xef\\xbb\\xbf1\" is not a non-negative integer");
+}
+
+TEST(InputLogTest, ARecordedRunKeepsItsFrameTimesEndSeedAndLevelExactly) {
+    InputLog log;
+    log.seed = 18446744073709551615ull;
+    log.level = 7;
+    const float awkward[] = {1.0f / 60.0f, 0.0123456789f, 1.0f / 3.0f, 0.0f, 1.0f};
+    for (int i = 0; i < 5; ++i) log.frameTimes.push_back({i * 3, awkward[i]});
+    InputEvent down;
+    down.frame = 3;
+    down.position = {1.0f / 7.0f, 640.25f};
+    down.overGui = true;
+    down.mouseButtons = 5;
+    log.events.push_back(down);
+    InputEvent up = down;
+    up.type = InputEvent::Type::Up;
+    up.frame = 13;
+    up.hasPosition = false;
+    log.events.push_back(up);
+    log.endFrame = 20;
+    auto parsed = ParseInputLog(FormatInputLog(log));
+    ASSERT_TRUE(parsed.Ok()) << FormatDiagnostics(parsed.Errors()) << FormatInputLog(log);
+    EXPECT_EQ(parsed->seed, log.seed);
+    EXPECT_EQ(parsed->level, 7);
+    EXPECT_EQ(parsed->endFrame, 20);
+    ASSERT_EQ(parsed->frameTimes.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(parsed->frameTimes[i].frame, log.frameTimes[i].frame);
+        EXPECT_EQ(std::bit_cast<uint32_t>(parsed->frameTimes[i].seconds), std::bit_cast<uint32_t>(awkward[i])) << i;
+    }
+    ASSERT_EQ(parsed->events.size(), 2u);
+    EXPECT_EQ(parsed->events[0].position, down.position);
+    EXPECT_TRUE(parsed->events[0].overGui);
+    EXPECT_EQ(parsed->events[0].mouseButtons, 5);
+    EXPECT_EQ(parsed->events[1].type, InputEvent::Type::Up);
+    EXPECT_FALSE(parsed->events[1].hasPosition);
+}
+
+TEST(InputLogTest, EachFrameTakesTheLatestTimeAtOrBeforeIt) {
+    auto parsed = ParseInputLog("2 time 0.5\n2 down 0 1 1\n5 time 0.25\n9 end\n");
+    ASSERT_TRUE(parsed.Ok()) << FormatDiagnostics(parsed.Errors());
+    struct Case {
+        int64_t frame;
+        float expected;
+    };
+    const Case cases[] = {{0, 0.125f}, {1, 0.125f}, {2, 0.5f}, {4, 0.5f}, {5, 0.25f}, {100, 0.25f}};
+    for (const auto& c : cases) EXPECT_EQ(parsed->FrameTimeAt(c.frame, 0.125f), c.expected) << c.frame;
+    // A log with no time lines, as every hand-written one, leaves the player's own time everywhere.
+    auto plain = ParseInputLog("0 down 0 1 1\n");
+    ASSERT_TRUE(plain.Ok());
+    EXPECT_EQ(plain->FrameTimeAt(0, 0.02f), 0.02f);
+    EXPECT_FALSE(plain->endFrame);
+    EXPECT_FALSE(plain->seed);
+    EXPECT_FALSE(plain->level);
 }
