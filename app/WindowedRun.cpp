@@ -130,10 +130,14 @@ int RunWindowed(const PlayOptions& o) {
         autopilot = Autopilot::Install(world, pilot);
     }
 
+    // The level on screen: the one asked for, else the saved position that was loaded.
+    auto* progression = host.Progression();
+    const int shownLevel = o.level > 0 ? o.level : (progression ? progression->CurrentLevelIndex() + 1 : 1);
+
     // The race is followed as 'racer sim' follows it, and the touches are recorded, so that a replay can match it.
     std::string trackError;
     RaceTracker::Settings trackSettings;
-    trackSettings.level = o.level;
+    trackSettings.level = shownLevel;
     const std::unique_ptr<RaceTracker> tracker = RaceTracker::Start(host, trackSettings, trackError);
     std::unique_ptr<platform::InputRecorder> recorder;
     if (!o.recordPath.empty()) recorder = std::make_unique<platform::InputRecorder>(host.Touch());
@@ -144,8 +148,6 @@ int RunWindowed(const PlayOptions& o) {
     auto last = Clock::now();
     int64_t frame = 0;
     bool cameraChecked = false;
-    auto* progression = host.Progression();
-    const int shownLevel = o.level > 0 ? o.level : (progression ? progression->CurrentLevelIndex() + 1 : 1);
     const auto noCamera = [shownLevel] {
         std::fprintf(stderr, "racer play: level %d has no Camera in its scenes, so there is nothing to draw\n",
                      shownLevel);
@@ -201,7 +203,7 @@ int RunWindowed(const PlayOptions& o) {
     if (recorder) {
         platform::InputLog recorded = recorder->Log();
         recorded.seed = o.seed;
-        recorded.level = o.level;
+        recorded.level = shownLevel;
         if (platform::Status saved = platform::SaveInputLog(o.recordPath, recorded); !saved)
             return Report(kCommand, saved.Errors(), std::cerr);
         std::printf("recorded: %s (%lld frames)\n", o.recordPath.c_str(), static_cast<long long>(recorder->Frames()));
