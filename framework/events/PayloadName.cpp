@@ -58,6 +58,14 @@ template <> std::string PayloadText<Vec3>(const Vec3& v) { return Floats({v.x, v
 template <> std::string PayloadText<Vec4>(const Vec4& v) { return Floats({v.x, v.y, v.z, v.w}); }
 template <> std::string PayloadText<Quat>(const Quat& v) { return Floats({v.x, v.y, v.z, v.w}); }
 template <> std::string PayloadText<Color>(const Color& v) { return "RGBA" + Floats({v.r, v.g, v.b, v.a}); }
+template <> std::string PayloadText<platform::Color32>(const platform::Color32& v) {
+    return "RGBA(" + std::to_string(v.r) + ", " + std::to_string(v.g) + ", " + std::to_string(v.b) + ", " + std::to_string(v.a) + ")";
+}
+template <> std::string PayloadText<platform::AnimationCurve>(const platform::AnimationCurve& v) {
+    return "AnimationCurve(" + std::to_string(v.keys.size()) + " keys)";
+}
+template <> std::string PayloadText<Ref<platform::AudioClip>>(const Ref<platform::AudioClip>& v) { return v ? v->Name() : "null"; }
+template <> std::string PayloadText<platform::SceneReference>(const platform::SceneReference& v) { return v.name; }
 template <> std::string PayloadText<Ref<SceneObject>>(const Ref<SceneObject>& v) { return v ? v->Name() : "null"; }
 template <> std::string PayloadText<Ref<platform::Object>>(const Ref<platform::Object>& v) {
     return v ? v.Get()->Name() : "null";

@@ -43,11 +43,11 @@ struct ArgHolder {
             storage = *o ? static_cast<T*>(*o) : nullptr;
             return isObjectPtr || storage != nullptr;
         } else if constexpr ((std::is_integral_v<D> && !std::is_same_v<D, bool>) || std::is_enum_v<D>) {
-            if (auto* i = std::get_if<int>(&v)) { storage = static_cast<D>(*i); return true; }
+            if (auto* i = std::get_if<Integer>(&v)) { storage = static_cast<D>(i->bits); return true; }
             return false;
         } else if constexpr (std::is_same_v<D, float>) {
             if (auto* f = std::get_if<float>(&v)) { storage = *f; return true; }
-            if (auto* i = std::get_if<int>(&v)) { storage = static_cast<float>(*i); return true; }
+            if (auto* i = std::get_if<Integer>(&v)) { storage = static_cast<float>(i->AsDouble()); return true; }
             return false;
         } else if constexpr (kCarriedInValue<D>) {
             if (auto* p = std::get_if<D>(&v)) { storage = *p; return true; }
