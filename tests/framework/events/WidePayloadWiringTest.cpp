@@ -120,3 +120,32 @@ INSTANTIATE_TEST_SUITE_P(Wirings, NarrowingWiringTest,
                                            NarrowingCase{"ULongGameEventListener", "wideUnsigned", "narrow"},
                                            NarrowingCase{"LongGameEventListener", "wideSigned", "unsigned"},
                                            NarrowingCase{"ULongGameEventListener", "wideUnsigned", "signed"}));
+
+// Which integer wirings load: an operation whose argument holds every value of the payload is accepted.
+struct WidthCase {
+    const char* payload;   // prefix of the listener and its event
+    const char* variable;  // prefix of the variable whose SetValue is wired
+    bool accepted;
+};
+
+class IntegerWidthWiringTest : public ::testing::TestWithParam<WidthCase> {};
+
+TEST_P(IntegerWidthWiringTest, LoadsExactlyWhenTheArgumentHoldsThePayload) {
+    const WidthCase& c = GetParam();
+    WideScene scene(std::string(R"({"name": "Wire", "components": [{"type": ")") + c.payload + R"(GameEventListener", "fields": {
+        "_event": {"asset": "events/source"},
+        "_response": [{"target": {"asset": "vars/sink"}, "operation": "SetValue"}]}}]})");
+    scene.files["assets/events/source.asset.json"] = std::string(R"({"format": 1, "type": ")") + c.payload + R"(GameEvent"})";
+    scene.files["assets/vars/sink.asset.json"] = std::string(R"({"format": 1, "type": ")") + c.variable + R"(Variable"})";
+    scene.loader = std::make_unique<ContentLoader>(scene.world, content_test::ToSource(scene.files));
+    const bool loaded = scene.loader->LoadScene("Level2", 2, scene.errors) != nullptr;
+    EXPECT_EQ(loaded, c.accepted) << c.payload << " -> " << c.variable << "\n" << Errors(scene.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, IntegerWidthWiringTest,
+                         ::testing::Values(WidthCase{"Int", "Long", true}, WidthCase{"UInt", "Long", true},
+                                           WidthCase{"UInt", "ULong", true}, WidthCase{"Short", "Int", true},
+                                           WidthCase{"Byte", "Short", true}, WidthCase{"Int", "Int", true},
+                                           WidthCase{"Int", "Float", true}, WidthCase{"Long", "Float", false},
+                                           WidthCase{"Int", "UInt", false}, WidthCase{"UInt", "Int", false},
+                                           WidthCase{"Long", "Int", false}, WidthCase{"SByte", "Byte", false}));
