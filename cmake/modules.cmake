@@ -47,7 +47,7 @@ racer_module(platform_audio_openal FOLDERS platform/audio/openal USES platform_a
              OPTIONAL RACER_WITH_AUDIO DEFINES RACER_HAS_AUDIO=1)
 
 # Game code: reaches the engine only through platform/.
-racer_module(framework FOLDERS framework USES platform_content platform_physics platform_ui platform_net)
+racer_module(framework FOLDERS framework USES platform_content platform_physics platform_ui platform_audio platform_net)
 racer_module(race      FOLDERS race      USES framework platform_input)
 racer_module(vehicle   FOLDERS vehicle   USES race platform_animation platform_render platform_tween)
 racer_module(racers    FOLDERS racers    USES vehicle race platform_spline platform_tween platform_input)

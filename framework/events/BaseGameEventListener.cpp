@@ -17,9 +17,10 @@ RACER_DEFINE_TYPE(ZentroFramework::Events::BaseGameEventListener<>, "BaseGameEve
 RACER_DEFINE_TYPE(ZentroFramework::Events::GameEventListener, "GameEventListener") {}
 
 void BaseGameEventListener<>::OnEventRaised() {
-    platform::Ref<BaseGameEventListener<>> self(this);
-    // Each raise starts its own timer; the timer outlives the listener, the response does not.
-    GetWorld().After(startDuration, [self] {
+    platform::World& world = GetWorld();
+    // Each raise starts its own timer; the timer outlives the listener, the response does not. Scheduled straight on
+    // the queue, with the callable held in place: a raise allocates nothing.
+    world.Timers().Schedule(world.Time().time, startDuration, [self = platform::Ref<BaseGameEventListener<>>(this)] {
         if (BaseGameEventListener<>* listener = self.Get(); listener) listener->_response.Invoke();
     });
 }

@@ -55,9 +55,10 @@ public:
     virtual void OnResponse(const T& value) = 0;
 
     void OnEventRaised(const T& value) override {
-        platform::Ref<BaseGameEventListener> self(this);
-        // Each raise starts its own timer; the timer outlives the listener, the response does not.
-        GetWorld().After(startDuration, [self, value] {
+        platform::World& world = GetWorld();
+        // Each raise starts its own timer; the timer outlives the listener, the response does not. The timer holds
+        // the listener weakly and the value in place, so a raise allocates nothing (beyond copying a long string).
+        world.Timers().Schedule(world.Time().time, startDuration, [self = platform::Ref<BaseGameEventListener>(this), value] {
             BaseGameEventListener* listener = self.Get();
             if (!listener) return;
             listener->_response.Invoke(value);

@@ -113,6 +113,23 @@ std::string PayloadText<Color>(const Color& v) {
     return "RGBA" + Floats({v.r, v.g, v.b, v.a});
 }
 template <>
+std::string PayloadText<platform::Color32>(const platform::Color32& v) {
+    return "RGBA(" + std::to_string(v.r) + ", " + std::to_string(v.g) + ", " + std::to_string(v.b) + ", " +
+           std::to_string(v.a) + ")";
+}
+template <>
+std::string PayloadText<platform::AnimationCurve>(const platform::AnimationCurve& v) {
+    return "AnimationCurve(" + std::to_string(v.keys.size()) + " keys)";
+}
+template <>
+std::string PayloadText<Ref<platform::AudioClip>>(const Ref<platform::AudioClip>& v) {
+    return v ? v->Name() : "null";
+}
+template <>
+std::string PayloadText<platform::SceneReference>(const platform::SceneReference& v) {
+    return v.name;
+}
+template <>
 std::string PayloadText<Ref<SceneObject>>(const Ref<SceneObject>& v) {
     return v ? v->Name() : "null";
 }

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/core/AnimationCurve.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneReference.h"
 
 /// X(Prefix, C++ type, payload name, variable kind) for the payloads that have an event, a listener and a variable.
 /// The variable kind is `NumericVariable` (clampable) or `BaseVariable`.
@@ -33,7 +36,12 @@
     X(Object, platform::Ref<platform::Object>, "Object", BaseVariable)
 
 /// Payloads that only have a variable (no event or listener).
-#define ZENTRO_VARIABLE_ONLY_PAYLOADS(X) X(Color, platform::Color, "Color", BaseVariable)
+#define ZENTRO_VARIABLE_ONLY_PAYLOADS(X)                                              \
+    X(Color, platform::Color, "Color", BaseVariable)                                  \
+    X(Color32, platform::Color32, "Color32", BaseVariable)                            \
+    X(AnimationCurve, platform::AnimationCurve, "AnimationCurve", BaseVariable)       \
+    X(AudioClip, platform::Ref<platform::AudioClip>, "AudioClip", BaseVariable)       \
+    X(Scene, platform::SceneReference, "Scene", BaseVariable)
 
 /// A transform is its scene object: the Transform event, listener and variable carry `Ref<SceneObject>` under the
 /// name "Transform"; they are written out next to the generated ones.

@@ -7,9 +7,15 @@
 
 namespace ZentroFramework::Events {
 
-#define ZENTRO_VARIABLE(Name, Base, Payload)  \
-    class Name final : public Base<Payload> { \
-        RACER_OBJECT(Name, BaseVariable<>)    \
+#define ZENTRO_VARIABLE(Name, Base, Payload)                                                        \
+    class Name final : public Base<Payload> {                                                       \
+        RACER_OBJECT(Name, BaseVariable<>)                                                          \
+                                                                                                    \
+    public:                                                                                         \
+        /** Sets this variable to `other`'s value (the same rules as SetValue); none is ignored. */ \
+        void SetValueFrom(const Name* other) {                                                      \
+            if (other) SetValue(other->Value());                                                    \
+        }                                                                                           \
     };
 
 /// One variable per payload type; numeric ones are clampable.

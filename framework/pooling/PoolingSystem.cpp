@@ -4,7 +4,7 @@
 #include "platform/content/TemplateInstantiator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
-#include "platform/log/Logger.h"
+#include "platform/log/Require.h"
 
 namespace ZentroFramework::Game::Utilities {
 
@@ -14,7 +14,7 @@ using platform::SceneObject;
 using platform::Vec3;
 
 RACER_DEFINE_TYPE(ZentroFramework::Game::Utilities::PoolingSystem::PoolingItems, "PoolingSystem.PoolingItems") {
-    type.Field("prefab", &PoolingItems::prefab);
+    type.Field("prefab", &PoolingItems::prefab).Required();
     type.Field("amount", &PoolingItems::amount);
 }
 
@@ -45,10 +45,10 @@ void PoolingSystem::Start() {
 SceneObject* PoolingSystem::MakeCopy(size_t entry) {
     SceneObject* prefab = poolingItems[entry].prefab.Get();
     platform::Scene* scene = Owner().GetScene();
-    if (!prefab || !scene) {
-        platform::Logger::Instance().Error("Pool entry " + std::to_string(entry) + " has no template", &Owner());
+    // Content loading refuses an entry without a template; one made in code is skipped, reported once.
+    static platform::RequireSite missingTemplate;
+    if (!platform::Check(*this, prefab && scene, "pool entry " + std::to_string(entry) + " has no template", missingTemplate))
         return nullptr;
-    }
     // A root copy at the template's own placement wakes like a fresh instance, then hides under the pool.
     SceneObject& copy = platform::content::Instantiate(*scene, *prefab);
     copy.SetActive(false);

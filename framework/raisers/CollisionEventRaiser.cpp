@@ -20,8 +20,7 @@ void CollisionEventRaiser::RaiseIfTagMatches(const platform::Collision& collisio
     if (!isEnable) return;
     if (!collision.sceneObject || !collision.sceneObject->CompareTag(tag)) return;
     // The record holds weak references, so the copy is safe to keep until the timer fires.
-    LogAndSchedule("[CollisionEventRaiser]: ", this,
-                   [record = collision](const Event& event) { event.Invoke(record); });
+    LogAndSchedule("[CollisionEventRaiser]: ", [record = collision](const Event& event) { event.Invoke(record); });
 }
 
 }  // namespace ZentroFramework::EventRaisers

@@ -9,7 +9,7 @@ namespace ZentroFramework::EventRaisers {
 /// Turns collisions with a body (or collider) whose object carries `tag` into `onHappened`, `startDuration`
 /// seconds later, passing the collision record. The tag is read from the record's scene object: the other
 /// rigid body's object, or the other collider's own object without a body. Same switch, log-at-contact and
-/// timer rules as the trigger raisers (a freed raiser's timer runs only its authored entries).
+/// timer rules as the trigger raisers; the record's references read as none once their objects are destroyed.
 class CollisionEventRaiser : public TaggedEventRaiser<const platform::Collision&> {
     RACER_OBJECT(CollisionEventRaiser, EventRaiser)
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -42,32 +43,44 @@ public:
     void SetTag(std::string t) { tag = std::move(t); }
     [[nodiscard]] Event& OnHappened() { return onHappened; }
 
+    ~TaggedEventRaiser() override {
+        // Calls still pending run the list this raiser leaves behind: its wired entries and run-time listeners.
+        if (!pending_) return;
+        if (pending_.use_count() > 1) pending_->kept = onHappened;
+        pending_->live = nullptr;
+    }
+
 protected:
     /// Full name of the concrete class, dotted, for the log line.
     [[nodiscard]] virtual const char* RaiserName() const = 0;
 
     /// Logs "`logPrefix`: <raiser name>" at once, then `startDuration` later invokes `onHappened` through
-    /// `invoke(list)`; once the raiser is freed only the entries authored now run. `Self` is the registered class.
-    template <class Self, class Invoke>
-    void LogAndSchedule(const char* logPrefix, Self* self, Invoke invoke) {
+    /// `invoke(list)`, whatever happened to the raiser or the other party meanwhile. The list is read when the call is
+    /// made (on/off states included); a raiser freed meanwhile leaves its list behind for the pending calls.
+    template <class Invoke>
+    void LogAndSchedule(const char* logPrefix, Invoke invoke) {
         platform::Logger::Instance().Info(std::string(logPrefix) + RaiserName(),
                                           this->HasOwner() ? &this->Owner() : nullptr);
         if (!this->HasOwner() || !this->Owner().GetWorld()) return;
-        platform::Ref<Self> alive(self);
-        // The authored entries as they are now, for a timer that outlives the raiser.
-        Event authored = onHappened;
-        authored.RemoveAllListeners();
-        this->Owner().GetWorld()->After(startDuration,
-                                        [alive, invoke = std::move(invoke), authored = std::move(authored)] {
-                                            if (Self* raiser = alive.Get()) invoke(raiser->onHappened);
-                                            else invoke(authored);
-                                        });
+        if (!pending_) pending_ = std::make_shared<PendingList>(PendingList{&onHappened, {}});
+        platform::World& world = *this->Owner().GetWorld();
+        world.Timers().Schedule(world.Time().time, startDuration, [pending = pending_, invoke = std::move(invoke)] {
+            invoke(pending->live ? *pending->live : pending->kept);
+        });
     }
 
     bool isEnable = true;
     float startDuration = 0;
     Event onHappened;
     std::string tag = "Untagged";
+
+private:
+    /// What pending calls invoke: the raiser's own list while it lives, then the copy it left behind.
+    struct PendingList {
+        Event* live = nullptr;
+        Event kept;
+    };
+    std::shared_ptr<PendingList> pending_;  // made at the first contact, shared with the pending timers
 };
 
 }  // namespace ZentroFramework::EventRaisers

@@ -19,9 +19,9 @@ namespace ZentroFramework::EventRaisers {
 void TriggerEventRaiser::RaiseIfTagMatches(platform::Collider& other) {
     if (!isEnable) return;
     if (!other.HasOwner() || !other.Owner().CompareTag(tag)) return;
-    platform::Ref<platform::Collider> collider(&other);
-    LogAndSchedule("[TriggerEventRaiser]: ", this, [collider](const Event& event) {
-        if (platform::Collider* c = collider.Get()) event.Invoke(*c);
+    // Held weakly: a collider destroyed during the delay is passed as none, and the callbacks still run.
+    LogAndSchedule("[TriggerEventRaiser]: ", [collider = platform::Ref<platform::Collider>(&other)](const Event& event) {
+        event.Invoke(collider.Get());
     });
 }
 

@@ -8,10 +8,9 @@ namespace ZentroFramework::EventRaisers {
 
 /// Turns trigger contacts with objects carrying `tag` into `onHappened`, `startDuration` seconds later.
 /// `isEnable` and the tag are checked at the contact only; each passing contact logs one line at once and starts
-/// its own timer, which fires even if the raiser is switched off, disabled or destroyed meanwhile (once it is
-/// freed only the authored entries run, as its run-time listeners may be gone). A timer whose collider was freed
-/// meanwhile has nothing to pass and invokes nothing.
-class TriggerEventRaiser : public TaggedEventRaiser<platform::Collider&> {
+/// its own timer, which fires even if the raiser is switched off, disabled or destroyed meanwhile. The callbacks get
+/// the other collider, or none when it was destroyed during the delay.
+class TriggerEventRaiser : public TaggedEventRaiser<platform::Collider*> {
     RACER_OBJECT(TriggerEventRaiser, EventRaiser)
 
 public:

@@ -31,7 +31,7 @@ void CopyAs(const void* src, void* dst) {
 /// A field of one of the value-type table's types; integers keep the field's own width.
 template <class T>
 void CopyPlain(const SlotInfo& slot, const void* src, void* dst) {
-    if constexpr (std::is_same_v<T, int>) std::memcpy(dst, src, slot.intBytes);
+    if constexpr (std::is_same_v<T, reflect::Integer>) std::memcpy(dst, src, slot.intBytes);
     else CopyAs<T>(src, dst);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <algorithm>
 #include <cmath>
 
@@ -91,6 +92,12 @@ struct Vec4 {
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color&) const = default;
+};
+
+/// A colour as four 8-bit channels (0 to 255).
+struct Color32 {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr bool operator==(const Color32&) const = default;
 };
 
 /// A rotation as a unit quaternion (x, y, z, w). Euler angles follow the engine's convention:

@@ -44,8 +44,8 @@ struct ArgHolder {
             storage = *o ? static_cast<T*>(*o) : nullptr;
             return isObjectPtr || storage != nullptr;
         } else if constexpr ((std::is_integral_v<D> && !std::is_same_v<D, bool>) || std::is_enum_v<D>) {
-            if (auto* i = std::get_if<int>(&v)) {
-                storage = static_cast<D>(*i);
+            if (auto* i = std::get_if<Integer>(&v)) {
+                storage = static_cast<D>(i->bits);
                 return true;
             }
             return false;
@@ -54,8 +54,8 @@ struct ArgHolder {
                 storage = *f;
                 return true;
             }
-            if (auto* i = std::get_if<int>(&v)) {
-                storage = static_cast<float>(*i);
+            if (auto* i = std::get_if<Integer>(&v)) {
+                storage = static_cast<float>(i->AsDouble());
                 return true;
             }
             return false;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -42,6 +43,7 @@ protected:
 };
 
 /// Ordered callbacks invoked with `Args...`: first the wired entries in order, then the run-time listeners in order.
+/// Invoking allocates nothing for arguments that travel in `Value` without heap storage (all but long strings).
 template <class... Args>
 class CallbackList : public CallbackListBase {
 public:
@@ -56,7 +58,7 @@ public:
     /// Adds a run-time listener; keep the id to remove it.
     ListenerId AddListener(Callback callback) {
         if (invoking_ == 0) std::erase_if(listeners_, [](const auto& l) { return l.first == kRemoved; });
-        listeners_.emplace_back(nextId_, std::move(callback));
+        listeners_.emplace_back(nextId_, std::make_shared<const Callback>(std::move(callback)));
         return nextId_++;
     }
     /// Removes a listener; while the list runs, the entry is only switched off so the walk stays in step.
@@ -85,15 +87,17 @@ public:
         ++invoking_;
         for (size_t i = 0; i < listeners_.size(); ++i) {
             if (listeners_[i].first == kRemoved) continue;
-            Callback copy = listeners_[i].second;  // the list may grow while it runs
-            copy(args...);
+            // Shared, so that the call survives the list growing or the listener being removed while it runs,
+            // without copying the callback (which would allocate).
+            std::shared_ptr<const Callback> keep = listeners_[i].second;
+            (*keep)(args...);
         }
         --invoking_;
     }
 
 private:
     static constexpr ListenerId kRemoved = 0;
-    std::vector<std::pair<ListenerId, Callback>> listeners_;
+    std::vector<std::pair<ListenerId, std::shared_ptr<const Callback>>> listeners_;
     ListenerId nextId_ = 1;
     mutable int invoking_ = 0;  // nesting depth of Invoke; removals wait until it is zero
 };

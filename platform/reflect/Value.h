@@ -39,9 +39,9 @@ Value ToValue(A&& arg) {
     if constexpr (kCarriedInValue<D>) {
         return Value(arg);
     } else if constexpr (std::is_enum_v<D>) {
-        return Value(static_cast<int>(arg));
+        return Value(Integer(static_cast<int>(arg)));
     } else if constexpr (std::is_integral_v<D>) {
-        return Value(static_cast<int>(arg));
+        return Value(Integer(arg));
     } else if constexpr (std::is_pointer_v<D> &&
                          std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>) {
         return Value(const_cast<Object*>(static_cast<const Object*>(arg)));

@@ -1,9 +1,12 @@
 #include "platform/ui/UiEventSystem.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "platform/screen/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ClickHandler.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiScene.h"
 
@@ -13,7 +16,8 @@ UiEventSystem::UiEventSystem(World& world, TouchService& touch) : world_(world),
     fingerDown_ = touch_.AddFingerDownListener([this](const Finger& finger) {
         Button* button = ButtonAt(finger.screenPosition);
         if (button) button->SetPressed(true);
-        presses_[finger.index] = {Ref<Button>(button), finger.screenPosition};
+        presses_[finger.index] = {Ref<Button>(button), Ref<SceneObject>(ClickTargetAt(finger.screenPosition)),
+                                  finger.screenPosition};
     });
 }
 
@@ -26,6 +30,35 @@ Button* UiEventSystem::ButtonAt(Vec2 position) const {
     if (!g) return nullptr;
     Button* b = g->Owner().GetComponentInParent<Button>();
     return b && b->IsActiveAndEnabled() && b->Interactable() ? b : nullptr;
+}
+
+namespace {
+
+ClickHandler* EnabledClickHandler(const std::unique_ptr<Component>& component) {
+    if (!component || !component->IsActiveAndEnabled()) return nullptr;
+    return dynamic_cast<ClickHandler*>(component.get());
+}
+
+}  // namespace
+
+SceneObject* UiEventSystem::ClickTargetAt(Vec2 position) const {
+    const Graphic* g = HitTestUi(world_, Screen::Of(world_), position);
+    for (SceneObject* o = g ? &g->Owner() : nullptr; o; o = o->Parent())
+        for (const auto& c : o->Components())
+            if (EnabledClickHandler(c)) return o;
+    return nullptr;
+}
+
+void UiEventSystem::NotifyClickHandlers(SceneObject& target) {
+    // Held weakly: one handler's reaction may destroy the others or load scenes.
+    std::vector<Ref<Component>> handlers;
+    for (const auto& c : target.Components())
+        if (EnabledClickHandler(c)) handlers.emplace_back(c.get());
+    for (const auto& h : handlers) {
+        Component* c = h.Get();
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (auto* handler = dynamic_cast<ClickHandler*>(c)) handler->OnPointerClick();
+    }
 }
 
 void UiEventSystem::Update(float) {
@@ -43,10 +76,16 @@ void UiEventSystem::Update(float) {
         Button* b = press.button.Get();
         Press ended = press;
         it = presses_.erase(it);
-        if (!b) continue;
-        b->SetPressed(false);
-        // The click may load scenes or destroy this button; nothing here is touched after it.
-        if (ButtonAt(ended.position) == b) b->Click();
+        // Both hits are settled before anything runs: a click may load scenes or destroy this button.
+        const bool clicksButton = b && ButtonAt(ended.position) == b;
+        SceneObject* target = ended.clickTarget.Get();
+        const bool clicksTarget = target && ClickTargetAt(ended.position) == target;
+        if (b) b->SetPressed(false);
+        if (clicksButton) b->Click();
+        if (clicksTarget) {
+            // The button's click may have destroyed the target; the weak reference tells.
+            if (SceneObject* still = ended.clickTarget.Get()) NotifyClickHandlers(*still);
+        }
     }
 }
 

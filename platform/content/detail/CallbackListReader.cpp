@@ -13,13 +13,28 @@ using reflect::SlotInfo;
 using reflect::TypeInfo;
 using reflect::Value;
 
+namespace {
+
+/// True when every value of the integer slot `passed` is a value of the integer slot `param`.
+bool IntegerRangeHolds(const SlotInfo& param, const SlotInfo& passed) {
+    if (passed.intSigned && !param.intSigned) return false;
+    if (passed.intSigned == param.intSigned) return param.intBytes >= passed.intBytes;
+    return param.intBytes > passed.intBytes;  // unsigned into signed needs one more bit
+}
+
+}  // namespace
+
 bool ArgumentFits(const SlotInfo& param, const SlotInfo& passed) {
     switch (param.kind) {
         case Kind::Ref:
             return passed.kind == Kind::Ref && passed.refType && param.refType && passed.refType().IsA(param.refType());
-        case Kind::Float: return passed.kind == Kind::Float || passed.kind == Kind::Int || passed.kind == Kind::Enum;
+        // A float takes small integers; a 64-bit payload would lose digits.
+        case Kind::Float:
+            return passed.kind == Kind::Float || passed.kind == Kind::Enum || (passed.kind == Kind::Int && passed.intBytes <= 4);
         case Kind::Int:
-        case Kind::Enum: return passed.kind == Kind::Int || passed.kind == Kind::Enum;
+            if (passed.kind == Kind::Enum) return true;  // enum values are small and non-negative
+            return passed.kind == Kind::Int && IntegerRangeHolds(param, passed);
+        case Kind::Enum: return passed.kind == Kind::Enum || (passed.kind == Kind::Int && passed.intBytes <= 4);
         case Kind::Opaque:
             return passed.kind == Kind::Opaque && param.opaqueName && passed.opaqueName &&
                    std::string_view(param.opaqueName) == passed.opaqueName;
@@ -120,14 +135,11 @@ bool CallbackListReader::ReadPlainArgument(const SlotInfo& param, const json& va
         fields_.Error(pointer,
                       "argument: an argument of kind " + DescribeSlot(param) + " cannot be written in content");
         return false;
-    } else if constexpr (std::is_same_v<T, int>) {
-        SlotInfo narrowed = param;
-        // Arguments travel as 32-bit ints.
-        if (narrowed.intBytes > 4) narrowed.intBytes = 4;
+    } else if constexpr (std::is_same_v<T, reflect::Integer>) {
         int64_t s = 0;
         uint64_t u = 0;
-        if (!fields_.ReadInteger(narrowed, value, pointer, s, u)) return false;
-        out = static_cast<int>(value.is_number_integer() && s < 0 ? s : static_cast<int64_t>(u));
+        if (!fields_.ReadInteger(param, value, pointer, s, u)) return false;
+        out = value.is_number_integer() && s < 0 ? reflect::Integer(s) : reflect::Integer(u);
         return true;
     } else {
         T read{};

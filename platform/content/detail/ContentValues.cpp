@@ -112,6 +112,19 @@ std::string ReadPlainValue(const nlohmann::json& value, Vec3& out) { return Read
 std::string ReadPlainValue(const nlohmann::json& value, Vec4& out) { return ReadVec4(value, out); }
 std::string ReadPlainValue(const nlohmann::json& value, Quat& out) { return ReadRotation(value, out); }
 std::string ReadPlainValue(const nlohmann::json& value, Color& out) { return ReadColor(value, out); }
+std::string ReadPlainValue(const nlohmann::json& value, Color32& out) {
+    const char* shape = "[r, g, b] or [r, g, b, a] of integers 0 to 255";
+    if (!value.is_array() || value.size() < 3 || value.size() > 4)
+        return std::string("expected ") + shape + ", got " + DescribeJson(value);
+    uint8_t c[4] = {255, 255, 255, 255};
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_number_integer() || value[i].get<int64_t>() < 0 || value[i].get<int64_t>() > 255)
+            return "channel " + std::to_string(i) + ": expected an integer 0 to 255, got " + value[i].dump();
+        c[i] = static_cast<uint8_t>(value[i].get<int64_t>());
+    }
+    out = {c[0], c[1], c[2], c[3]};
+    return {};
+}
 
 nlohmann::json WritePlainValue(bool v) { return v; }
 nlohmann::json WritePlainValue(float v) { return static_cast<double>(v); }
@@ -122,5 +135,6 @@ nlohmann::json WritePlainValue(Vec3 v) { return WriteVec3(v); }
 nlohmann::json WritePlainValue(Vec4 v) { return WriteVec4(v); }
 nlohmann::json WritePlainValue(Quat v) { return WriteRotation(v); }
 nlohmann::json WritePlainValue(Color v) { return WriteColor(v); }
+nlohmann::json WritePlainValue(Color32 v) { return nlohmann::json::array({v.r, v.g, v.b, v.a}); }
 
 }  // namespace platform::content

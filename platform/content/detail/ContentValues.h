@@ -34,6 +34,8 @@ namespace platform::content {
 [[nodiscard]] std::string ReadPlainValue(const nlohmann::json& value, Vec4& out);
 [[nodiscard]] std::string ReadPlainValue(const nlohmann::json& value, Quat& out);
 [[nodiscard]] std::string ReadPlainValue(const nlohmann::json& value, Color& out);
+/// A 32-bit colour is [r, g, b] or [r, g, b, a] of integers 0 to 255.
+[[nodiscard]] std::string ReadPlainValue(const nlohmann::json& value, Color32& out);
 [[nodiscard]] nlohmann::json WritePlainValue(bool v);
 [[nodiscard]] nlohmann::json WritePlainValue(float v);
 [[nodiscard]] nlohmann::json WritePlainValue(double v);
@@ -43,6 +45,7 @@ namespace platform::content {
 [[nodiscard]] nlohmann::json WritePlainValue(Vec4 v);
 [[nodiscard]] nlohmann::json WritePlainValue(Quat v);
 [[nodiscard]] nlohmann::json WritePlainValue(Color v);
+[[nodiscard]] nlohmann::json WritePlainValue(Color32 v);
 
 [[nodiscard]] nlohmann::json WriteVec2(Vec2 v);
 [[nodiscard]] nlohmann::json WriteVec3(Vec3 v);

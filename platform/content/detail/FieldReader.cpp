@@ -159,7 +159,7 @@ bool FieldReader::ReadEnum(const SlotInfo& slot, const json& value, const std::s
 
 template <class T>
 void FieldReader::ReadPlainSlot(const SlotInfo& slot, void* address, const json& value, const std::string& pointer) {
-    if constexpr (std::is_same_v<T, int>) {
+    if constexpr (std::is_same_v<T, reflect::Integer>) {
         int64_t s = 0;
         uint64_t u = 0;
         if (ReadInteger(slot, value, pointer, s, u)) StoreInt(slot, address, s, u, value.is_number_integer() && s < 0);
@@ -209,6 +209,7 @@ void FieldReader::ReadSlot(const SlotInfo& slot, void* address, const json& valu
                 break;
             }
             ReadFields(address, slot.refType(), value, pointer);
+            CheckRequiredFields(slot.refType(), &value, File(), pointer, Errors());
             return;
         case Kind::Void:
         case Kind::Opaque:

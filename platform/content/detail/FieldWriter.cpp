@@ -37,7 +37,7 @@ json EnumName(const SlotInfo& slot, int value) {
 
 template <class T>
 json WritePlainSlot(const SlotInfo& slot, const void* address) {
-    if constexpr (std::is_same_v<T, int>) return ReadInt(slot, address);
+    if constexpr (std::is_same_v<T, reflect::Integer>) return ReadInt(slot, address);
     else return WritePlainValue(*static_cast<const T*>(address));
 }
 
@@ -117,10 +117,11 @@ json FieldWriter::WriteArgument(const SlotInfo* param, const reflect::Value& val
     return std::visit(
         [param](const auto& held) -> json {
             using H = std::decay_t<decltype(held)>;
-            if constexpr (std::is_same_v<H, int>)
-                return param && param->kind == Kind::Enum ? EnumName(*param, held) : json(held);
-            else if constexpr (std::is_same_v<H, std::monostate> || std::is_same_v<H, Object*> ||
-                               std::is_same_v<H, reflect::OpaqueArg>)
+            if constexpr (std::is_same_v<H, reflect::Integer>) {
+                if (param && param->kind == Kind::Enum) return EnumName(*param, held.template As<int32_t>());
+                return held.aboveSigned ? json(static_cast<uint64_t>(held.bits)) : json(held.bits);
+            } else if constexpr (std::is_same_v<H, std::monostate> || std::is_same_v<H, Object*> ||
+                                 std::is_same_v<H, reflect::OpaqueArg>)
                 return nullptr;
             else return WritePlainValue(held);
         },

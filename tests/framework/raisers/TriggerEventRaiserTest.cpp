@@ -56,7 +56,7 @@ protected:
         box.SetSize({2, 2, 2});
         box.SetTrigger(true);
         R& raiser = gate.AddComponent<R>();
-        raiser.AddListener([this](Collider& other) { calls.push_back(other.Owner().Name() + "@" + Now()); });
+        raiser.AddListener([this](Collider* other) { calls.push_back((other ? other->Owner().Name() : "none") + "@" + Now()); });
         return raiser;
     }
     SceneObject& Racer(std::string tag = "Untagged", platform::Vec3 at = {0, 0, 0}) {
@@ -116,7 +116,7 @@ TEST_F(TriggerEventRaiserTest, TheTagFilterComparesExactlyAndDefaultsToUntagged)
         if (std::string(c.raiserTag) != "Untagged") raiser.SetTag(c.raiserTag);
         EXPECT_EQ(TriggerEnter().Tag(), "Untagged");
         int invoked = 0;
-        raiser.AddListener([&](Collider&) { ++invoked; });
+        raiser.AddListener([&](Collider*) { ++invoked; });
         SceneObject& other = w.CreateObject("Other");
         other.SetTag(c.otherTag);
         auto& collider = other.AddComponent<BoxCollider>();
@@ -166,7 +166,7 @@ TEST_F(TriggerEventRaiserTest, SwitchingOffOrDestroyingDuringTheDelayDoesNotStop
     EXPECT_EQ(calls, (std::vector<std::string>{"Racer@26"}));
     EXPECT_EQ(sink.received, (std::vector<std::string>{"Racer"}));
 
-    // Destroyed while waiting: the authored entry still runs; the run-time listener may be gone, so it does not.
+    // Destroyed while waiting: the pending call still runs the authored entry and the run-time listener.
     raiser.EnableEvent();
     SceneObject& second = Racer();
     second.SetName("Second");
@@ -177,10 +177,11 @@ TEST_F(TriggerEventRaiserTest, SwitchingOffOrDestroyingDuringTheDelayDoesNotStop
     world.Destroy(&gate);
     Frames(30);
     EXPECT_EQ(sink.received, (std::vector<std::string>{"Racer", "Second"}));
-    EXPECT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].rfind("Second@", 0), 0u) << calls[1];
 }
 
-TEST_F(TriggerEventRaiserTest, AColliderFreedDuringTheDelayIsNotPassed) {
+TEST_F(TriggerEventRaiserTest, AColliderFreedDuringTheDelayIsPassedAsNoneAndTheCallbacksStillRun) {
     auto& raiser = Volume<TriggerEnter>();
     raiser.SetStartDuration(0.5f);
     SceneObject& racer = Racer();
@@ -188,7 +189,7 @@ TEST_F(TriggerEventRaiserTest, AColliderFreedDuringTheDelayIsNotPassed) {
     EXPECT_EQ(Lines(kEnterLine), 1);
     world.Destroy(&racer);
     Frames(40);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(calls, (std::vector<std::string>{"none@26"}));
 }
 
 TEST_F(TriggerEventRaiserTest, ExitRaisesWhenTheColliderLeaves) {
@@ -204,7 +205,7 @@ TEST_F(TriggerEventRaiserTest, ExitRaisesWhenTheColliderLeaves) {
 TEST_F(TriggerEventRaiserTest, ListenersCanBeRemovedAndTheFieldsAreRegistered) {
     auto& raiser = gate.AddComponent<TriggerEnter>();
     int invoked = 0;
-    auto listening = raiser.AddListener([&](Collider&) { ++invoked; });
+    auto listening = raiser.AddListener([&](Collider*) { ++invoked; });
     raiser.RemoveListener(listening);
     auto& collider = world.CreateObject("Other").AddComponent<BoxCollider>();
     raiser.RaiseIfTagMatches(collider);

@@ -7,8 +7,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "framework/events/BaseGameEventListener.h"
 #include "framework/events/GameEventBase.h"
+#include "framework/events/TypedGameEventListeners.h"
 #include "framework/events/TypedGameEvents.h"
+#include "platform/core/TimerQueue.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/core/World.h"
 #include "platform/reactive/Subject.h"
 
@@ -112,6 +116,32 @@ struct CountingIntListener : IGameEventListener<int32_t> {
     void OnEventRaised(const int32_t& value) override { sum += value; }
 };
 
+}  // namespace
+
+namespace raise_allocation_test {
+
+/// A wiring target for listener responses: counts parameterless calls and sums 64-bit values.
+class Tally : public platform::Component {
+    RACER_OBJECT(Tally, platform::Component)
+
+public:
+    void Count() { ++calls; }
+    void Add(int64_t value) { sum += value; }
+    int calls = 0;
+    int64_t sum = 0;
+};
+
+}  // namespace raise_allocation_test
+
+RACER_DEFINE_TYPE(raise_allocation_test::Tally, "RaiseAllocationTestTally") {
+    type.Operation("Count", &raise_allocation_test::Tally::Count);
+    type.Operation("Add", &raise_allocation_test::Tally::Add);
+}
+
+namespace {
+
+using raise_allocation_test::Tally;
+
 #define SKIP_WITHOUT_COUNTING() \
     if (!RACER_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocation counting is off under AddressSanitizer"
 
@@ -194,4 +224,92 @@ TEST(RaiseAllocationTest, PushingIntoASubjectAllocatesNothingInTheSteadyState) {
 
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(total, 3 * 5050);
+}
+
+// Listener components with a delay: each raise schedules one delayed response per listener, delivered by the world's
+// timers a few frames later into wired operations. After one warm-up raise, neither the raises nor the frames that
+// deliver them touch the heap.
+class ListenerComponentAllocationTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ListenerComponentAllocationTest, RaisesAndDelayedDeliveriesAllocateNothingAfterWarmUp) {
+    SKIP_WITHOUT_COUNTING();
+    const int count = GetParam();
+    platform::World world;
+    auto& plainEvent = world.Assets().Create<GameEvent>("plain");
+    auto& longEvent = world.Assets().Create<LongGameEvent>("long");
+    Tally& tally = world.CreateObject("Tally").AddComponent<Tally>();
+    const auto* countOp = Tally::StaticType().FindOperation("Count");
+    const auto* addOp = Tally::StaticType().FindOperation("Add");
+    for (int i = 0; i < count; ++i) {
+        platform::SceneObject& o = world.CreateObject("Listener" + std::to_string(i));
+        o.SetActive(false);
+        auto& plain = o.AddComponent<GameEventListener>();
+        plain.SetEvent(&plainEvent);
+        plain.SetStartDuration(0.05f);
+        plain.MutableResponse().AddWired(&tally, countOp);
+        auto& typed = o.AddComponent<LongGameEventListener>();
+        typed.SetEvent(&longEvent);
+        typed.SetStartDuration(0.05f);
+        typed.MutableResponse().AddWired(&tally, addOp);
+        o.SetActive(true);
+    }
+    const float dt = 1.0f / 60.0f;
+    auto raiseAndDeliver = [&] {
+        plainEvent.Raise();
+        longEvent.Raise(int64_t{5000000000});
+        world.RunFrames(6, dt);  // 0.1 s: every response of this raise is delivered
+    };
+    raiseAndDeliver();  // warm-up: the timer queue and the frame loop reach their working size
+    raiseAndDeliver();
+    ASSERT_EQ(world.Timers().PendingCount(), 0u);
+
+    CountingScope scope;
+    for (int i = 0; i < 20; ++i) raiseAndDeliver();
+    const long allocations = scope.Stop();
+
+    EXPECT_EQ(allocations, 0) << count << " listener components";
+    EXPECT_EQ(tally.calls, 22 * count);
+    EXPECT_EQ(tally.sum, int64_t{22} * count * 5000000000);
+}
+
+INSTANTIATE_TEST_SUITE_P(ListenerCounts, ListenerComponentAllocationTest, ::testing::Values(1, 10, 100));
+
+TEST(RaiseAllocationTest, FiringTimersAllocatesNothingOnceTheQueueHasGrown) {
+    SKIP_WITHOUT_COUNTING();
+    platform::TimerQueue timers;
+    int fired = 0;
+    auto schedule = [&](double now) {
+        for (int i = 0; i < 50; ++i) timers.Schedule(now, 0.01 * (i % 7), [&fired] { ++fired; });
+    };
+    schedule(0);
+    timers.FireDue(1);  // warm-up
+
+    CountingScope scope;
+    for (int pass = 2; pass < 12; ++pass) {
+        schedule(pass);
+        timers.FireDue(pass + 0.5);
+    }
+    const long allocations = scope.Stop();
+
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(fired, 550);
+}
+
+TEST(RaiseAllocationTest, InvokingACallbackListWithRunTimeListenersAllocatesNothing) {
+    SKIP_WITHOUT_COUNTING();
+    platform::World world;
+    Tally& tally = world.CreateObject("Tally").AddComponent<Tally>();
+    platform::CallbackList<int64_t> list;
+    list.AddWired(&tally, Tally::StaticType().FindOperation("Add"));
+    int64_t seen = 0;
+    for (int i = 0; i < 10; ++i) list.AddListener([&seen](int64_t v) { seen += v; });
+    list.Invoke(1);
+
+    CountingScope scope;
+    for (int i = 0; i < 100; ++i) list.Invoke(int64_t{-9000000000});
+    const long allocations = scope.Stop();
+
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(tally.sum, 1 + 100 * int64_t{-9000000000});
+    EXPECT_EQ(seen, 10 + 1000 * int64_t{-9000000000});
 }
