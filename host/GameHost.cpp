@@ -8,6 +8,8 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/VirtualCameraBrain.h"
+#include "platform/haptics/BrowserHapticService.h"
+#include "platform/haptics/RecordingHapticService.h"
 #include "platform/settings/MemorySettingsStore.h"
 #include "platform/settings/SettingsPath.h"
 #include "platform/settings/SqliteSettingsStore.h"
@@ -59,6 +61,14 @@ std::unique_ptr<platform::SettingsStore> SettingsFor(const GameHost::Options& op
     return platform::SqliteSettingsStore::Open(platform::ResolveSettingsPath(options.settingsPath)).store;
 }
 
+std::unique_ptr<platform::HapticService> HapticsFor() {
+#ifdef __EMSCRIPTEN__
+    return std::make_unique<platform::BrowserHapticService>();
+#else
+    return std::make_unique<platform::RecordingHapticService>();
+#endif
+}
+
 template <class S>
 platform::ServiceRegistration Serve(platform::World& world, S* service) {
     return service ? world.RegisterService(*service) : platform::ServiceRegistration{};
@@ -79,6 +89,8 @@ GameHost::GameHost(const Options& options)
       screenService_(Serve(world_, screen_.get())),
       settings_(SettingsFor(options)),
       settingsService_(Serve(world_, settings_.get())),
+      haptics_(HapticsFor()),
+      hapticsService_(Serve(world_, haptics_.get())),
       scenes_(Windowed(options) || options.sceneManager
                   ? std::make_unique<platform::content::SceneManager>(world_, *loader_)
                   : nullptr),
