@@ -72,6 +72,7 @@ struct GameRun {
 constexpr platform::Vec2 kGear{72, 0.955f * 1280};
 constexpr platform::Vec2 kSoundRow{360, 0.52f * 1280 - 300 + 0.71f * 600};
 constexpr platform::Vec2 kVibrationRow{360, 0.52f * 1280 - 300 + 0.53f * 600};
+constexpr platform::Vec2 kResetTutorials{360, 0.52f * 1280 - 300 + 0.35f * 600};
 constexpr platform::Vec2 kDone{360, 0.52f * 1280 - 300 + 0.13f * 600};
 
 class CoinsAndSettingsTest : public ::testing::Test {
@@ -175,4 +176,28 @@ TEST_F(CoinsAndSettingsTest, TheSettingsPanelSwitchesSoundAndVibrationWithoutSta
     again.Tap(kGear);  // the race is over: the gear is gone with the start screen
     again.Frames(2);
     EXPECT_FALSE(again.Shows("Sound: off"));
+}
+
+TEST_F(CoinsAndSettingsTest, TheSteeringTutorialShowsOnTheFirstRaceOnlyUntilTheTutorialsAreReset) {
+    struct Visit {
+        bool resetFirst;
+        bool shows;
+    };
+    const std::vector<Visit> visits = {{false, true}, {false, false}, {true, true}, {false, false}};
+    for (const Visit& v : visits) {
+        GameRun run(file);
+        if (v.resetFirst) {
+            run.Tap(kGear);
+            run.Tap(kResetTutorials);
+            EXPECT_TRUE(run.Shows("ok")) << "the panel confirms the reset";
+            run.Tap(kDone);
+        }
+        EXPECT_FALSE(run.Shows("Drag sideways to steer")) << "nothing before the race starts";
+        run.Tap({360, 500});
+        ASSERT_TRUE(run.Started());
+        EXPECT_EQ(run.Shows("Drag sideways to steer"), v.shows);
+        run.Frames(4 * 60);
+        EXPECT_FALSE(run.Shows("Drag sideways to steer")) << "the overlay leaves after its seconds";
+        EXPECT_EQ(run.game.Settings()->GetInt("tutorial_steer", 0), 1);
+    }
 }
