@@ -16,8 +16,8 @@ struct SimOptions {
     bool skillGiven = false;
     bool levelGiven = false;  ///< else an input log's recorded level is raced
     bool seedGiven = false;   ///< else an input log's recorded seed is used
-    std::string inputPath;  ///< scripted input log instead of the autopilot
-    std::string tracePath;  ///< per-frame JSON lines
+    std::string inputPath;    ///< scripted input log instead of the autopilot
+    std::string tracePath;    ///< per-frame JSON lines
     std::string contentDir;
     bool stats = false;
     int fps = 60;                ///< frames per simulated second; the frame time is 1/fps

@@ -33,6 +33,7 @@ racer_module(platform_tween     FOLDERS platform/tween     USES platform_core)
 racer_module(platform_animation FOLDERS platform/animation USES platform_core)
 racer_module(platform_audio     FOLDERS platform/audio     USES platform_core)
 racer_module(platform_settings  FOLDERS platform/settings  USES platform_core PRIVATE_PACKAGES sqlite)
+racer_module(platform_haptics   FOLDERS platform/haptics   USES platform_core)
 racer_module(platform_physics   FOLDERS platform/physics   USES platform_core PRIVATE_PACKAGES bullet)
 racer_module(platform_content   FOLDERS platform/content   USES platform_core platform_physics PACKAGES nlohmann_json)
 racer_module(platform_net       FOLDERS platform/net       USES platform_core PRIVATE_PACKAGES curl)
@@ -51,12 +52,12 @@ racer_module(framework FOLDERS framework USES platform_content platform_physics 
 racer_module(race      FOLDERS race      USES framework platform_input)
 racer_module(vehicle   FOLDERS vehicle   USES race platform_animation platform_render platform_tween)
 racer_module(racers    FOLDERS racers    USES vehicle race platform_spline platform_tween platform_input)
-racer_module(economy   FOLDERS economy   USES racers levels platform_ui)
-racer_module(levels    FOLDERS levels    USES racers platform_settings)
+racer_module(economy   FOLDERS economy   USES racers levels platform_ui platform_audio platform_haptics platform_settings)
+racer_module(levels    FOLDERS levels    USES racers platform_settings platform_render platform_ui)
 
 # The composition root and the headless race runner: may use every engine and game module.
 racer_module(host FOLDERS host USES levels economy racers platform_settings platform_audio platform_content
-             platform_net platform_analytics platform_window platform_audio_openal)
+             platform_net platform_analytics platform_haptics platform_window platform_audio_openal)
 # The commands, as a library so that tests run them in-process; main.cpp alone makes the executable.
 # PlayCommand still reads GLFW's key codes when the window is built.
 racer_module(app FOLDERS app EXCLUDE app/main.cpp USES host PRIVATE_PACKAGES cli11 HEADERS_OF glfw plplot)

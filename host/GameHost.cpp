@@ -7,6 +7,8 @@
 #include "platform/content/ContentLoader.h"
 #include "platform/content/DirectorySource.h"
 #include "platform/content/SceneManager.h"
+#include "platform/haptics/BrowserHapticService.h"
+#include "platform/haptics/RecordingHapticService.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/VirtualCameraBrain.h"
 #include "platform/settings/MemorySettingsStore.h"
@@ -60,6 +62,14 @@ std::unique_ptr<platform::SettingsStore> SettingsFor(const GameHost::Options& op
     return platform::SqliteSettingsStore::Open(platform::ResolveSettingsPath(options.settingsPath)).store;
 }
 
+std::unique_ptr<platform::HapticService> HapticsFor() {
+#ifdef __EMSCRIPTEN__
+    return std::make_unique<platform::BrowserHapticService>();
+#else
+    return std::make_unique<platform::RecordingHapticService>();
+#endif
+}
+
 template <class S>
 platform::ServiceRegistration Serve(platform::World& world, S* service) {
     return service ? world.RegisterService(*service) : platform::ServiceRegistration{};
@@ -80,6 +90,8 @@ GameHost::GameHost(const Options& options)
       screenService_(Serve(world_, screen_.get())),
       settings_(SettingsFor(options)),
       settingsService_(Serve(world_, settings_.get())),
+      haptics_(HapticsFor()),
+      hapticsService_(Serve(world_, haptics_.get())),
       scenes_(Windowed(options) || options.sceneManager
                   ? std::make_unique<platform::content::SceneManager>(world_, *loader_)
                   : nullptr),

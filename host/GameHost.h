@@ -18,6 +18,7 @@ class LevelSystem;
 namespace platform {
 class AnimationSystem;
 class AudioOutput;
+class HapticService;
 class PhysicsWorld;
 class SettingsStore;
 class TweenSystem;
@@ -89,6 +90,8 @@ public:
     [[nodiscard]] platform::AudioOutput* Audio() { return audio_.get(); }
     /// Null unless windowed.
     [[nodiscard]] platform::VirtualCameraBrain* CameraBrain() { return brain_.get(); }
+    /// Every run has one: the browser's vibration in web builds, elsewhere a recorder of what would have played.
+    [[nodiscard]] platform::HapticService& Haptics() { return *haptics_; }
 
     /// Loads the main scene "Game" and then the scene "Level<level>" next to it, at their build indices; nothing of a
     /// scene with errors is added. Fails with NotFound for a level the build does not list, ContentInvalid (one
@@ -125,6 +128,8 @@ private:
     platform::ServiceRegistration screenService_;
     std::unique_ptr<platform::SettingsStore> settings_;
     platform::ServiceRegistration settingsService_;
+    std::unique_ptr<platform::HapticService> haptics_;
+    platform::ServiceRegistration hapticsService_;
     std::unique_ptr<platform::content::SceneManager> scenes_;
     // Presentation runs after the game's systems: UI presses, sound, and last the camera brain.
     std::unique_ptr<platform::UiEventSystem> ui_;

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/input/InputLogPlayer.h"
-#include "racers/autopilot/Autopilot.h"
 #include "host/GameHost.h"
 #include "host/RaceTracker.h"
+#include "platform/input/InputLogPlayer.h"
+#include "racers/autopilot/Autopilot.h"
 
 bool RaceSimulator::Run(GameHost& game, const Settings& settings, RaceResult& result, std::string& error) {
     platform::World& world = game.GetWorld();

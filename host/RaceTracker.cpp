@@ -4,6 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "host/GameHost.h"
+#include "host/OpponentWatch.h"
+#include "host/TraceWriter.h"
 #include "platform/core/FindComponents.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reactive/Subscription.h"
@@ -12,9 +15,6 @@
 #include "racers/Player.h"
 #include "racers/PlayerMovement.h"
 #include "racers/autopilot/Autopilot.h"
-#include "host/GameHost.h"
-#include "host/OpponentWatch.h"
-#include "host/TraceWriter.h"
 
 namespace {
 

@@ -29,7 +29,8 @@ public:
     static constexpr double kSettleSeconds = 0.6;
 
     /// Null with `error` set when the loaded scenes hold no player racer or race state.
-    [[nodiscard]] static std::unique_ptr<RaceTracker> Start(GameHost& game, const Settings& settings, std::string& error);
+    [[nodiscard]] static std::unique_ptr<RaceTracker> Start(GameHost& game, const Settings& settings,
+                                                            std::string& error);
     ~RaceTracker();
     RaceTracker(const RaceTracker&) = delete;
     RaceTracker& operator=(const RaceTracker&) = delete;

@@ -1,5 +1,6 @@
 #include "race/MainMenuInput.h"
 #include "platform/reflect/TypeBuilder.h"
+#include "platform/ui/UiEventSystem.h"
 
 RACER_DEFINE_TYPE(MainMenuInput, "MainMenuInput") { type.Field("gameManager", &MainMenuInput::gameManager); }
 
@@ -11,6 +12,9 @@ void MainMenuInput::OnEnable() {
 
 void MainMenuInput::OnDisable() { fingerDown_.Dispose(); }
 
-void MainMenuInput::OnFingerDown(const platform::Finger&) {
+void MainMenuInput::OnFingerDown(const platform::Finger& finger) {
+    // A press on a start-screen button (the settings panel) is that button's, not a race start.
+    if (const auto* ui = GetWorld().Service<platform::UiEventSystem>(); ui && ui->ButtonAt(finger.screenPosition))
+        return;
     if (gameManager) gameManager->StartGame();
 }

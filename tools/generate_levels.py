@@ -85,6 +85,24 @@ def track_points(zs):
     return [{"position": [0, 0, z], "tangent": [0, 0, z], "tangent2": [0, 0, z]} for z in zs]
 
 
+ZONE_NAMES = ["grass", "desert", "snow"]
+TUTORIALS = {1: "TutorialSteer", 2: "TutorialBuildCar", 3: "TutorialParamotorSaw"}
+
+
+def level_extras(number, chapter):
+    """The wiring every level carries besides its track: its chapter's look and, on the first levels, a tutorial."""
+    zone = chapter % len(ZONE_NAMES)
+    extras = [{"name": "Zone",
+               "comment": f"The level's look: variant {zone} ({ZONE_NAMES[zone]}) of the zoning, applied when the level wakes.",
+               "components": [{"type": "AwakeRaiser", "fields": {"onHappened": [
+                   {"target": {"asset": "levels/Zoning"}, "operation": "SetZoningByIndex", "argument": zone}]}}]}]
+    if number in TUTORIALS:
+        extras.insert(0, {"name": "Tutorial", "template": f"templates/ui/{TUTORIALS[number]}",
+                          "comment": "The level's tutorial: asks the tutorial list at start; shown on the first race of "
+                                     "this level only."})
+    return extras
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seed", type=int, default=7)
@@ -113,6 +131,8 @@ def main():
             "@GROUND_SIZE@": [60, 1, layout["groundLength"]],
             "@FINISH_POSITION@": [0, 0, layout["finishZ"]], "@TRACK_POINTS@": points,
             "@AI_POSITION@": layout["aiStart"]})
+        chapter = next(i for i in range(len(CHAPTERS)) if number <= sum(CHAPTERS[:i + 1]))
+        scene["objects"] += level_extras(number, chapter)
         (content / "scenes" / f"Level{number}.scene.json").write_text(json.dumps(scene, indent=2) + "\n")
         asset = {"format": 1, "type": "GameLevel", "name": f"Level{number}",
                  "comment": f"Difficulty {difficulty:.2f}; splinePoints are the track's control points in world space.",

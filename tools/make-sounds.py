@@ -68,8 +68,49 @@ def win():
     return out
 
 
+def coin():
+    # A short bell: B5 then E6 with a ringing overtone, the classic "coin counted" chime.
+    n1, n2 = int(0.06 * RATE), int(0.22 * RATE)
+    out = []
+    for f, n in ((987.77, n1), (1318.5, n2)):
+        for i in range(n):
+            p = 2 * math.pi * f * i / RATE
+            out.append(0.35 * (math.sin(p) + 0.35 * math.sin(2.76 * p)) * envelope(i, n, 0.004))
+    return out
+
+
+def button():
+    # A soft click: a very short falling sine tick.
+    n = int(0.05 * RATE)
+    out, phase = [], 0.0
+    for i in range(n):
+        phase += 2 * math.pi * (1400.0 - 800.0 * i / n) / RATE
+        out.append(0.4 * math.sin(phase) * envelope(i, n, 0.002))
+    return out
+
+
+def lose():
+    # A descending minor line G4 Eb4 C4, the last note sagging in pitch.
+    notes = [392.0, 311.13, 261.63]
+    step = int(0.16 * RATE)
+    tail = int(0.35 * RATE)
+    out = []
+    for k, f in enumerate(notes):
+        last = k == len(notes) - 1
+        n = step + tail if last else step
+        phase = 0.0
+        for i in range(n):
+            bend = 1.0 - (0.06 * i / n if last else 0.0)
+            phase += 2 * math.pi * f * bend / RATE
+            out.append(0.4 * (math.sin(phase) + 0.3 * math.sin(3 * phase)) * envelope(i, n, 0.02))
+    return out
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write("pickup.wav", pickup())
     write("crash.wav", crash())
     write("win.wav", win())
+    write("coin.wav", coin())
+    write("button.wav", button())
+    write("lose.wav", lose())

@@ -63,7 +63,8 @@ void BM_RaiseGameEventToListenerComponents(benchmark::State& state) {
         world.Timers().FireDue(world.Time().time);
         benchmark::DoNotOptimize(counter.count);
     }
-    if (counter.count != static_cast<int64_t>(state.iterations() * state.range(0))) state.SkipWithError("responses lost");
+    if (counter.count != static_cast<int64_t>(state.iterations() * state.range(0)))
+        state.SkipWithError("responses lost");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -58,12 +58,13 @@ public:
         platform::World& world = GetWorld();
         // Each raise starts its own timer; the timer outlives the listener, the response does not. The timer holds
         // the listener weakly and the value in place, so a raise allocates nothing (beyond copying a long string).
-        world.Timers().Schedule(world.Time().time, startDuration, [self = platform::Ref<BaseGameEventListener>(this), value] {
-            BaseGameEventListener* listener = self.Get();
-            if (!listener) return;
-            listener->_response.Invoke(value);
-            listener->OnResponse(value);
-        });
+        world.Timers().Schedule(world.Time().time, startDuration,
+                                [self = platform::Ref<BaseGameEventListener>(this), value] {
+                                    BaseGameEventListener* listener = self.Get();
+                                    if (!listener) return;
+                                    listener->_response.Invoke(value);
+                                    listener->OnResponse(value);
+                                });
     }
     void OnEnable() override {
         if (!_event) return;

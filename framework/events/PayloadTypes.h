@@ -36,11 +36,11 @@
     X(Object, platform::Ref<platform::Object>, "Object", BaseVariable)
 
 /// Payloads that only have a variable (no event or listener).
-#define ZENTRO_VARIABLE_ONLY_PAYLOADS(X)                                              \
-    X(Color, platform::Color, "Color", BaseVariable)                                  \
-    X(Color32, platform::Color32, "Color32", BaseVariable)                            \
-    X(AnimationCurve, platform::AnimationCurve, "AnimationCurve", BaseVariable)       \
-    X(AudioClip, platform::Ref<platform::AudioClip>, "AudioClip", BaseVariable)       \
+#define ZENTRO_VARIABLE_ONLY_PAYLOADS(X)                                        \
+    X(Color, platform::Color, "Color", BaseVariable)                            \
+    X(Color32, platform::Color32, "Color32", BaseVariable)                      \
+    X(AnimationCurve, platform::AnimationCurve, "AnimationCurve", BaseVariable) \
+    X(AudioClip, platform::Ref<platform::AudioClip>, "AudioClip", BaseVariable) \
     X(Scene, platform::SceneReference, "Scene", BaseVariable)
 
 /// A transform is its scene object: the Transform event, listener and variable carry `Ref<SceneObject>` under the

@@ -47,7 +47,8 @@ SceneObject* PoolingSystem::MakeCopy(size_t entry) {
     platform::Scene* scene = Owner().GetScene();
     // Content loading refuses an entry without a template; one made in code is skipped, reported once.
     static platform::RequireSite missingTemplate;
-    if (!platform::Check(*this, prefab && scene, "pool entry " + std::to_string(entry) + " has no template", missingTemplate))
+    if (!platform::Check(*this, prefab && scene, "pool entry " + std::to_string(entry) + " has no template",
+                         missingTemplate))
         return nullptr;
     // A root copy at the template's own placement wakes like a fresh instance, then hides under the pool.
     SceneObject& copy = platform::content::Instantiate(*scene, *prefab);

@@ -20,9 +20,8 @@ void TriggerEventRaiser::RaiseIfTagMatches(platform::Collider& other) {
     if (!isEnable) return;
     if (!other.HasOwner() || !other.Owner().CompareTag(tag)) return;
     // Held weakly: a collider destroyed during the delay is passed as none, and the callbacks still run.
-    LogAndSchedule("[TriggerEventRaiser]: ", [collider = platform::Ref<platform::Collider>(&other)](const Event& event) {
-        event.Invoke(collider.Get());
-    });
+    LogAndSchedule("[TriggerEventRaiser]: ", [collider = platform::Ref<platform::Collider>(&other)](
+                                                 const Event& event) { event.Invoke(collider.Get()); });
 }
 
 }  // namespace ZentroFramework::EventRaisers

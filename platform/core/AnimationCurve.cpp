@@ -25,8 +25,8 @@ float AnimationCurve::Evaluate(float time) const {
         const float t = (time - a.time) / span;
         const float t2 = t * t;
         const float t3 = t2 * t;
-        return (2 * t3 - 3 * t2 + 1) * a.value + (t3 - 2 * t2 + t) * span * a.outTangent + (-2 * t3 + 3 * t2) * b.value +
-               (t3 - t2) * span * b.inTangent;
+        return (2 * t3 - 3 * t2 + 1) * a.value + (t3 - 2 * t2 + t) * span * a.outTangent +
+               (-2 * t3 + 3 * t2) * b.value + (t3 - t2) * span * b.inTangent;
     }
     return keys.back().value;
 }

@@ -14,8 +14,8 @@ public:
 
     InlineAction() = default;
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, InlineAction> && std::is_invocable_v<std::decay_t<F>&>)
-    InlineAction(F&& fn) {  // NOLINT: converts like std::function
+    requires(!std::is_same_v<std::decay_t<F>, InlineAction> && std::is_invocable_v<std::decay_t<F>&>)
+        InlineAction(F&& fn) {  // NOLINT: converts like std::function
         using D = std::decay_t<F>;
         if constexpr (kFitsInline<D>) {
             ::new (static_cast<void*>(buffer_)) D(std::forward<F>(fn));
@@ -37,14 +37,16 @@ public:
     InlineAction& operator=(const InlineAction&) = delete;
     ~InlineAction() { Reset(); }
 
-    void operator()() { if (ops_) ops_->invoke(buffer_); }
+    void operator()() {
+        if (ops_) ops_->invoke(buffer_);
+    }
     explicit operator bool() const { return ops_ != nullptr; }
     /// True when the callable lives inside this object.
     [[nodiscard]] bool IsInline() const { return ops_ && ops_->isInline; }
 
     template <class D>
-    static constexpr bool kFitsInline = sizeof(D) <= kInlineBytes && alignof(D) <= alignof(std::max_align_t) &&
-                                        std::is_nothrow_move_constructible_v<D>;
+    static constexpr bool kFitsInline =
+        sizeof(D) <= kInlineBytes && alignof(D) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<D>;
 
 private:
     struct Ops {
@@ -54,20 +56,16 @@ private:
         bool isInline;
     };
     template <class D>
-    static constexpr Ops kInlineOps{
-        [](void* s) { (*static_cast<D*>(s))(); },
-        [](void* from, void* to) {
-            ::new (to) D(std::move(*static_cast<D*>(from)));
-            static_cast<D*>(from)->~D();
-        },
-        [](void* s) { static_cast<D*>(s)->~D(); },
-        true};
+    static constexpr Ops kInlineOps{[](void* s) { (*static_cast<D*>(s))(); },
+                                    [](void* from, void* to) {
+                                        ::new (to) D(std::move(*static_cast<D*>(from)));
+                                        static_cast<D*>(from)->~D();
+                                    },
+                                    [](void* s) { static_cast<D*>(s)->~D(); }, true};
     template <class D>
-    static constexpr Ops kHeapOps{
-        [](void* s) { (**static_cast<D**>(s))(); },
-        [](void* from, void* to) { ::new (to) D*(*static_cast<D**>(from)); },
-        [](void* s) { delete *static_cast<D**>(s); },
-        false};
+    static constexpr Ops kHeapOps{[](void* s) { (**static_cast<D**>(s))(); },
+                                  [](void* from, void* to) { ::new (to) D*(*static_cast<D**>(from)); },
+                                  [](void* s) { delete *static_cast<D**>(s); }, false};
 
     void TakeFrom(InlineAction& other) noexcept {
         if (!other.ops_) return;

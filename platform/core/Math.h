@@ -1,7 +1,7 @@
 #pragma once
-#include <cstdint>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 

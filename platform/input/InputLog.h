@@ -33,7 +33,7 @@ struct InputEvent {
     bool hasPosition = true;  ///< false for an `up` without coordinates
     bool overGui = false;
     int mouseButtons = 0;  ///< held-button mask when the finger is the mouse, 0 for a touch
-    int line = 0;  ///< source line, for messages
+    int line = 0;          ///< source line, for messages
 };
 
 /// The frame time from `frame` on, until the next entry.

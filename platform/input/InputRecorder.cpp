@@ -5,7 +5,8 @@
 namespace platform {
 
 InputRecorder::InputRecorder(TouchService& touch) {
-    observer_ = touch.AddInputObserver([this](float dt, const std::vector<TouchService::RawInput>& input) { Observe(dt, input); });
+    observer_ = touch.AddInputObserver(
+        [this](float dt, const std::vector<TouchService::RawInput>& input) { Observe(dt, input); });
 }
 
 void InputRecorder::Observe(float dt, const std::vector<TouchService::RawInput>& input) {

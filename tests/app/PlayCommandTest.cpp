@@ -161,8 +161,9 @@ TEST(PlayCommandTest, WithoutASoundDeviceOnlyTheGamesOwnLineIsPrinted) {
     EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("AL lib:"), std::string::npos) << run.output;
     const size_t audioLines = run.output.find("audio: ") == std::string::npos ? 0 : 1;
-    const std::string lines = std::string(audioLines ? "[info] audio: no sound device found; the game runs silent\n" : "") +
-                              "frames: 3\nrace 1: level=1 result=timeout time=0.00 pickups=0 hits=0";
+    const std::string lines =
+        std::string(audioLines ? "[info] audio: no sound device found; the game runs silent\n" : "") +
+        "frames: 3\nrace 1: level=1 result=timeout time=0.00 pickups=0 hits=0";
     EXPECT_EQ(run.output.substr(0, lines.size()), lines);
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), static_cast<long>(audioLines) + 2) << run.output;
     std::filesystem::remove_all(settings);

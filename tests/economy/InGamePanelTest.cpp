@@ -128,7 +128,7 @@ protected:
         return false;
     }
     [[nodiscard]] const platform::Image* ProgressFill() {
-        SceneObject* hud = game.GetWorld().FindScene("Game")->Find("InGameHud/ProgressBack/ProgressFill");
+        SceneObject* hud = game.GetWorld().FindScene("Game")->Find("InGameHud/SafeFrame/ProgressBack/ProgressFill");
         return hud ? hud->GetComponent<platform::Image>() : nullptr;
     }
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/SimCommand.h"
-#include "platform/input/InputRecorder.h"
 #include "host/GameHost.h"
 #include "host/TraceWriter.h"
+#include "platform/input/InputRecorder.h"
 
 namespace {
 
@@ -35,7 +35,9 @@ void Fingers(platform::TouchService& touch, int64_t frame) {
     if (swipe < 0) return;
     const int64_t phase = swipe % 150;
     if (phase == 0) touch.PressFinger(0, {360, 400}, false, 1);
-    else if (phase < 120) touch.MoveFinger(0, {360 + 180 * std::sin(static_cast<float>(phase) * 0.05f + static_cast<float>(swipe / 150)), 400.5f});
+    else if (phase < 120)
+        touch.MoveFinger(
+            0, {360 + 180 * std::sin(static_cast<float>(phase) * 0.05f + static_cast<float>(swipe / 150)), 400.5f});
     else if (phase == 120) touch.ReleaseFinger(0);
 }
 
@@ -91,7 +93,8 @@ TEST(RaceTrackerTest, SimReplaysARecordedWindowRaceFrameForFrame) {
     const Case cases[] = {{"closed-mid-race", 400, false}, {"whole-race", 6000, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto base = std::filesystem::temp_directory_path() / ("racer-replay-" + std::to_string(::getpid()) + "-" + c.name);
+        const auto base =
+            std::filesystem::temp_directory_path() / ("racer-replay-" + std::to_string(::getpid()) + "-" + c.name);
         const std::string logPath = base.string() + ".input", tracePath = base.string() + ".trace";
         const WindowRun window = PlayInAWindow(c.windowFrames, logPath);
         ASSERT_FALSE(window.trace.empty());
@@ -111,7 +114,8 @@ TEST(RaceTrackerTest, SimReplaysARecordedWindowRaceFrameForFrame) {
         for (std::string line; std::getline(lines, line);)
             if (line.find(" time ") == std::string::npos) withoutTimes += line + "\n";
         std::ofstream(logPath, std::ios::binary | std::ios::trunc) << withoutTimes;
-        ASSERT_EQ(app::RunSimCommand({"--input", logPath, "--trace", tracePath}, RACER_CONTENT_DIR, fixedOut, fixedErr), 0);
+        ASSERT_EQ(app::RunSimCommand({"--input", logPath, "--trace", tracePath}, RACER_CONTENT_DIR, fixedOut, fixedErr),
+                  0);
         EXPECT_NE(Slurp(tracePath), window.trace);
         std::filesystem::remove(logPath);
         std::filesystem::remove(tracePath);

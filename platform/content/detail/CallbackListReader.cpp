@@ -30,7 +30,8 @@ bool ArgumentFits(const SlotInfo& param, const SlotInfo& passed) {
             return passed.kind == Kind::Ref && passed.refType && param.refType && passed.refType().IsA(param.refType());
         // A float takes small integers; a 64-bit payload would lose digits.
         case Kind::Float:
-            return passed.kind == Kind::Float || passed.kind == Kind::Enum || (passed.kind == Kind::Int && passed.intBytes <= 4);
+            return passed.kind == Kind::Float || passed.kind == Kind::Enum ||
+                   (passed.kind == Kind::Int && passed.intBytes <= 4);
         case Kind::Int:
             if (passed.kind == Kind::Enum) return true;  // enum values are small and non-negative
             return passed.kind == Kind::Int && IntegerRangeHolds(param, passed);

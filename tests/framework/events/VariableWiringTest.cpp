@@ -27,7 +27,8 @@ struct WiringScene {
     explicit WiringScene(content_test::Files extra, const std::string& calls) : files(content_test::BaseFiles()) {
         for (auto& [path, text] : extra) files[path] = text;
         files["scenes/Level2.scene.json"] = R"({"format": 1, "name": "Level2", "objects": [
-            {"name": "Wiring", "components": [{"type": "AwakeRaiser", "fields": {"onHappened": [)" + calls + "]}}]}]}";
+            {"name": "Wiring", "components": [{"type": "AwakeRaiser", "fields": {"onHappened": [)" +
+                                            calls + "]}}]}]}";
         loader = std::make_unique<ContentLoader>(world, content_test::ToSource(files));
     }
     platform::Scene* Load() { return loader->LoadScene("Level2", 2, errors); }
@@ -88,15 +89,18 @@ class EveryVariableTypeTest : public ::testing::TestWithParam<VariableCase> {};
 
 TEST_P(EveryVariableTypeTest, IsSetFromAWiredCallback) {
     const VariableCase& c = GetParam();
-    content_test::Files extra{{"assets/vars/target.asset.json", std::string(R"({"format": 1, "type": ")") + c.type + "\"}"},
-                              {"assets/audio/Beep.asset.json", R"({"format": 1, "type": "AudioClip", "fields": {"file": "beep.wav"}})"}};
+    content_test::Files extra{
+        {"assets/vars/target.asset.json", std::string(R"({"format": 1, "type": ")") + c.type + "\"}"},
+        {"assets/audio/Beep.asset.json", R"({"format": 1, "type": "AudioClip", "fields": {"file": "beep.wav"}})"}};
     std::string call;
     if (c.sourceFields) {
         extra["assets/vars/source.asset.json"] =
             std::string(R"({"format": 1, "type": ")") + c.type + R"(", "fields": )" + c.sourceFields + "}";
-        call = R"({"target": {"asset": "vars/target"}, "operation": "SetValueFrom", "argument": {"asset": "vars/source"}})";
+        call =
+            R"({"target": {"asset": "vars/target"}, "operation": "SetValueFrom", "argument": {"asset": "vars/source"}})";
     } else {
-        call = std::string(R"({"target": {"asset": "vars/target"}, "operation": "SetValue", "argument": )") + c.argument + "}";
+        call = std::string(R"({"target": {"asset": "vars/target"}, "operation": "SetValue", "argument": )") +
+               c.argument + "}";
     }
     WiringScene scene(extra, call);
     auto* target = scene.Asset<BaseVariable<>>("vars/target");
@@ -120,16 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
                       VariableCase{"StringVariable", nullptr, "\"lap\"", "lap"},
                       VariableCase{"Color32Variable", nullptr, "[10, 20, 30, 40]", "RGBA(10, 20, 30, 40)"},
                       VariableCase{"AudioClipVariable", nullptr, R"({"asset": "audio/Beep"})", "Beep"},
-                      VariableCase{"AnimationCurveVariable", R"({"_value": {"keys": [{"time": 0, "value": 0}, {"time": 1, "value": 2}]}})",
+                      VariableCase{"AnimationCurveVariable",
+                                   R"({"_value": {"keys": [{"time": 0, "value": 0}, {"time": 1, "value": 2}]}})",
                                    nullptr, "AnimationCurve(2 keys)"},
                       VariableCase{"SceneVariable", R"({"_value": {"name": "Level1"}})", nullptr, "Level1"}),
     [](const ::testing::TestParamInfo<VariableCase>& info) { return std::string(info.param.type); });
 
 TEST(VariableWiringTest, AnAnimationCurveCopiedFromAnotherVariableEvaluatesItsKeys) {
-    WiringScene scene({{"assets/vars/source.asset.json", R"({"format": 1, "type": "AnimationCurveVariable", "fields": {
+    WiringScene scene(
+        {{"assets/vars/source.asset.json", R"({"format": 1, "type": "AnimationCurveVariable", "fields": {
                            "_value": {"keys": [{"time": 0, "value": 0}, {"time": 1, "value": 2}]}}})"},
-                       {"assets/vars/target.asset.json", R"({"format": 1, "type": "AnimationCurveVariable"})"}},
-                      R"({"target": {"asset": "vars/target"}, "operation": "SetValueFrom", "argument": {"asset": "vars/source"}})");
+         {"assets/vars/target.asset.json", R"({"format": 1, "type": "AnimationCurveVariable"})"}},
+        R"({"target": {"asset": "vars/target"}, "operation": "SetValueFrom", "argument": {"asset": "vars/source"}})");
     auto* target = scene.Asset<AnimationCurveVariable>("vars/target");
     ASSERT_NE(target, nullptr) << Errors(scene.errors);
     ASSERT_NE(scene.Load(), nullptr) << Errors(scene.errors);
@@ -138,7 +144,8 @@ TEST(VariableWiringTest, AnAnimationCurveCopiedFromAnotherVariableEvaluatesItsKe
 }
 
 TEST(VariableWiringTest, AColour32ChannelOutOfRangeIsRefusedWithFileAndPointer) {
-    WiringScene scene({{"assets/vars/tint.asset.json", R"({"format": 1, "type": "Color32Variable", "fields": {"_value": [1, 2, 300]}})"}},
+    WiringScene scene({{"assets/vars/tint.asset.json",
+                        R"({"format": 1, "type": "Color32Variable", "fields": {"_value": [1, 2, 300]}})"}},
                       "");
     EXPECT_EQ(scene.Asset<Color32Variable>("vars/tint"), nullptr);
     ASSERT_EQ(scene.errors.size(), 1u) << Errors(scene.errors);

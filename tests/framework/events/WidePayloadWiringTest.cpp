@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Payloads, WidePayloadWiringTest,
                          ::testing::Values(WideCase{5000000000, 5000000000}, WideCase{-9000000000, 9000000000},
                                            WideCase{9000000000000000000, 9000000000000000000},
                                            WideCase{-9000000000000000000, 18000000000000000000u},
-                                           WideCase{std::numeric_limits<int64_t>::min(), std::numeric_limits<uint64_t>::max()}));
+                                           WideCase{std::numeric_limits<int64_t>::min(),
+                                                    std::numeric_limits<uint64_t>::max()}));
 
 TEST(WidePayloadWiringTest, AFixedWideArgumentArrivesWhole) {
     WideScene scene(R"({"name": "Set", "components": [{"type": "AwakeRaiser", "fields": {"onHappened": [
@@ -106,8 +107,10 @@ class NarrowingWiringTest : public ::testing::TestWithParam<NarrowingCase> {};
 TEST_P(NarrowingWiringTest, IsRefusedWithTheFileAndJsonPointer) {
     const NarrowingCase& c = GetParam();
     WideScene scene(std::string(R"({"name": "Narrow", "components": [{"type": ")") + c.listener + R"(", "fields": {
-        "_event": {"asset": "events/)" + c.event + R"("},
-        "_response": [{"target": {"asset": "vars/)" + c.variable + R"("}, "operation": "SetValue"}]}}]})");
+        "_event": {"asset": "events/)" +
+                    c.event + R"("},
+        "_response": [{"target": {"asset": "vars/)" +
+                    c.variable + R"("}, "operation": "SetValue"}]}}]})");
     EXPECT_EQ(scene.loader->LoadScene("Level2", 2, scene.errors), nullptr);
     ASSERT_EQ(scene.errors.size(), 1u) << Errors(scene.errors);
     EXPECT_NE(scene.errors[0].file.find("Level2"), std::string::npos) << scene.errors[0].file;
@@ -132,11 +135,14 @@ class IntegerWidthWiringTest : public ::testing::TestWithParam<WidthCase> {};
 
 TEST_P(IntegerWidthWiringTest, LoadsExactlyWhenTheArgumentHoldsThePayload) {
     const WidthCase& c = GetParam();
-    WideScene scene(std::string(R"({"name": "Wire", "components": [{"type": ")") + c.payload + R"(GameEventListener", "fields": {
+    WideScene scene(std::string(R"({"name": "Wire", "components": [{"type": ")") + c.payload +
+                    R"(GameEventListener", "fields": {
         "_event": {"asset": "events/source"},
         "_response": [{"target": {"asset": "vars/sink"}, "operation": "SetValue"}]}}]})");
-    scene.files["assets/events/source.asset.json"] = std::string(R"({"format": 1, "type": ")") + c.payload + R"(GameEvent"})";
-    scene.files["assets/vars/sink.asset.json"] = std::string(R"({"format": 1, "type": ")") + c.variable + R"(Variable"})";
+    scene.files["assets/events/source.asset.json"] =
+        std::string(R"({"format": 1, "type": ")") + c.payload + R"(GameEvent"})";
+    scene.files["assets/vars/sink.asset.json"] =
+        std::string(R"({"format": 1, "type": ")") + c.variable + R"(Variable"})";
     scene.loader = std::make_unique<ContentLoader>(scene.world, content_test::ToSource(scene.files));
     const bool loaded = scene.loader->LoadScene("Level2", 2, scene.errors) != nullptr;
     EXPECT_EQ(loaded, c.accepted) << c.payload << " -> " << c.variable << "\n" << Errors(scene.errors);

@@ -43,7 +43,8 @@ protected:
         files["assets/events/second.asset.json"] = R"({"format": 1, "type": "GameEvent"})";
         files["scenes/Level2.scene.json"] = std::string(R"({"format": 1, "name": "Level2", "objects": [
             {"name": "Gate", "components": [
-                {"type": "BoxCollider", "fields": {"size": [2, 2, 2], "isTrigger": )") + (trigger ? "true" : "false") + R"(}},
+                {"type": "BoxCollider", "fields": {"size": [2, 2, 2], "isTrigger": )") +
+                                            (trigger ? "true" : "false") + R"(}},
                 {"type": ")" + GetParam() + R"(", "fields": {"tag": "Player", "startDuration": 0.5, "onHappened": [
                     {"target": {"asset": "events/hit"}, "operation": "Raise"},
                     {"target": {"asset": "events/second"}, "operation": "Raise"}]}}]}]})";

@@ -40,7 +40,7 @@ protected:
                     {"type": "RectTransform", "fields": {"sizeDelta": [200, 100]}},
                     {"type": "Image"},
                     {"type": "OnClick", "fields": {"onClicked": [{"target": {"asset": "events/onPlayClicked"}, "operation": "Raise"}]}})" +
-                                             panelExtra + R"(],
+                                            panelExtra + R"(],
                  "children": [{"name": "Label", "layer": "UI", "components": [
                     {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
                     {"type": "UIText", "fields": {"text": "Play"}}]}]}]}]})";
@@ -126,8 +126,8 @@ TEST_F(OnClickTest, TheShippedResultScreensMoveOnOrRetryFromTheirButtons) {
     ContentLoader shipped(world, std::make_shared<platform::content::DirectorySource>(RACER_CONTENT_DIR));
     const SceneObject* screens = shipped.LoadTemplate("templates/ui/ResultScreens", shippedErrors);
     ASSERT_NE(screens, nullptr) << Errors(shippedErrors);
-    const std::pair<const char*, const char*> buttons[] = {{"WinScreen/NextButton", "LoadNextLevel"},
-                                                           {"LoseScreen/RetryButton", "RestartLevel"}};
+    const std::pair<const char*, const char*> buttons[] = {{"SafeFrame/WinScreen/NextButton", "LoadNextLevel"},
+                                                           {"SafeFrame/LoseScreen/RetryButton", "RestartLevel"}};
     for (const auto& [name, operation] : buttons) {
         const SceneObject* button = screens->Find(name);
         ASSERT_NE(button, nullptr) << name;

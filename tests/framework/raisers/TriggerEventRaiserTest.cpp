@@ -56,7 +56,8 @@ protected:
         box.SetSize({2, 2, 2});
         box.SetTrigger(true);
         R& raiser = gate.AddComponent<R>();
-        raiser.AddListener([this](Collider* other) { calls.push_back((other ? other->Owner().Name() : "none") + "@" + Now()); });
+        raiser.AddListener(
+            [this](Collider* other) { calls.push_back((other ? other->Owner().Name() : "none") + "@" + Now()); });
         return raiser;
     }
     SceneObject& Racer(std::string tag = "Untagged", platform::Vec3 at = {0, 0, 0}) {

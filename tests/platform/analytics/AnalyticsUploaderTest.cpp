@@ -192,6 +192,11 @@ TEST_F(AnalyticsUploaderTest, EventsQueuedWhileTheServerIsDownAllArriveInTheNext
 }
 
 TEST_F(AnalyticsUploaderTest, KillingTheGameWhileABatchIsOnItsWayLosesNothingAndResendsOnlyThatBatch) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A child forked while the server's threads run can stop on a lock of the sanitizer's allocator that one of them
+    // held at the fork; the release build runs this test.
+    GTEST_SKIP() << "forking beside the server's threads is not reliable under AddressSanitizer";
+#endif
     // The child plays the game: it queues ten reports and sends the first batch to an endpoint that holds it.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -205,11 +210,15 @@ TEST_F(AnalyticsUploaderTest, KillingTheGameWhileABatchIsOnItsWayLosesNothingAnd
         }
         ::_exit(0);
     }
-    while (server.RequestCount() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Bounded, so that a child that never sends fails the test instead of hanging it.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (server.RequestCount() == 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(server.RequestCount(), 0u) << "the child never sent its first batch";
     server.Release();
 
     AnalyticsRun next(path, To(server.Url("/echo")));

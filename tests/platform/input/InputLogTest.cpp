@@ -4,9 +4,9 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <filesystem>
 #include <fstream>
-#include <bit>
 #include <random>
 
 using namespace platform;
@@ -50,11 +50,14 @@ TEST(InputLogTest, ReportsEveryBadLineWithItsNumberAndPlaysNothing) {
         {"0 down 0 1 1\n1 move 0 1", 2, "move takes <finger> <x> <y>"},
         {"0 down 0 1 1\n1 up 0 5", 2, "up takes <finger> [<x> <y>]"},
         {"0 down 0 1 1 ui", 1,
-         "unexpected \"ui\" (only \"gui\" and then \"mouse <mask>\", a mask from 1 to 255, may follow a down position)"},
+         "unexpected \"ui\" (only \"gui\" and then \"mouse <mask>\", a mask from 1 to 255, may follow a down "
+         "position)"},
         {"0 down 0 1 1 mouse 256", 1,
-         "unexpected \"mouse\" (only \"gui\" and then \"mouse <mask>\", a mask from 1 to 255, may follow a down position)"},
+         "unexpected \"mouse\" (only \"gui\" and then \"mouse <mask>\", a mask from 1 to 255, may follow a down "
+         "position)"},
         {"0 down 0 1 1 mouse 1 gui", 1,
-         "unexpected \"mouse\" (only \"gui\" and then \"mouse <mask>\", a mask from 1 to 255, may follow a down position)"},
+         "unexpected \"mouse\" (only \"gui\" and then \"mouse <mask>\", a mask from 1 to 255, may follow a down "
+         "position)"},
         {"0 down a 1 1", 1, "finger \"a\" is not a finger index (0 to 1000000)"},
         {"0 down 0 nan 1", 1, "position \"nan\" \"1\" is not two numbers within -65536 to 65536"},
         {"0 down 0 1e99 1", 1, "position \"1e99\" \"1\" is not two numbers within -65536 to 65536"},
@@ -188,9 +191,10 @@ TEST(InputLogTest, BytesInErrorsAreEscaped) {
     auto result = ParseInputLog(std::string("0 dr\x01\xff\"g 0 1 1\n1 down 0 1 1 \x1b[2J\n"));
     ASSERT_EQ(result.Errors().size(), 2u);
     EXPECT_EQ(result.Errors()[0].message, "unknown event \"dr\\x01\\xff\\x22g\" (expected down, move or up)");
-    EXPECT_EQ(result.Errors()[1].message,
-              "unexpected \"\\x1b[2J\" (only \"gui\" and then \"mouse <mask>\", a mask from 1 to 255, may follow a down "
-              "position)");
+    EXPECT_EQ(
+        result.Errors()[1].message,
+        "unexpected \"\\x1b[2J\" (only \"gui\" and then \"mouse <mask>\", a mask from 1 to 255, may follow a down "
+        "position)");
 }
 
 TEST(InputLogTest, AByteOrderMarkStartsTheFileWithoutBreakingLineOne) {

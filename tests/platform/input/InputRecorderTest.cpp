@@ -40,21 +40,30 @@ struct WindowFrame {
 
 std::vector<WindowFrame> AWindowSession() {
     return {
-        {0.016f, [](TouchService& t) { t.PressFinger(0, {100.5f, 200.25f}, false, 1); }},
-        {0.021f, [](TouchService& t) { t.MoveFinger(0, {1.0f / 3.0f + 120, 201}); }},
-        {0.021f, [](TouchService& t) {
+        {0.016f,
+         [](TouchService& t) {
+             t.PressFinger(0, {100.5f, 200.25f}, false, 1);
+         }},
+        {0.021f,
+         [](TouchService& t) {
+             t.MoveFinger(0, {1.0f / 3.0f + 120, 201});
+         }},
+        {0.021f,
+         [](TouchService& t) {
              t.MoveFinger(0, {140, 202});
-             t.MoveFinger(5, {9, 9});                 // not down: the service ignores it
-             t.PressFinger(0, {1, 1});                // already down: ignored too
-             t.PressFinger(2, {600, 100}, true);      // a touch over the interface
+             t.MoveFinger(5, {9, 9});             // not down: the service ignores it
+             t.PressFinger(0, {1, 1});            // already down: ignored too
+             t.PressFinger(2, {600, 100}, true);  // a touch over the interface
          }},
         {0.1f, [](TouchService&) {}},
-        {0.0333f, [](TouchService& t) {
+        {0.0333f,
+         [](TouchService& t) {
              t.ReleaseFinger(0);
-             t.PressFinger(0, {50, 60}, false, 1);    // lifted and pressed again in one frame
-             t.ReleaseFinger(7);                      // never down: ignored
+             t.PressFinger(0, {50, 60}, false, 1);  // lifted and pressed again in one frame
+             t.ReleaseFinger(7);                    // never down: ignored
          }},
-        {0.0333f, [](TouchService& t) {
+        {0.0333f,
+         [](TouchService& t) {
              t.MoveFinger(2, {610, 90});
              t.ReleaseFinger(2);
          }},
@@ -100,10 +109,14 @@ TEST(InputRecorderTest, KeepsOnlyWhatTheServiceAppliedAndATimeLineOnlyWhenTheTim
     const InputLog& log = recorder.Log();
     std::vector<std::pair<int64_t, float>> times;
     for (const auto& t : log.frameTimes) times.emplace_back(t.frame, t.seconds);
-    EXPECT_EQ(times, (std::vector<std::pair<int64_t, float>>{{0, 0.016f}, {1, 0.021f}, {3, 0.1f}, {4, 0.0333f}, {6, 0.016f}}));
+    EXPECT_EQ(times,
+              (std::vector<std::pair<int64_t, float>>{{0, 0.016f}, {1, 0.021f}, {3, 0.1f}, {4, 0.0333f}, {6, 0.016f}}));
     std::vector<std::string> events;
     for (const auto& e : log.events)
-        events.push_back(std::to_string(e.frame) + (e.type == InputEvent::Type::Down ? " down " : e.type == InputEvent::Type::Move ? " move " : " up ") +
+        events.push_back(std::to_string(e.frame) +
+                         (e.type == InputEvent::Type::Down   ? " down "
+                          : e.type == InputEvent::Type::Move ? " move "
+                                                             : " up ") +
                          std::to_string(e.finger) + (e.overGui ? " gui" : "") +
                          (e.mouseButtons ? " mouse " + std::to_string(e.mouseButtons) : ""));
     EXPECT_EQ(events, (std::vector<std::string>{"0 down 0 mouse 1", "1 move 0", "2 move 0", "2 down 2 gui", "4 up 0",

@@ -12,9 +12,9 @@
 #include "framework/events/TypedGameEventListeners.h"
 #include "framework/events/TypedGameEvents.h"
 #include "platform/core/TimerQueue.h"
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/core/World.h"
 #include "platform/reactive/Subject.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RACER_COUNT_ALLOCATIONS 0

@@ -1,0 +1,63 @@
+#include "economy/CurrencyMovementHandler.h"
+
+#include "platform/content/TemplateInstantiator.h"
+#include "platform/core/World.h"
+#include "platform/reflect/TypeBuilder.h"
+
+RACER_DEFINE_TYPE(GameAssets::Scripts::UI::CurrencyMovementHandler, "CurrencyMovementHandler") {
+    type.Field("animatedCoinPrefab", &CurrencyMovementHandler::animatedCoinPrefab).Required();
+    type.Field("target", &CurrencyMovementHandler::target);
+    type.Field("burstOrigin", &CurrencyMovementHandler::burstOrigin);
+    type.Field("maxCoins", &CurrencyMovementHandler::maxCoins);
+    type.Field("spread", &CurrencyMovementHandler::spread);
+    type.Field("minAnimDuration", &CurrencyMovementHandler::minAnimDuration);
+    type.Field("maxAnimDuration", &CurrencyMovementHandler::maxAnimDuration);
+    type.Operation("AddCoins", &CurrencyMovementHandler::AddCoins);
+    type.Operation("AddCoinsAtOrigin", &CurrencyMovementHandler::AddCoinsAtOrigin);
+}
+
+namespace GameAssets::Scripts::UI {
+
+platform::Ref<CurrencyMovementHandler> CurrencyMovementHandler::Instance;
+
+void CurrencyMovementHandler::Awake() {
+    Instance = this;
+    if (const platform::SceneObject* t = target.Get()) targetPosition = t->Position();
+    PrepareCoins();
+}
+
+void CurrencyMovementHandler::PrepareCoins() {
+    const platform::SceneObject* prefab = animatedCoinPrefab.Get();
+    if (!prefab) return;
+    for (int i = 0; i < maxCoins; ++i) {
+        const platform::Vec3 placement = prefab->Position();
+        platform::SceneObject& copy = platform::content::Instantiate(GetWorld(), *prefab, &Owner());
+        copy.SetPosition(placement);
+        copy.SetActive(false);
+        coinsQueue.emplace_back(&copy);
+    }
+}
+
+void CurrencyMovementHandler::AddCoins(platform::Vec3 collectedCoinPosition, int amount) {
+    Animate(collectedCoinPosition, amount);
+}
+
+void CurrencyMovementHandler::AddCoinsAtOrigin(int amount) {
+    const platform::SceneObject* origin = burstOrigin.Get();
+    Animate(origin ? origin->Position() : Owner().Position(), amount);
+}
+
+void CurrencyMovementHandler::Animate(platform::Vec3 collectedCoinPosition, int amount) {
+    for (int i = 0; i < amount; ++i) {
+        if (coinsQueue.empty()) continue;
+        platform::Ref<platform::SceneObject> coin = coinsQueue.front();
+        coinsQueue.pop_front();
+        platform::SceneObject* shown = coin.Get();
+        if (!shown) continue;  // destroyed by someone else: it still counts as used
+        shown->SetActive(true);
+        const float r = GetWorld().Rng().Range(-spread, spread);
+        shown->SetPosition({collectedCoinPosition.x + r, collectedCoinPosition.y, collectedCoinPosition.z});
+    }
+}
+
+}  // namespace GameAssets::Scripts::UI

@@ -1,0 +1,47 @@
+#pragma once
+#include <deque>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+
+namespace GameAssets::Scripts::UI {
+
+/// The coin burst: makes `maxCoins` hidden copies of the coin template when it wakes and shows up to that many,
+/// each placed once with its x scattered by the world's generator. A shown coin is never taken back, so over the
+/// component's life at most `maxCoins` coins show. What a coin does once shown is the template's own (AnimatedCoin).
+class CurrencyMovementHandler final : public platform::Component {
+    RACER_OBJECT(CurrencyMovementHandler, platform::Component)
+
+public:
+    /// The last handler to wake; never cleared.
+    static platform::Ref<CurrencyMovementHandler> Instance;
+
+    void Awake() override;
+    /// Shows `amount` coins from the queue at `collectedCoinPosition` with x moved by up to `spread` either way;
+    /// coins beyond the queue are skipped.
+    void AddCoins(platform::Vec3 collectedCoinPosition, int amount);
+    /// AddCoins at the authored `burstOrigin` object's position (the form scene wiring calls with one amount).
+    void AddCoinsAtOrigin(int amount);
+
+    [[nodiscard]] platform::Vec3 TargetPosition() const { return targetPosition; }
+    [[nodiscard]] float MinAnimDuration() const { return minAnimDuration; }
+    [[nodiscard]] float MaxAnimDuration() const { return maxAnimDuration; }
+    [[nodiscard]] size_t QueuedCoins() const { return coinsQueue.size(); }
+
+private:
+    void Animate(platform::Vec3 collectedCoinPosition, int amount);
+    void PrepareCoins();
+
+    platform::Ref<platform::SceneObject> animatedCoinPrefab;
+    platform::Ref<platform::SceneObject> target;
+    platform::Ref<platform::SceneObject> burstOrigin;
+    int maxCoins = 100;
+    float spread = 50.0f;
+    float minAnimDuration = 0.5f;
+    float maxAnimDuration = 0.9f;
+    platform::Vec3 targetPosition{};
+    std::deque<platform::Ref<platform::SceneObject>> coinsQueue;
+};
+
+}  // namespace GameAssets::Scripts::UI

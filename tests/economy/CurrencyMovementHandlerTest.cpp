@@ -1,0 +1,133 @@
+#include "economy/CurrencyMovementHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "economy/AnimatedCoin.h"
+#include "platform/core/World.h"
+#include "platform/reflect/FieldAccess.h"
+#include "platform/ui/RectTransform.h"
+
+using GameAssets::Scripts::UI::AnimatedCoin;
+using GameAssets::Scripts::UI::CurrencyMovementHandler;
+using platform::SceneObject;
+
+namespace {
+
+// A burst with a coin template that flies (AnimatedCoin) and a target at (0, 500, 0).
+struct BurstRig {
+    explicit BurstRig(int maxCoins = 100) {
+        SceneObject& root = world.CreateObject("Burst");
+        root.SetActive(false);
+        coin = &root.CreateChild("Coin");
+        coin->SetActive(false);
+        coin->SetPosition({3, 4, 5});
+        coin->AddComponent<platform::RectTransform>();
+        coin->AddComponent<AnimatedCoin>();
+        target = &root.CreateChild("Target");
+        target->SetPosition({0, 500, 0});
+        handler = &root.AddComponent<CurrencyMovementHandler>();
+        platform::FieldAccess fields(*handler);
+        EXPECT_TRUE(fields.Set("animatedCoinPrefab", coin).Ok());
+        EXPECT_TRUE(fields.Set("target", target).Ok());
+        EXPECT_TRUE(fields.Set("maxCoins", maxCoins).Ok());
+        root.SetActive(true);
+        burst = &root;
+    }
+    [[nodiscard]] std::vector<SceneObject*> Shown() const {
+        std::vector<SceneObject*> out;
+        for (const auto& child : burst->Children())
+            if (child.get() != coin && child.get() != target && child->ActiveSelf()) out.push_back(child.get());
+        return out;
+    }
+
+    platform::World world;
+    SceneObject* burst = nullptr;
+    SceneObject* coin = nullptr;
+    SceneObject* target = nullptr;
+    CurrencyMovementHandler* handler = nullptr;
+};
+
+}  // namespace
+
+TEST(CurrencyMovementHandlerTest, WakesWithHiddenCopiesAtTheTemplatesPlacementAndBecomesTheInstance) {
+    BurstRig rig(12);
+    EXPECT_EQ(CurrencyMovementHandler::Instance.Get(), rig.handler);
+    EXPECT_EQ(rig.handler->QueuedCoins(), 12u);
+    EXPECT_EQ(rig.burst->Children().size(), 14u) << "twelve copies beside the template and the target";
+    EXPECT_TRUE(rig.Shown().empty());
+    EXPECT_EQ(rig.handler->TargetPosition().y, 500.0f);
+    for (const auto& child : rig.burst->Children()) {
+        if (child.get() == rig.target) continue;
+        EXPECT_EQ(child->Position().x, 3.0f);
+        EXPECT_EQ(child->Position().z, 5.0f);
+    }
+}
+
+TEST(CurrencyMovementHandlerTest, ScattersOnlyTheXCoordinateWithinTheSpread) {
+    BurstRig rig;
+    rig.handler->AddCoins({10, 20, 0}, 3);
+    const auto shown = rig.Shown();
+    ASSERT_EQ(shown.size(), 3u);
+    bool anyMoved = false;
+    for (const SceneObject* c : shown) {
+        EXPECT_GE(c->Position().x, -40.0f);
+        EXPECT_LE(c->Position().x, 60.0f);
+        EXPECT_EQ(c->Position().y, 20.0f);
+        EXPECT_EQ(c->Position().z, 0.0f);
+        anyMoved = anyMoved || c->Position().x != 10.0f;
+    }
+    EXPECT_TRUE(anyMoved) << "the x comes from the world's generator";
+}
+
+TEST(CurrencyMovementHandlerTest, TheQueueRunsOutAndIsNeverRefilled) {
+    struct Call {
+        int amount;
+        size_t shownAfter;
+    };
+    BurstRig rig;
+    const std::vector<Call> calls = {{0, 0}, {-4, 0}, {80, 80}, {30, 100}, {5, 100}};
+    for (const Call& c : calls) {
+        rig.handler->AddCoins({0, 0, 0}, c.amount);
+        EXPECT_EQ(rig.Shown().size(), c.shownAfter) << "after AddCoins(" << c.amount << ")";
+    }
+    EXPECT_EQ(rig.handler->QueuedCoins(), 0u);
+}
+
+TEST(CurrencyMovementHandlerTest, TheSameSeedScattersTheSameWay) {
+    std::vector<float> first;
+    for (int run = 0; run < 2; ++run) {
+        BurstRig rig;
+        rig.handler->AddCoins({0, 0, 0}, 4);
+        std::vector<float> xs;
+        for (const SceneObject* c : rig.Shown()) xs.push_back(c->Position().x);
+        if (run == 0) first = xs;
+        else EXPECT_EQ(xs, first);
+    }
+}
+
+TEST(AnimatedCoinTest, AShownCoinFliesToTheTargetWithinTheDurationRangeAndHides) {
+    BurstRig rig;
+    rig.handler->AddCoins({0, -100, 0}, 1);
+    SceneObject* shown = rig.Shown().at(0);
+    const auto* flight = shown->GetComponent<AnimatedCoin>();
+    ASSERT_NE(flight, nullptr);
+    float lastY = -100.0f;
+    float elapsed = 0;
+    while (shown->ActiveSelf() && elapsed < 5.0f) {
+        rig.world.Frame(1.0f / 60.0f);
+        elapsed += 1.0f / 60.0f;
+        if (!shown->ActiveSelf()) break;
+        EXPECT_GE(shown->Position().y, lastY) << "it only climbs toward the counter";
+        lastY = shown->Position().y;
+        const auto* rect = shown->GetComponent<platform::RectTransform>();
+        EXPECT_EQ(rect->AnchoredPosition().y, shown->Position().y) << "the drawn rectangle follows the coin";
+    }
+    EXPECT_TRUE(flight->Arrived());
+    EXPECT_GE(flight->Duration(), rig.handler->MinAnimDuration());
+    EXPECT_LE(flight->Duration(), rig.handler->MaxAnimDuration());
+    EXPECT_LE(elapsed, rig.handler->MaxAnimDuration() + 2.0f / 60.0f);
+    EXPECT_EQ(shown->Position().y, 500.0f);
+    EXPECT_EQ(rig.handler->QueuedCoins(), 99u) << "an arrived coin does not go back to the queue";
+}
