@@ -73,11 +73,16 @@ private:
                                const std::string& pointer, const std::string* text = nullptr);
     const TemplatePrototype* FindOrLoadTemplate(const std::string& path, LoadSession& session,
                                                 const std::string* referrerFile, const std::string& pointer);
-    /// Reads and parses one asset or template file; a missing file is reported against the referrer when there is
-    /// one. Returns nothing when it cannot be read or parsed.
-    std::optional<nlohmann::json> ReadDocument(const char* kind, const std::string& path, const std::string& relative,
-                                               const std::string& file, LoadSession& session, const std::string* referrerFile,
-                                               const std::string& pointer, const std::string* text = nullptr);
+    /// Reads and parses one asset or template file; a missing file is left to ReportDependency when there is a
+    /// referrer, any other problem is reported in the file. Returns nothing when it cannot be read or parsed.
+    std::optional<nlohmann::json> ReadDocument(const std::string& path, const std::string& relative, const std::string& file,
+                                               LoadSession& session, const std::string* referrerFile,
+                                               const std::string* text = nullptr);
+    /// Tells a referrer, once per file, that an asset or template it uses failed: "no ..." when the file is missing,
+    /// else only that it depends on a file with errors, which are reported in that file alone. Users of a broken
+    /// template must hear it: without the template their instances and the ids inside them do not exist.
+    void ReportDependency(const char* kind, const std::string& path, const std::string& file, LoadSession& session,
+                          const std::string* referrerFile, const std::string& pointer);
     std::vector<std::unique_ptr<SceneObject>> ReadScene(const std::string& name, std::string_view text, LoadSession& session);
     std::unique_ptr<PreparedScene> Prepare(const std::string& name, const std::string* text, ContentErrors& errors);
     void CommitSession(LoadSession& session);
