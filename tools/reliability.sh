@@ -105,12 +105,44 @@ break_content() {
     oversized-file) truncate -s 17M "$dir/assets/race/GameConfigs.asset.json" ;;
     link-outside) rm "$dir/assets/race/GameConfigs.asset.json"
                   ln -s /etc/hostname "$dir/assets/race/GameConfigs.asset.json" ;;
+    pool-amount) sed -i 's/"amount": [0-9]*/"amount": 2000000000/' "$dir/templates/vehicle/TirePool.template.json" ;;
+    pool-amount-negative) sed -i 's/"amount": [0-9]*/"amount": -5/' "$dir/templates/vehicle/TirePool.template.json" ;;
+    spline-points) edit_json "$dir/scenes/Level1.scene.json" '
+def walk(o):
+    if isinstance(o, dict):
+        if o.get("type") == "SplinePath": o["fields"]["points"] = o["fields"]["points"] * 25000
+        for v in o.values(): walk(v)
+    elif isinstance(o, list):
+        for v in o: walk(v)
+walk(doc)' ;;
+    empty-scene-list) sed -i 's/"scenes": *\[[^]]*\]/"scenes": []/' "$dir/project.json" ;;
+    audio-missing) sed -i 's/"file": "[^"]*"/"file": "nope.wav"/' "$dir/assets/audio/Crash.asset.json" ;;
+    audio-outside) sed -i 's|"file": "[^"]*"|"file": "../../project.json"|' "$dir/assets/audio/Crash.asset.json" ;;
+    animator-default) sed -i 's/"defaultState": "Idle"/"defaultState": "Idel"/' \
+                        "$dir/assets/vehicle/animation/CrewAnimator.asset.json" ;;
+    variable-min-max) echo '{"format": 1, "type": "FloatVariable",
+                        "fields": {"_isClamped": true, "_minClampedValue": 5, "_maxClampedValue": 1}}' \
+                        > "$dir/assets/race/TopSpeed.asset.json" ;;
+    abstract-component) edit_json "$dir/scenes/Level1.scene.json" 'doc["objects"][0].setdefault("components", []).append({"type": "Graphic"})' ;;
+    duplicate-key) sed -i '0,/"format": 1,/s//"format": 1, "format": 1,/' "$dir/assets/race/GameConfigs.asset.json" ;;
+    broken-template) sed -i '0,/"asset": "race\/GameConfigs"/s//"asset": "race\/GameConfig"/' \
+                       "$dir/templates/vehicle/ObstacleCone.template.json" ;;
   esac
+}
+# Rewrites a JSON file with a Python statement on `doc`.
+edit_json() {
+  python3 -c "import json, sys
+doc = json.load(open(sys.argv[1]))
+exec(sys.argv[2])
+json.dump(doc, open(sys.argv[1], 'w'))" "$1" "$2"
 }
 broken_cases="truncated-scene:Level1.scene.json binary-scene:Level1.scene.json empty-asset:GameConfigs.asset.json
 missing-asset:GameConfigs missing-project:project.json wrong-type:GameManager.asset.json
 unknown-component:Level1.scene.json deep-nesting:Level1.scene.json oversized-file:GameConfigs.asset.json
-link-outside:GameConfigs.asset.json"
+link-outside:GameConfigs.asset.json pool-amount:TirePool.template.json pool-amount-negative:TirePool.template.json
+spline-points:Level1.scene.json empty-scene-list:project.json audio-missing:Crash.asset.json audio-outside:Crash.asset.json
+animator-default:CrewAnimator.asset.json variable-min-max:TopSpeed.asset.json abstract-component:Level1.scene.json
+duplicate-key:GameConfigs.asset.json broken-template:ObstacleCone.template.json"
 broken_runs=0
 for entry in $broken_cases; do
   case=${entry%%:*} named=${entry#*:}
@@ -129,6 +161,10 @@ for entry in $broken_cases; do
     elif [ $code -ne 1 ]; then fail "$case: 'racer ${command%% *}' exited $code instead of 1"; tail -n 3 "$work/out.txt"
     elif ! grep -qF "$named" "$work/out.txt"; then
       fail "$case: 'racer ${command%% *}' does not name $named"; head -c 600 "$work/out.txt"; echo
+    fi
+    # A broken template is reported in its own file; each file that uses it says so once, whatever it instantiates.
+    if [ "$case" = broken-template ] && [ "$(grep -c 'Level1.scene.json' "$work/out.txt")" -gt 1 ]; then
+      fail "$case: 'racer ${command%% *}' reports the template's users more than once"; head -c 600 "$work/out.txt"; echo
     fi
   done
   rm -rf "$dir"

@@ -15,12 +15,12 @@ using platform::Vec3;
 
 RACER_DEFINE_TYPE(ZentroFramework::Game::Utilities::PoolingSystem::PoolingItems, "PoolingSystem.PoolingItems") {
     type.Field("prefab", &PoolingItems::prefab).Required();
-    type.Field("amount", &PoolingItems::amount);
+    type.Field("amount", &PoolingItems::amount).Range(0, 1000);  // objects made at start
 }
 
 RACER_DEFINE_TYPE(ZentroFramework::Game::Utilities::PoolingSystem, "PoolingSystem") {
-    type.Field("poolingItems", &PoolingSystem::poolingItems);
-    type.Field("defaultPoolAmount", &PoolingSystem::defaultPoolAmount);
+    type.Field("poolingItems", &PoolingSystem::poolingItems).Range(0, 256);
+    type.Field("defaultPoolAmount", &PoolingSystem::defaultPoolAmount).Range(0, 1000);
     type.Field("poolExpand", &PoolingSystem::poolExpand);
     type.Operation("InstantiateItem",
                    static_cast<SceneObject* (PoolingSystem::*)(const std::string&)>(&PoolingSystem::InstantiateItem));

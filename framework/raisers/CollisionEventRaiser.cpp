@@ -2,6 +2,7 @@
 #include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::CollisionEventRaiser, "CollisionEventRaiser") {
+    type.Abstract();
     type.Field("isEnable", &CollisionEventRaiser::isEnable);
     type.Field("startDuration", &CollisionEventRaiser::startDuration);
     type.Field("onHappened", &CollisionEventRaiser::onHappened);

@@ -2,6 +2,7 @@
 #include "platform/reflect/TypeBuilder.h"
 
 RACER_DEFINE_TYPE(ZentroFramework::EventRaisers::TriggerEventRaiser, "TriggerEventRaiser") {
+    type.Abstract();
     type.Field("isEnable", &TriggerEventRaiser::isEnable);
     type.Field("startDuration", &TriggerEventRaiser::startDuration);
     type.Field("onHappened", &TriggerEventRaiser::onHappened);

@@ -26,6 +26,17 @@ RACER_DEFINE_TYPE(platform::AnimatorLayer, "AnimatorLayer") {
     type.Field("defaultState", &AnimatorLayer::defaultState);
     type.Field("states", &AnimatorLayer::states);
     type.Field("transitions", &AnimatorLayer::transitions);
+    // Play would silently start in the first state instead of the one named.
+    type.Check([](const AnimatorLayer& layer) {
+        std::vector<reflect::InstanceProblem> problems;
+        if (!layer.defaultState.empty() && !layer.FindState(layer.defaultState)) {
+            std::string names;
+            for (const auto& state : layer.states) names += (names.empty() ? "" : ", ") + state.name;
+            problems.push_back({"defaultState", "no state \"" + layer.defaultState + "\" in this layer (states: " +
+                                                    (names.empty() ? "none" : names) + ")"});
+        }
+        return problems;
+    });
 }
 
 RACER_DEFINE_TYPE(platform::AnimatorController, "AnimatorController") {

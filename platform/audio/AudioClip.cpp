@@ -4,7 +4,7 @@
 #include "platform/audio/WavFile.h"
 #include "platform/log/Logger.h"
 
-RACER_DEFINE_TYPE(platform::AudioClip, "AudioClip") { type.Field("file", &platform::AudioClip::file); }
+RACER_DEFINE_TYPE(platform::AudioClip, "AudioClip") { type.Field("file", &platform::AudioClip::file).FileIn("audio"); }
 
 namespace platform {
 

@@ -3,6 +3,10 @@
 #include "platform/content/ContentPaths.h"
 #include "platform/content/JsonPointer.h"
 
+#include <functional>
+#include <set>
+#include <vector>
+
 namespace platform::content {
 
 namespace {
@@ -29,6 +33,54 @@ int MaxNesting(std::string_view text) {
     return deepest;
 }
 
+// Watches the parser's events for a key repeated within one object, which the parser would let the last one win;
+// records the JSON pointer of each repeat.
+struct DuplicateKeyFinder {
+    struct Container {
+        std::string pointer;
+        bool isArray = false;
+        size_t nextIndex = 0;
+        std::string key;
+        std::set<std::string> keys;
+    };
+    std::vector<Container> open;
+    std::vector<std::string> found;
+
+    std::string ChildPointer() {
+        if (open.empty()) return "";
+        Container& c = open.back();
+        return c.isArray ? PointerAppend(c.pointer, c.nextIndex++) : PointerAppend(c.pointer, c.key);
+    }
+    bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start: {
+                std::string pointer = ChildPointer();
+                open.push_back({std::move(pointer), event == Event::array_start});
+                break;
+            }
+            case Event::object_end:
+            case Event::array_end:
+                if (!open.empty()) open.pop_back();
+                break;
+            case Event::key:
+                if (!open.empty() && parsed.is_string()) {
+                    Container& c = open.back();
+                    c.key = parsed.get<std::string>();
+                    if (!c.keys.insert(c.key).second && found.size() < kMaxReported)
+                        found.push_back(PointerAppend(c.pointer, c.key));
+                }
+                break;
+            case Event::value:
+                if (!open.empty() && open.back().isArray) ++open.back().nextIndex;
+                break;
+        }
+        return true;
+    }
+    static constexpr size_t kMaxReported = 20;
+};
+
 std::string StripExceptionPrefix(std::string message) {
     // nlohmann messages start with "[json.exception.parse_error.101] ".
     if (!message.empty() && message[0] == '[') {
@@ -51,10 +103,17 @@ std::optional<nlohmann::json> ParseContentDocument(std::string_view text, const 
         return std::nullopt;
     }
     nlohmann::json doc;
+    DuplicateKeyFinder duplicates;
     try {
-        doc = nlohmann::json::parse(text.begin(), text.end());
+        doc = nlohmann::json::parse(text.begin(), text.end(), std::ref(duplicates));
     } catch (const nlohmann::json::exception& e) {
         errors.push_back({file, "", "malformed JSON: " + StripExceptionPrefix(e.what())});
+        return std::nullopt;
+    }
+    if (!duplicates.found.empty()) {
+        for (const std::string& pointer : duplicates.found)
+            errors.push_back(
+                {file, pointer, "duplicate key (a JSON object names each key once; which one counts is undefined)"});
         return std::nullopt;
     }
     if (!doc.is_object()) {

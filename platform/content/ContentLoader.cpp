@@ -1,5 +1,7 @@
 #include "platform/content/ContentLoader.h"
 
+#include "platform/physics/Layers.h"
+
 #include <algorithm>
 
 #include "platform/content/ContentDocument.h"
@@ -8,7 +10,6 @@
 #include "platform/content/detail/FieldReader.h"
 #include "platform/content/detail/ObjectTreeReader.h"
 #include "platform/core/Component.h"
-#include "platform/physics/Layers.h"
 
 namespace platform::content {
 
@@ -24,6 +25,11 @@ public:
     }
     const TemplatePrototype* Template(const std::string& path, const std::string& pointer) override {
         return loader_.FindOrLoadTemplate(path, session_, &file_, pointer);
+    }
+    Status FindFile(const std::string& relativePath) override {
+        Result<std::string> read = loader_.source_->Read(relativePath);
+        if (!read) return read.Forward();
+        return Status::Success();
     }
     Object* Local(const std::string&) override { return nullptr; }
     [[nodiscard]] bool HasLocals() const override { return false; }
@@ -59,23 +65,25 @@ DataAsset* ContentLoader::FindOrLoadAsset(const std::string& path, LoadSession& 
                                           const std::string* text) {
     if (DataAsset* loaded = world_.Assets().Find(path)) return loaded;
     if (auto it = session.assets.find(path); it != session.assets.end()) return it->second.get();
-    if (session.failedAssets.count(path)) return nullptr;
-
     const std::string relative = AssetFile(path);
     const std::string file = source_->DisplayName(relative);
-    const size_t before = session.errors.size();
-    auto doc = ReadDocument("asset", path, relative, file, session, referrerFile, pointer, text);
-    if (!doc) {
+    const auto failed = [&]() -> DataAsset* {
         session.failedAssets.insert(path);
+        // A broken asset is reported in its own file alone; a user is told only that the file is missing.
+        if (session.missing.count(path)) ReportDependency("asset", path, file, session, referrerFile, pointer);
         return nullptr;
-    }
+    };
+    if (session.failedAssets.count(path)) return failed();
+
+    const size_t before = session.errors.size();
+    auto doc = ReadDocument(path, relative, file, session, referrerFile, text);
+    if (!doc) return failed();
     CheckKeys(*doc, {"format", "type", "name", "fields"}, file, "", session.errors);
     auto typeIt = doc->find("type");
     if (typeIt == doc->end() || !typeIt->is_string()) {
         session.errors.push_back(
             {file, typeIt == doc->end() ? "" : "/type", "an asset needs a \"type\" (a registered data asset type)"});
-        session.failedAssets.insert(path);
-        return nullptr;
+        return failed();
     }
     const std::string typeName = typeIt->get<std::string>();
     const reflect::TypeInfo* type = reflect::TypeRegistry::Instance().Find(typeName);
@@ -96,8 +104,7 @@ DataAsset* ContentLoader::FindOrLoadAsset(const std::string& path, LoadSession& 
     }
     if (!asset) {
         session.errors.push_back({file, "/type", problem});
-        session.failedAssets.insert(path);
-        return nullptr;
+        return failed();
     }
     std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
     if (auto n = doc->find("name"); n != doc->end()) {
@@ -120,19 +127,30 @@ DataAsset* ContentLoader::FindOrLoadAsset(const std::string& path, LoadSession& 
     return raw;
 }
 
-std::optional<nlohmann::json> ContentLoader::ReadDocument(const char* kind, const std::string& path,
-                                                          const std::string& relative, const std::string& file,
-                                                          LoadSession& session, const std::string* referrerFile,
-                                                          const std::string& pointer, const std::string* text) {
-    std::optional<std::string> read = text ? std::optional<std::string>(*text) : source_->Read(relative);
+std::optional<nlohmann::json> ContentLoader::ReadDocument(const std::string& path, const std::string& relative,
+                                                          const std::string& file, LoadSession& session,
+                                                          const std::string* referrerFile, const std::string* text) {
+    Result<std::string> read = text ? Result<std::string>(*text) : source_->Read(relative);
     if (!read) {
-        if (referrerFile)
-            session.errors.push_back(
-                {*referrerFile, pointer, std::string("no ") + kind + " \"" + path + "\" (missing " + file + ")"});
-        else session.errors.push_back({file, "", "missing file"});
+        const Diagnostic& why = read.Errors().front();
+        // An absent file is the referrer's mistake and is said there; any other reason belongs to the file itself.
+        if (why.code == ErrorCode::NotFound) session.missing[path] = why.ToString();
+        if (why.code != ErrorCode::NotFound || !referrerFile) session.errors.push_back({file, "", why.message});
         return std::nullopt;
     }
     return ParseContentDocument(*read, file, session.errors);
+}
+
+void ContentLoader::ReportDependency(const char* kind, const std::string& path, const std::string& file,
+                                     LoadSession& session, const std::string* referrerFile,
+                                     const std::string& pointer) {
+    if (!referrerFile || !session.reportedDependencies.insert(*referrerFile + '\n' + path).second) return;
+    if (auto missing = session.missing.find(path); missing != session.missing.end())
+        session.errors.push_back(
+            {*referrerFile, pointer, std::string("no ") + kind + " \"" + path + "\" (" + missing->second + ")"});
+    else
+        session.errors.push_back(
+            {*referrerFile, pointer, "depends on " + file + ", which has errors (reported there)"});
 }
 
 const TemplatePrototype* ContentLoader::FindOrLoadTemplate(const std::string& path, LoadSession& session,
@@ -140,28 +158,34 @@ const TemplatePrototype* ContentLoader::FindOrLoadTemplate(const std::string& pa
                                                            const std::string& pointer) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
     if (auto it = session.templates.find(path); it != session.templates.end()) return it->second.get();
-    if (session.failedTemplates.count(path)) return nullptr;
     const std::string relative = TemplateFile(path);
     const std::string file = source_->DisplayName(relative);
+    const auto failed = [&]() -> const TemplatePrototype* {
+        session.failedTemplates.insert(path);
+        // Templates of a cycle fail together, and the cycle's one line already names each of them.
+        if (!referrerFile || !session.filesInCycles.count(*referrerFile))
+            ReportDependency("template", path, file, session, referrerFile, pointer);
+        return nullptr;
+    };
+    if (session.failedTemplates.count(path)) return failed();
     auto& stack = session.templateStack;
     if (std::find(stack.begin(), stack.end(), path) != stack.end()) {
         std::string chain;
-        for (auto it = std::find(stack.begin(), stack.end(), path); it != stack.end(); ++it) chain += *it + " -> ";
+        for (auto it = std::find(stack.begin(), stack.end(), path); it != stack.end(); ++it) {
+            chain += *it + " -> ";
+            session.filesInCycles.insert(source_->DisplayName(TemplateFile(*it)));
+        }
         session.errors.push_back({referrerFile ? *referrerFile : file, pointer, "template cycle: " + chain + path});
         return nullptr;
     }
     const size_t before = session.errors.size();
-    auto doc = ReadDocument("template", path, relative, file, session, referrerFile, pointer);
-    if (!doc) {
-        session.failedTemplates.insert(path);
-        return nullptr;
-    }
+    auto doc = ReadDocument(path, relative, file, session, referrerFile);
+    if (!doc) return failed();
     CheckKeys(*doc, {"format", "root"}, file, "", session.errors);
     auto rootIt = doc->find("root");
     if (rootIt == doc->end()) {
         session.errors.push_back({file, "", "a template needs a \"root\" object"});
-        session.failedTemplates.insert(path);
-        return nullptr;
+        return failed();
     }
     stack.push_back(path);
     FileScope scope(*this, session, file);
@@ -169,10 +193,7 @@ const TemplatePrototype* ContentLoader::FindOrLoadTemplate(const std::string& pa
     std::unique_ptr<SceneObject> root = reader.ReadObject(*rootIt, "/root");
     reader.ResolveFields();
     stack.pop_back();
-    if (!root || session.errors.size() != before) {
-        session.failedTemplates.insert(path);
-        return nullptr;
-    }
+    if (!root || session.errors.size() != before) return failed();
     auto prototype = std::make_unique<TemplatePrototype>();
     prototype->path = path;
     prototype->root = std::move(root);
@@ -224,10 +245,8 @@ std::unique_ptr<PreparedScene> ContentLoader::Prepare(const std::string& name, c
     prepared->session = std::make_unique<LoadSession>();
     LoadSession& session = *prepared->session;
     try {
-        std::optional<std::string> read;
-        if (text) read = *text;
-        else read = source_->Read(relative);
-        if (!read) session.errors.push_back({file, "", "missing file"});
+        Result<std::string> read = text ? Result<std::string>(*text) : source_->Read(relative);
+        if (!read) session.errors.push_back({file, "", read.Errors().front().message});
         else prepared->roots = ReadScene(name, *read, session);
     } catch (const std::exception& e) {
         InternalError(session.errors, file, e.what());
@@ -379,8 +398,8 @@ void ContentLoader::CheckScene(const std::string& name, LoadSession& session) {
     const std::string relative = SceneFile(name);
     const std::string file = source_->DisplayName(relative);
     try {
-        auto text = source_->Read(relative);
-        if (!text) session.errors.push_back({file, "", "missing file"});
+        Result<std::string> text = source_->Read(relative);
+        if (!text) session.errors.push_back({file, "", text.Errors().front().message});
         else (void)ReadScene(name, *text, session);
     } catch (const std::exception& e) {
         InternalError(session.errors, file, e.what());

@@ -20,7 +20,7 @@ namespace platform::content {
 /// Loads authored content into one world: data assets (once per run, by path, shared, enabled after their fields
 /// are set), templates (detached prototypes it owns) and scenes. Every load is all or nothing: with any error it
 /// reports them all and adds nothing to the world. Never throws. Registers itself as the world's ContentLoader
-/// service; the world must outlive it. The project's layer names become the engine's (LayerNames, process-wide).
+/// service; the world must outlive it.
 class ContentLoader {
 public:
     ContentLoader(World& world, std::shared_ptr<const ContentSource> source);
@@ -75,12 +75,16 @@ private:
                                const std::string& pointer, const std::string* text = nullptr);
     const TemplatePrototype* FindOrLoadTemplate(const std::string& path, LoadSession& session,
                                                 const std::string* referrerFile, const std::string& pointer);
-    /// Reads and parses one asset or template file; a missing file is reported against the referrer when there is
-    /// one. Returns nothing when it cannot be read or parsed.
-    std::optional<nlohmann::json> ReadDocument(const char* kind, const std::string& path, const std::string& relative,
+    /// Reads and parses one asset or template file; a missing file is left to ReportDependency when there is a
+    /// referrer, any other problem is reported in the file. Returns nothing when it cannot be read or parsed.
+    std::optional<nlohmann::json> ReadDocument(const std::string& path, const std::string& relative,
                                                const std::string& file, LoadSession& session,
-                                               const std::string* referrerFile, const std::string& pointer,
-                                               const std::string* text = nullptr);
+                                               const std::string* referrerFile, const std::string* text = nullptr);
+    /// Tells a referrer, once per file, that an asset or template it uses failed: "no ..." when the file is missing,
+    /// else only that it depends on a file with errors, which are reported in that file alone. Users of a broken
+    /// template must hear it: without the template their instances and the ids inside them do not exist.
+    void ReportDependency(const char* kind, const std::string& path, const std::string& file, LoadSession& session,
+                          const std::string* referrerFile, const std::string& pointer);
     std::vector<std::unique_ptr<SceneObject>> ReadScene(const std::string& name, std::string_view text,
                                                         LoadSession& session);
     std::unique_ptr<PreparedScene> Prepare(const std::string& name, const std::string* text, ContentErrors& errors);

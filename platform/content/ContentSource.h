@@ -1,7 +1,8 @@
 #pragma once
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/Result.h"
 
 namespace platform::content {
 
@@ -9,8 +10,9 @@ namespace platform::content {
 class ContentSource {
 public:
     virtual ~ContentSource() = default;
-    /// The file's text, or nothing when it does not exist or cannot be read.
-    [[nodiscard]] virtual std::optional<std::string> Read(const std::string& relativePath) const = 0;
+    /// The file's text, or why not: NotFound with "missing file" when there is no such file, otherwise the reason
+    /// (too large, a link out of the content folder, ...) as the source knows it; `where` is the display name.
+    [[nodiscard]] virtual Result<std::string> Read(const std::string& relativePath) const = 0;
     /// Relative paths of every file under `folder` whose name ends in `suffix`, sorted.
     [[nodiscard]] virtual std::vector<std::string> List(const std::string& folder, const std::string& suffix) const = 0;
     /// How error lines name the file.

@@ -47,7 +47,7 @@ ValidationReport ValidateContent(std::shared_ptr<const ContentSource> source) {
     }
     const auto& scenes = loader.Project().Scenes();
     for (size_t i = 0; i < scenes.size(); ++i)
-        if (!source->Read(SceneFile(scenes[i])))
+        if (Result<std::string> read = source->Read(SceneFile(scenes[i])); !read && read.Code() == ErrorCode::NotFound)
             session.errors.push_back({source->DisplayName(std::string(kProjectFile)), "/scenes/" + std::to_string(i),
                                       "scene \"" + scenes[i] + "\" is in the build's scene list but " +
                                           source->DisplayName(SceneFile(scenes[i])) + " does not exist"});

@@ -5,8 +5,6 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/log/Logger.h"
-
 namespace platform::content {
 
 namespace {
@@ -25,7 +23,7 @@ bool IsInside(const fs::path& path, const fs::path& folder) {
 
 }  // namespace
 
-Result<std::string> DirectorySource::Load(const std::string& relativePath) const {
+Result<std::string> DirectorySource::Read(const std::string& relativePath) const {
     const std::string name = DisplayName(relativePath);
     std::error_code ec;
     const fs::path file = root_ / relativePath;
@@ -63,15 +61,6 @@ Result<std::string> DirectorySource::Load(const std::string& relativePath) const
     if (bytes.size() > kMaxFileBytes)
         return Fail(ErrorCode::Unreadable, name, "is larger than " + std::to_string(kMaxFileBytes) + " bytes");
     return bytes;
-}
-
-std::optional<std::string> DirectorySource::Read(const std::string& relativePath) const {
-    Result<std::string> loaded = Load(relativePath);
-    if (loaded) return std::move(loaded).Value();
-    // Callers of Read only learn that there is no text, so a reason other than absence is said here.
-    if (loaded.Code() != ErrorCode::NotFound || loaded.Errors().front().message != "missing file")
-        Logger::Instance().Error(loaded.Errors().front().ToString());
-    return std::nullopt;
 }
 
 std::vector<std::string> DirectorySource::List(const std::string& folder, const std::string& suffix) const {

@@ -14,12 +14,10 @@ public:
     static constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
 
     explicit DirectorySource(std::filesystem::path root) : root_(std::move(root)) {}
-    /// The file's text; a file that exists but is refused also logs why (Load's diagnostic) as an error line.
-    [[nodiscard]] std::optional<std::string> Read(const std::string& relativePath) const override;
     /// The file's text, or why not: NotFound when there is no such file, Unreadable for a directory, a file larger
     /// than kMaxFileBytes ("larger than N bytes"), a link whose real path is outside the directory or missing, or
     /// a failed read; `where` is the display name.
-    [[nodiscard]] Result<std::string> Load(const std::string& relativePath) const;
+    [[nodiscard]] Result<std::string> Read(const std::string& relativePath) const override;
     /// Names are relative to the directory as spelled, never through a link's target.
     [[nodiscard]] std::vector<std::string> List(const std::string& folder, const std::string& suffix) const override;
     [[nodiscard]] std::string DisplayName(const std::string& relativePath) const override;

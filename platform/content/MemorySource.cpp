@@ -2,9 +2,9 @@
 
 namespace platform::content {
 
-std::optional<std::string> MemorySource::Read(const std::string& relativePath) const {
+Result<std::string> MemorySource::Read(const std::string& relativePath) const {
     auto it = files_.find(relativePath);
-    if (it == files_.end()) return std::nullopt;
+    if (it == files_.end()) return Fail(ErrorCode::NotFound, DisplayName(relativePath), "missing file");
     return it->second;
 }
 

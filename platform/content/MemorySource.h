@@ -11,7 +11,7 @@ public:
     /// Adds or replaces a file.
     void Set(const std::string& relativePath, std::string text) { files_[relativePath] = std::move(text); }
     void Remove(const std::string& relativePath) { files_.erase(relativePath); }
-    [[nodiscard]] std::optional<std::string> Read(const std::string& relativePath) const override;
+    [[nodiscard]] Result<std::string> Read(const std::string& relativePath) const override;
     [[nodiscard]] std::vector<std::string> List(const std::string& folder, const std::string& suffix) const override;
     [[nodiscard]] std::string DisplayName(const std::string& relativePath) const override {
         return "content/" + relativePath;

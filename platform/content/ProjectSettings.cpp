@@ -12,9 +12,12 @@ ProjectSettings ProjectSettings::Load(const ContentSource& source, ContentErrors
     ProjectSettings project;
     const std::string relative(kProjectFile);
     const std::string file = source.DisplayName(relative);
-    auto text = source.Read(relative);
+    Result<std::string> text = source.Read(relative);
     if (!text) {
-        errors.push_back({file, "", "missing project file (layers, tags and the build's scene list)"});
+        errors.push_back({file, "",
+                          text.Code() == ErrorCode::NotFound
+                              ? "missing project file (layers, tags and the build's scene list)"
+                              : text.Errors().front().message});
         return project;
     }
     const size_t before = errors.size();
@@ -73,6 +76,12 @@ ProjectSettings ProjectSettings::Load(const ContentSource& source, ContentErrors
     }
     if (errors.size() != before) return project;
     parsed.loaded_ = true;
+    // The game starts the build's first scene: without one there is nothing it could run. The layers and tags
+    // still hold, so the other files are checked against them.
+    if (auto scenes = doc->find("scenes"); scenes == doc->end())
+        errors.push_back({file, "", "missing \"scenes\" (the build's scene list; the game starts the first)"});
+    else if (scenes->empty())
+        errors.push_back({file, "/scenes", "the build's scene list is empty (the game starts the first scene listed)"});
     return parsed;
 }
 

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-RACER_DEFINE_TYPE(platform::Component, "Component") { type.Operation("SetEnabled", &Component::SetEnabled); }
+RACER_DEFINE_TYPE(platform::Component, "Component") { type.Abstract().Operation("SetEnabled", &Component::SetEnabled); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -3,6 +3,6 @@
 
 namespace platform {
 
-RACER_DEFINE_TYPE(platform::DataAsset, "DataAsset") {}
+RACER_DEFINE_TYPE(platform::DataAsset, "DataAsset") { type.Abstract(); }
 
 }  // namespace platform

@@ -76,6 +76,39 @@ public:
         return *this;
     }
 
+    /// Marks the type a base only: content cannot create it (its subclasses are the real components or assets),
+    /// though code may.
+    TypeBuilder& Abstract() {
+        info_.isAbstract = true;
+        return *this;
+    }
+
+    /// Bounds the field declared last, for numbers that size memory or work: a number's value, or a list's length,
+    /// must lie in [min, max]; content outside is refused with the file and pointer.
+    TypeBuilder& Range(double min, double max) {
+        if (!info_.fields.empty()) info_.fields.back().range = FieldRange{min, max};
+        return *this;
+    }
+
+    /// Declares the string field declared last a file name under content folder `folder` ("audio"): content must
+    /// name a file that exists there, and no path out of it.
+    TypeBuilder& FileIn(std::string folder) {
+        if (!info_.fields.empty()) info_.fields.back().fileFolder = std::move(folder);
+        return *this;
+    }
+
+    /// A rule across the fields of a filled instance: `rule(const C&)` returns the problems it finds, each naming a
+    /// field; the content reader reports them at that field.
+    template <class F>
+    TypeBuilder& Check(F rule) {
+        info_.check = [rule](const void* instance) -> std::vector<InstanceProblem> {
+            if constexpr (std::is_base_of_v<Object, C>)
+                return rule(*static_cast<const C*>(static_cast<const Object*>(instance)));
+            else return rule(*static_cast<const C*>(instance));
+        };
+        return *this;
+    }
+
     /// Declares an operation that content may call; arguments are scalars, strings, vectors or objects.
     template <class R, class B, class... A>
     requires std::is_base_of_v<B, C> TypeBuilder& Operation(std::string name, R (B::*fn)(A...)) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,6 +59,12 @@ struct SlotInfo {
     std::function<void*(void* list, size_t i)> listAt;
 };
 
+/// Bounds content must keep on a field that sizes memory or work: a number's value, or a list's length.
+struct FieldRange {
+    double min = 0;
+    double max = 0;
+};
+
 /// One authored field of a registered type.
 struct FieldInfo {
     std::string name;
@@ -68,6 +75,10 @@ struct FieldInfo {
     bool required = false;
     /// Address of the field inside an instance (an `Object*` for object types, the struct itself otherwise).
     std::function<void*(void* instance)> address;
+    /// Set: content outside these bounds is refused (see TypeBuilder::Range).
+    std::optional<FieldRange> range;
+    /// Non-empty: the string names a file under this content folder ("audio"), which must exist inside it.
+    std::string fileFolder;
 };
 
 /// One operation that content can wire a callback to, or call by name.
@@ -75,6 +86,12 @@ struct OperationInfo {
     std::string name;
     std::vector<SlotInfo> params;
     std::function<void(Object& target, std::span<const Value> args)> invoke;
+};
+
+/// What a type's own rule found wrong in a filled instance: the field to point at and why.
+struct InstanceProblem {
+    std::string field;
+    std::string message;
 };
 
 /// Runtime description of a class: its base, factory, fields and operations, declared once next to the class.
@@ -88,6 +105,9 @@ public:
     std::function<void*()> createStruct;              ///< structs only, for tests and tools
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    /// A rule across fields (a default naming an entry, min not above max), run by the content reader on each
+    /// instance it fills; the instance is an `Object*` for object types, the struct itself otherwise. May be null.
+    std::function<std::vector<InstanceProblem>(const void* instance)> check;
 
     /// True when this type is `other` or derives from it.
     [[nodiscard]] bool IsA(const TypeInfo& other) const;

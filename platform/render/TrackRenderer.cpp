@@ -12,7 +12,7 @@ RACER_DEFINE_TYPE(platform::TrackRenderer, "TrackRenderer") {
     type.Field("heightOffset", &platform::TrackRenderer::heightOffset);
     type.Field("edgeWidth", &platform::TrackRenderer::edgeWidth);
     type.Field("stripeLength", &platform::TrackRenderer::stripeLength);
-    type.Field("sampleSpacing", &platform::TrackRenderer::sampleSpacing);
+    type.Field("sampleSpacing", &platform::TrackRenderer::sampleSpacing).Range(0.05, 1000);  // sets the mesh size
     type.Field("material", &platform::TrackRenderer::material);
     type.Field("edgeMaterial", &platform::TrackRenderer::edgeMaterial);
     type.Field("edgeStripeMaterial", &platform::TrackRenderer::edgeStripeMaterial);

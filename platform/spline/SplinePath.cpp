@@ -7,9 +7,9 @@
 namespace platform {
 
 RACER_DEFINE_TYPE(platform::SplinePath, "SplinePath") {
-    type.Field("points", &SplinePath::points_);
+    type.Field("points", &SplinePath::points_).Range(0, 4096);  // every frame measures near the car
     type.Field("type", &SplinePath::type_);
-    type.Field("samplesPerSegment", &SplinePath::samplesPerSegment_);
+    type.Field("samplesPerSegment", &SplinePath::samplesPerSegment_).Range(1, 256);
 }
 
 namespace {

@@ -99,6 +99,7 @@ void FieldReader::ReadFields(void* instance, const TypeInfo& type, const json& f
         Error(pointer, "expected an object of field values, got " + DescribeJson(fields));
         return;
     }
+    const size_t before = errors_.size();
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const std::string fieldPointer = PointerAppend(pointer, it.key());
         const reflect::FieldInfo* field = type.FindField(it.key());
@@ -109,8 +110,51 @@ void FieldReader::ReadFields(void* instance, const TypeInfo& type, const json& f
                                     (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
             continue;
         }
+        if (field->range && !WithinRange(*field, *it, fieldPointer)) continue;
+        const size_t beforeField = errors_.size();
         ReadSlot(field->slot, field->address(instance), *it, fieldPointer);
+        if (!field->fileFolder.empty() && errors_.size() == beforeField && it->is_string())
+            CheckNamedFile(field->fileFolder, it->get<std::string>(), fieldPointer);
     }
+    if (errors_.size() != before) return;  // rules across fields judge only a cleanly read instance
+    for (const TypeInfo* t = &type; t; t = t->base) {
+        if (!t->check) continue;
+        for (const reflect::InstanceProblem& problem : t->check(instance))
+            Error(PointerAppend(pointer, problem.field), problem.message);
+    }
+}
+
+void FieldReader::CheckNamedFile(const std::string& folder, const std::string& name, const std::string& pointer) {
+    if (std::string why = CheckContentPath(name); !why.empty()) {
+        Error(pointer, "\"" + name + "\" is not a file name inside content/" + folder + "/: " + why);
+        return;
+    }
+    if (Status found = scope_.FindFile(folder + "/" + name); !found)
+        Error(pointer,
+              "no file \"" + name + "\" in content/" + folder + "/ (" + found.Errors().front().ToString() + ")");
+}
+
+bool FieldReader::WithinRange(const reflect::FieldInfo& field, const json& value, const std::string& pointer) {
+    const reflect::FieldRange& range = *field.range;
+    const auto bound = [](double b) {
+        if (b == static_cast<double>(static_cast<int64_t>(b))) return std::to_string(static_cast<int64_t>(b));
+        std::string text = std::to_string(b);
+        text.erase(text.find_last_not_of('0') + 1);
+        return text;
+    };
+    if (field.slot.kind == Kind::List && value.is_array()) {
+        const double count = static_cast<double>(value.size());
+        if (count >= range.min && count <= range.max) return true;
+        Error(pointer, "\"" + field.name + "\" has " + std::to_string(value.size()) + " entries; it takes from " +
+                           bound(range.min) + " to " + bound(range.max));
+        return false;
+    }
+    if (!value.is_number()) return true;  // the slot's reader reports the wrong shape
+    const double number = value.get<double>();
+    if (number >= range.min && number <= range.max) return true;
+    Error(pointer, value.dump() + " is out of bounds for \"" + field.name + "\" (from " + bound(range.min) + " to " +
+                       bound(range.max) + ")");
+    return false;
 }
 
 bool FieldReader::ReadInteger(const SlotInfo& slot, const json& value, const std::string& pointer, int64_t& asSigned,
@@ -279,6 +323,7 @@ bool FieldReader::ReadReference(const json& value, const TypeInfo* wanted, bool 
         }
         candidate = scope_.Local(name);
         if (!candidate) {
+            if (scope_.InFailedTemplate(name)) return false;
             Error(keyPointer, "no " + key + " with id \"" + name + "\" in this file");
             return false;
         }

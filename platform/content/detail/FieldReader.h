@@ -45,6 +45,10 @@ private:
     template <class T>
     void ReadPlainSlot(const reflect::SlotInfo& slot, void* address, const nlohmann::json& value,
                        const std::string& pointer);
+    /// Reports a file name of a FileIn field that leaves its folder or names no readable file there.
+    void CheckNamedFile(const std::string& folder, const std::string& name, const std::string& pointer);
+    /// False (and an error) when a bounded field's number or list length is outside its range.
+    bool WithinRange(const reflect::FieldInfo& field, const nlohmann::json& value, const std::string& pointer);
     void ReadFields(void* instance, const reflect::TypeInfo& type, const nlohmann::json& fields,
                     const std::string& pointer);
 

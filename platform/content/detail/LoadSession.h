@@ -25,6 +25,12 @@ struct LoadSession {
 
     std::map<std::string, std::unique_ptr<TemplatePrototype>, std::less<>> templates;
     std::set<std::string, std::less<>> failedTemplates;
+    /// Asset and template paths whose file does not exist, with why ("FILE: missing file").
+    std::map<std::string, std::string, std::less<>> missing;
+    /// "referrer file\npath" pairs already told that a dependency failed, so each file hears it once.
+    std::set<std::string, std::less<>> reportedDependencies;
+    /// Display names of template files found in a cycle.
+    std::set<std::string, std::less<>> filesInCycles;
     /// Templates being read right now, outermost first: a repeat is a cycle.
     std::vector<std::string> templateStack;
 

@@ -20,6 +20,11 @@ size_t CountObjects(const SceneObject& o) {
 
 }  // namespace
 
+bool ObjectTreeReader::InFailedTemplate(const std::string& id) const {
+    const size_t slash = id.find('/');
+    return slash != std::string::npos && failedInstances_.count(std::string_view(id).substr(0, slash)) != 0;
+}
+
 Object* ObjectTreeReader::Local(const std::string& id) {
     auto it = ids_.find(id);
     return it == ids_.end() ? nullptr : it->second;
@@ -62,6 +67,7 @@ std::unique_ptr<SceneObject> ObjectTreeReader::ReadObject(const json& value, con
     std::unique_ptr<SceneObject> object;
     const TemplatePrototype* prototype = nullptr;
     CopyMap copies;
+    bool templateFailed = false;
     if (auto t = value.find("template"); t != value.end()) {
         const std::string tPointer = PointerAppend(pointer, "template");
         if (!t->is_string()) {
@@ -71,6 +77,7 @@ std::unique_ptr<SceneObject> ObjectTreeReader::ReadObject(const json& value, con
             if (path.compare(0, kTemplatePrefix.size(), kTemplatePrefix) != 0 || !CheckContentPath(path).empty())
                 Error(tPointer, "invalid template path \"" + path + "\" (expected \"templates/<path>\")");
             else prototype = external_.Template(path, tPointer);
+            templateFailed = !prototype || !prototype->root;
         }
         if (prototype && prototype->root) {
             const size_t count = CountObjects(*prototype->root);
@@ -95,6 +102,7 @@ std::unique_ptr<SceneObject> ObjectTreeReader::ReadObject(const json& value, con
 
     if (auto id = value.find("id"); id != value.end()) {
         RegisterId(*id, *object, PointerAppend(pointer, "id"));
+        if (templateFailed && id->is_string()) failedInstances_.insert(id->get<std::string>());
         if (prototype && id->is_string() && Local(id->get<std::string>()) == object.get()) {
             const std::string prefix = id->get<std::string>() + "/";
             for (const auto& [inner, original] : prototype->ids)

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,10 @@ public:
     const TemplatePrototype* Template(const std::string& path, const std::string& pointer) override {
         return external_.Template(path, pointer);
     }
+    Status FindFile(const std::string& relativePath) override { return external_.FindFile(relativePath); }
     Object* Local(const std::string& id) override;
     [[nodiscard]] bool HasLocals() const override { return true; }
+    [[nodiscard]] bool InFailedTemplate(const std::string& id) const override;
 
 private:
     struct PendingFields {
@@ -62,6 +65,8 @@ private:
     std::map<std::string, Object*, std::less<>> ids_;
     std::map<std::string, std::string, std::less<>> idPointers_;
     std::vector<PendingFields> pending_;
+    /// Ids of objects that instantiate a template that failed to load.
+    std::set<std::string, std::less<>> failedInstances_;
     bool reportedTooMany_ = false;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/core/Result.h"
+
 #include "platform/content/detail/TemplatePrototype.h"
 #include "platform/core/DataAsset.h"
 
@@ -19,6 +21,11 @@ public:
     virtual Object* Local(const std::string& id) = 0;
     /// False for data assets, which belong to no scene.
     [[nodiscard]] virtual bool HasLocals() const = 0;
+    /// Succeeds when the content file at `relativePath` can be read; otherwise why not, as the source says.
+    virtual Status FindFile(const std::string& relativePath) = 0;
+    /// True when `id` ("instance/inner") names something inside an instance of a template that failed to load: its
+    /// ids are unknown, and the failure is already reported once, so lookups there say nothing more.
+    [[nodiscard]] virtual bool InFailedTemplate(const std::string& /*id*/) const { return false; }
 };
 
 }  // namespace platform::content

@@ -91,7 +91,8 @@ TEST_P(EveryVariableTypeTest, IsSetFromAWiredCallback) {
     const VariableCase& c = GetParam();
     content_test::Files extra{
         {"assets/vars/target.asset.json", std::string(R"({"format": 1, "type": ")") + c.type + "\"}"},
-        {"assets/audio/Beep.asset.json", R"({"format": 1, "type": "AudioClip", "fields": {"file": "beep.wav"}})"}};
+        {"assets/audio/Beep.asset.json", R"({"format": 1, "type": "AudioClip", "fields": {"file": "beep.wav"}})"},
+        {"audio/beep.wav", "RIFF"}};  // the clip names a file that exists; it is never played here
     std::string call;
     if (c.sourceFields) {
         extra["assets/vars/source.asset.json"] =

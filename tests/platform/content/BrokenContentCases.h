@@ -23,6 +23,14 @@ inline std::vector<BrokenCase> BrokenCases() {
         text.replace(text.find("RESPONSE"), 8, response);
         return text;
     };
+    const auto pooling = [](const std::string& amount) {
+        return R"({"format": 1, "name": "Level1", "objects": [{"components": [{"type": "PoolingSystem", "fields": {
+            "poolingItems": [{"prefab": null, "amount": )" +
+               amount + "}]}}]}]}";
+    };
+    std::string manyPoints = "[{}";
+    for (int i = 1; i < 4097; ++i) manyPoints += ", {}";
+    manyPoints += "]";
     return {
         {"MalformedJson", "scenes/Game.scene.json", R"({"format": 1, "name": "Game", "objects": [)", "",
          "malformed JSON"},
@@ -70,6 +78,46 @@ inline std::vector<BrokenCase> BrokenCases() {
         {"UnknownTag", "scenes/Level1.scene.json",
          R"({"format": 1, "name": "Level1", "objects": [{"tag": "Obstacel"}]})", "/objects/0/tag",
          "unknown tag \"Obstacel\""},
+        {"PoolAmountTooLarge", "scenes/Level1.scene.json", pooling("2000000000"),
+         "/objects/0/components/0/fields/poolingItems/0/amount",
+         "2000000000 is out of bounds for \"amount\" (from 0 to 1000)"},
+        {"PoolAmountNegative", "scenes/Level1.scene.json", pooling("-5"),
+         "/objects/0/components/0/fields/poolingItems/0/amount", "-5 is out of bounds for \"amount\" (from 0 to 1000)"},
+        {"SplineWithTooManyPoints", "scenes/Level1.scene.json",
+         R"({"format": 1, "name": "Level1", "objects": [{"components": [{"type": "SplinePath", "fields": {"points": )" +
+             manyPoints + "}}]}]}",
+         "/objects/0/components/0/fields/points", "\"points\" has 4097 entries; it takes from 0 to 4096"},
+        {"TrackSampleSpacingTooSmall", "scenes/Level1.scene.json",
+         R"({"format": 1, "name": "Level1", "objects": [{"components": [{"type": "TrackRenderer", "fields": {"sampleSpacing": 0.01}}]}]})",
+         "/objects/0/components/0/fields/sampleSpacing",
+         "0.01 is out of bounds for \"sampleSpacing\" (from 0.05 to 1000)"},
+        {"DuplicateKey", "assets/race/GameConfigs.asset.json",
+         R"({"format": 1, "type": "GameConfigs", "fields": {"walkMinSpeed": 6, "walkMinSpeed": 7}})",
+         "/fields/walkMinSpeed", "duplicate key"},
+        {"EmptySceneList", "project.json", R"({"format": 1, "layers": {"Default": 0, "UI": 5, "Interactable": 8},
+             "tags": ["Player", "Obstacle"], "scenes": []})",
+         "/scenes", "the build's scene list is empty"},
+        {"AudioClipWithMissingFile", "assets/audio/Crash.asset.json",
+         R"({"format": 1, "type": "AudioClip", "fields": {"file": "nope.wav"}})", "/fields/file",
+         "no file \"nope.wav\" in content/audio/ ("},
+        {"AudioClipOutsideItsFolder", "assets/audio/Crash.asset.json",
+         R"({"format": 1, "type": "AudioClip", "fields": {"file": "../project.json"}})", "/fields/file",
+         "\"../project.json\" is not a file name inside content/audio/"},
+        {"AnimatorDefaultStateUnknown", "assets/anim/Crew.asset.json",
+         R"({"format": 1, "type": "AnimatorController", "fields": {"layers": [{"name": "Base", "defaultState": "Idel",
+             "states": [{"name": "Idle"}, {"name": "Run"}]}]}})",
+         "/fields/layers/0/defaultState", "no state \"Idel\" in this layer (states: Idle, Run)"},
+        {"VariableMinAboveMax", "assets/vars/Speed.asset.json",
+         R"({"format": 1, "type": "FloatVariable", "fields": {"_isClamped": true, "_minClampedValue": 5, "_maxClampedValue": 1}})",
+         "/fields/_minClampedValue", "the minimum 5 is above the maximum 1"},
+        {"AbstractBaseComponent", "scenes/Level1.scene.json",
+         R"({"format": 1, "name": "Level1", "objects": [{"components": [{"type": "Graphic"}]}]})",
+         "/objects/0/components/0/type", "component type \"Graphic\" cannot be created (it is abstract)"},
+        {"AbstractEventRaiser", "scenes/Level1.scene.json",
+         R"({"format": 1, "name": "Level1", "objects": [{"components": [{"type": "TriggerEventRaiser"}]}]})",
+         "/objects/0/components/0/type", "component type \"TriggerEventRaiser\" cannot be created (it is abstract)"},
+        {"AbstractBaseAsset", "assets/vars/Any.asset.json", R"({"format": 1, "type": "BaseVariable"})", "/type",
+         "asset type \"BaseVariable\" cannot be created (it is abstract)"},
         {"SceneNameMismatch", "scenes/Level2.scene.json", R"({"format": 1, "name": "Level3", "objects": []})", "/name",
          "does not match the file name \"Level2\""},
     };

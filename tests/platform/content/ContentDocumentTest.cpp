@@ -34,7 +34,20 @@ INSTANTIATE_TEST_SUITE_P(
                       DocumentCase{"{\"format\": 2}", "/format", "format version mismatch (file=2, runtime=1)"},
                       DocumentCase{"{\"format\": 0}", "/format", "format version mismatch (file=0, runtime=1)"},
                       DocumentCase{"{\"format\": 1e999}", "", "malformed JSON"},
-                      DocumentCase{std::string(65, '[') + std::string(65, ']'), "", "nesting deeper than 64 levels"}));
+                      DocumentCase{std::string(65, '[') + std::string(65, ']'), "", "nesting deeper than 64 levels"},
+                      DocumentCase{R"({"format": 1, "a": 1, "a": 2})", "/a", "duplicate key"},
+                      DocumentCase{R"({"format": 1, "list": [{"x": 1}, {"y": [1, {"k": 1, "k": {"z": 2}}]}]})",
+                                   "/list/1/y/1/k", "duplicate key"},
+                      DocumentCase{R"({"format": 1, "o": {"a/b": [], "a/b": []}, "p": {"a/b": 1}})", "/o/a~1b",
+                                   "duplicate key"}));
+
+TEST(ContentDocumentTest, TheSameKeyInDifferentObjectsIsNoDuplicate) {
+    ContentErrors errors;
+    auto doc = ParseContentDocument(R"({"format": 1, "a": {"name": 1}, "b": [{"name": 2}, {"name": 3}], "name": 4})",
+                                    "f.json", errors);
+    ASSERT_TRUE(doc.has_value()) << FormatErrors(errors);
+    EXPECT_EQ((*doc)["b"][1]["name"], 3);
+}
 
 TEST(ContentDocumentTest, BracketsInsideStringsDoNotCountAsNesting) {
     ContentErrors errors;

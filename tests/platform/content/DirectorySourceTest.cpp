@@ -65,16 +65,17 @@ TEST_F(LinkedFolders, EachRefusalSaysWhatItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const Result<std::string> loaded = source.Load(c.file);
+        LogCapture log;
+        const Result<std::string> loaded = source.Read(c.file);
         ASSERT_FALSE(loaded.Ok());
         EXPECT_EQ(loaded.Errors().front(), (Diagnostic{c.code, source.DisplayName(c.file), c.message}));
-        LogCapture log;
-        EXPECT_FALSE(source.Read(c.file).has_value());
-        // Absence is the caller's to report; anything else is said here, since Read cannot carry it.
-        EXPECT_EQ(log.Count(LogLevel::Error), c.message == "missing file" ? 0 : 1);
+        // The reason travels in the result, for the caller to report where it belongs; nothing is logged aside.
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
     }
     // A link that stays inside is an ordinary file.
-    EXPECT_EQ(source.Read("scenes/Alias.scene.json"), std::optional<std::string>("{}"));
+    const Result<std::string> alias = source.Read("scenes/Alias.scene.json");
+    ASSERT_TRUE(alias.Ok()) << FormatDiagnostics(alias.Errors());
+    EXPECT_EQ(*alias, "{}");
 }
 
 TEST_F(LinkedFolders, ListingNamesLinksWhereTheyLieAndNeverEntersLinkedFolders) {
