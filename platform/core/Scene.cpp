@@ -13,6 +13,8 @@ Scene::~Scene() = default;
 SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> root) {
     SceneObject& ref = *root;
     root->parent_ = nullptr;
+    root->InvalidatePose();
+    root->InvalidateActive();
     roots_.push_back(std::move(root));
     ref.AttachToScene(this);
     if (ref.ActiveInHierarchy()) ref.Activate();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,13 +58,22 @@ public:
 
     // Transform.
     [[nodiscard]] Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        InvalidatePose();
+    }
     [[nodiscard]] Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q;
+        InvalidatePose();
+    }
     [[nodiscard]] Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        InvalidatePose();
+    }
     [[nodiscard]] Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::Euler(deg); }
+    void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::Euler(deg)); }
     [[nodiscard]] Vec3 Position() const;
     void SetPosition(Vec3 world);
     [[nodiscard]] Quat Rotation() const;
@@ -74,6 +84,8 @@ public:
     /// Product of the scales up the chain (exact without rotated non-uniform parents).
     [[nodiscard]] Vec3 LossyScale() const;
     [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
+    /// Changes each time this object's world pose may have changed (its own or an ancestor's transform, its parent).
+    [[nodiscard]] uint64_t PoseVersion() const { return poseVersion_; }
     [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const;
     [[nodiscard]] Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
     [[nodiscard]] Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
@@ -138,6 +150,10 @@ private:
     void RunDestroyCallbacks();
     std::unique_ptr<SceneObject> DetachFromParent();
     void RemoveComponent(Component* component);
+    /// Marks this subtree's cached world poses stale; a stale node's descendants are stale already.
+    void InvalidatePose();
+    void InvalidateActive();
+    void EnsurePose() const;
 
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -145,6 +161,14 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
+    // World pose and activity, cached; recomputed from the parent's cache on the first read after a change.
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_ = Vec3::One();
+    mutable bool poseStale_ = true;
+    mutable bool activeStale_ = true;
+    mutable bool activeInHierarchy_ = true;
+    uint64_t poseVersion_ = 0;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;

@@ -172,7 +172,7 @@ size_t PhysicsWorld::ColliderCount() const {
 
 size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
 
-size_t PhysicsWorld::ContactPairCount() const { return impl_->contacts.size(); }
+size_t PhysicsWorld::ContactPairCount() const { return impl_->contactCount; }
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider.physics_ == this) return;

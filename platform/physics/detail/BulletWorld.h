@@ -74,6 +74,7 @@ struct BodyProxy {
 };
 
 struct ContactPair {
+    std::pair<uint64_t, uint64_t> key;  ///< the instance ids of a and b
     Ref<Collider> a, b;           ///< a has the lower instance id
     Ref<Rigidbody> bodyA, bodyB;  ///< attached bodies at the time of the contact
     bool trigger = false;
@@ -115,6 +116,8 @@ struct PhysicsWorld::Impl {
     // Contacts.
     void RaiseContacts();
     void DeliverPair(const detail::ContactPair& pair, detail::ContactPhase phase);
+    void Deliver(SceneObject& receiver, Collider& other, const Collision* record, bool trigger,
+                 detail::ContactPhase phase);
 
     // Filtering.
     [[nodiscard]] bool ObjectsMayMeet(const btCollisionObject* o0, const btCollisionObject* o1) const;
@@ -142,7 +145,21 @@ struct PhysicsWorld::Impl {
     std::vector<detail::ColliderProxy*> colliderList;
     std::vector<detail::BodyProxy*> bodyList;
     bool listsDirty = true;
-    std::map<std::pair<uint64_t, uint64_t>, detail::ContactPair> contacts;  ///< touching at the last step
+    /// Pairs touching at the last step, sorted by key; slots past the count keep their storage for reuse.
+    std::vector<detail::ContactPair> contacts;
+    size_t contactCount = 0;
+    // The step's scratch, reused so that a steady step allocates nothing.
+    std::vector<detail::ContactPair> currentContacts;
+    size_t currentCount = 0;
+    struct ContactEvent {
+        bool fromPrevious;
+        size_t index;
+        detail::ContactPhase phase;
+    };
+    std::vector<ContactEvent> contactEvents;
+    std::vector<std::vector<Ref<Component>>> deliveryTargets;  ///< one per nesting depth
+    size_t deliveryDepth = 0;
+    Collision deliveryRecord;
     bool anyDirty = false;
     bool adoptPending = true;
     bool anyMixedLayers = false;

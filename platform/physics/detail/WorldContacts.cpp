@@ -1,5 +1,6 @@
 // PhysicsWorld::Impl: which pairs may meet, and the enter/stay/exit callbacks of the pairs that touch.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/Scene.h"
 #include "platform/physics/CharacterController.h"
@@ -69,9 +70,20 @@ void PhysicsWorld::Impl::FilterMixedLayerContacts() {
     }
 }
 
+namespace {
+
+/// Sorts the first `count` pairs by key; insertion sort, as the pairs arrive almost in order and are few.
+void SortPairs(std::vector<ContactPair>& pairs, size_t count) {
+    for (size_t i = 1; i < count; ++i)
+        for (size_t j = i; j > 0 && pairs[j].key < pairs[j - 1].key; --j) std::swap(pairs[j], pairs[j - 1]);
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::RaiseContacts() {
-    std::map<std::pair<uint64_t, uint64_t>, ContactPair> current;
+    currentCount = 0;
     const float offset = owner.settings_.contactOffset;
+    size_t lastPair = SIZE_MAX;
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         for (int p = 0; p < m->getNumContacts(); ++p) {
@@ -83,18 +95,29 @@ void PhysicsWorld::Impl::RaiseContacts() {
             const bool flipped = c1->id < c0->id;
             ColliderProxy* a = flipped ? c1 : c0;
             ColliderProxy* b = flipped ? c0 : c1;
-            auto [it, added] = current.try_emplace({a->id, b->id});
-            ContactPair& pair = it->second;
-            if (added) {
+            const std::pair<uint64_t, uint64_t> key{a->id, b->id};
+            // Points of one manifold belong to one pair; look further only when the pair changes.
+            size_t found = lastPair < currentCount && currentContacts[lastPair].key == key ? lastPair : SIZE_MAX;
+            for (size_t k = 0; found == SIZE_MAX && k < currentCount; ++k)
+                if (currentContacts[k].key == key) found = k;
+            if (found == SIZE_MAX) {
+                if (currentCount == currentContacts.size()) currentContacts.emplace_back();
+                found = currentCount++;
+                ContactPair& pair = currentContacts[found];
                 const Vec3 va = a->body ? a->body->velocityBeforeStep : Vec3{};
                 const Vec3 vb = b->body ? b->body->velocityBeforeStep : Vec3{};
+                pair.key = key;
                 pair.relativeVelocity = vb - va;
                 pair.a = a->collider;
                 pair.b = b->collider;
                 pair.bodyA = a->body ? a->body->body : nullptr;
                 pair.bodyB = b->body ? b->body->body : nullptr;
                 pair.trigger = a->trigger || b->trigger;
+                pair.contacts.clear();
+                pair.impulse = Vec3{};
             }
+            lastPair = found;
+            ContactPair& pair = currentContacts[found];
             // Bullet's normal points from body1 toward body0.
             Vec3 normal = FromBt(pt.m_normalWorldOnB);
             if (flipped) normal = -normal;
@@ -103,47 +126,74 @@ void PhysicsWorld::Impl::RaiseContacts() {
             pair.impulse += normal * pt.getAppliedImpulse();
         }
     }
+    SortPairs(currentContacts, currentCount);
 
     // Enter, stay and exit in the order of the pairs' instance ids, so runs repeat exactly.
-    struct Event {
-        const ContactPair* pair;
-        ContactPhase phase;
-    };
-    std::vector<Event> events;
-    auto prev = contacts.begin();
-    auto cur = current.begin();
-    while (prev != contacts.end() || cur != current.end()) {
-        if (cur == current.end() || (prev != contacts.end() && prev->first < cur->first)) {
-            events.push_back({&prev->second, ContactPhase::Exit});
+    contactEvents.clear();
+    size_t prev = 0;
+    size_t cur = 0;
+    while (prev < contactCount || cur < currentCount) {
+        if (cur == currentCount || (prev < contactCount && contacts[prev].key < currentContacts[cur].key)) {
+            contactEvents.push_back({true, prev, ContactPhase::Exit});
             ++prev;
-        } else if (prev == contacts.end() || cur->first < prev->first) {
-            events.push_back({&cur->second, ContactPhase::Enter});
+        } else if (prev == contactCount || currentContacts[cur].key < contacts[prev].key) {
+            contactEvents.push_back({false, cur, ContactPhase::Enter});
             ++cur;
         } else {
-            if (prev->second.trigger == cur->second.trigger) {
-                events.push_back({&cur->second, ContactPhase::Stay});
+            if (contacts[prev].trigger == currentContacts[cur].trigger) {
+                contactEvents.push_back({false, cur, ContactPhase::Stay});
             } else {
-                events.push_back({&prev->second, ContactPhase::Exit});
-                events.push_back({&cur->second, ContactPhase::Enter});
+                contactEvents.push_back({true, prev, ContactPhase::Exit});
+                contactEvents.push_back({false, cur, ContactPhase::Enter});
             }
             ++prev;
             ++cur;
         }
     }
-    // Keep the previous pairs alive while their exits are delivered.
-    auto previous = std::move(contacts);
-    contacts = std::move(current);
-    for (const Event& e : events) DeliverPair(*e.pair, e.phase);
+    // The previous pairs stay alive (in the scratch) while their exits are delivered.
+    std::swap(contacts, currentContacts);
+    std::swap(contactCount, currentCount);
+    for (const ContactEvent& e : contactEvents)
+        DeliverPair(e.fromPrevious ? currentContacts[e.index] : contacts[e.index], e.phase);
+    // Released pairs must not keep their objects' handles beyond the step.
+    for (size_t i = 0; i < currentCount; ++i) {
+        ContactPair& old = currentContacts[i];
+        old.a = nullptr;
+        old.b = nullptr;
+        old.bodyA = nullptr;
+        old.bodyB = nullptr;
+    }
 }
 
 namespace {
 
 Vec3 VelocityOf(const Ref<Rigidbody>& body) { return body ? body->Velocity() : Vec3{}; }
 
-void Deliver(SceneObject& receiver, Collider& other, const Collision* record, bool trigger, ContactPhase phase) {
-    std::vector<Ref<Component>> targets;
-    targets.reserve(receiver.Components().size());
-    for (const auto& comp : receiver.Components()) targets.emplace_back(comp.get());
+Component::Callback CallbackOf(bool trigger, ContactPhase phase) {
+    switch (phase) {
+        case ContactPhase::Enter: return trigger ? Component::kTriggerEnter : Component::kCollisionEnter;
+        case ContactPhase::Stay: return trigger ? Component::kTriggerStay : Component::kCollisionStay;
+        default: return trigger ? Component::kTriggerExit : Component::kCollisionExit;
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::Deliver(SceneObject& receiver, Collider& other, const Collision* record, bool trigger,
+                                 ContactPhase phase) {
+    const Component::Callback callback = CallbackOf(trigger, phase);
+    bool anyHandles = false;
+    for (const auto& comp : receiver.Components()) anyHandles = anyHandles || comp->Handles(callback);
+    if (!anyHandles) return;
+    if (deliveryDepth == deliveryTargets.size()) deliveryTargets.emplace_back();
+    std::vector<Ref<Component>>& targets = deliveryTargets[deliveryDepth];
+    struct Depth {
+        size_t& depth;
+        ~Depth() { --depth; }
+    } depth{++deliveryDepth};
+    targets.clear();
+    for (const auto& comp : receiver.Components())
+        if (comp->Handles(callback)) targets.emplace_back(comp.get());
     Ref<Collider> otherRef(&other);
     for (auto& t : targets) {
         Component* comp = t.Get();
@@ -162,9 +212,8 @@ void Deliver(SceneObject& receiver, Collider& other, const Collision* record, bo
             }
         }
     }
+    targets.clear();
 }
-
-}  // namespace
 
 void PhysicsWorld::Impl::DeliverPair(const ContactPair& pair, ContactPhase phase) {
     for (int side = 0; side < 2; ++side) {
@@ -174,14 +223,21 @@ void PhysicsWorld::Impl::DeliverPair(const ContactPair& pair, ContactPhase phase
         const Ref<Rigidbody>& selfBody = side == 0 ? pair.bodyA : pair.bodyB;
         const Ref<Rigidbody>& otherBody = side == 0 ? pair.bodyB : pair.bodyA;
 
-        Collision record;
+        Collision& record = deliveryRecord;
+        record.contacts.clear();
+        record.impulse = Vec3{};
+        record.relativeVelocity = Vec3{};
+        record.rigidbody = nullptr;
+        record.collider = nullptr;
+        record.sceneObject = nullptr;
+        record.thisCollider = nullptr;
         if (!pair.trigger) {
             record.rigidbody = otherBody;
             record.collider = other;
             record.sceneObject = otherBody ? &otherBody->Owner() : &other->Owner();
             record.thisCollider = self;
             if (phase != ContactPhase::Exit) {
-                record.contacts = pair.contacts;
+                record.contacts.assign(pair.contacts.begin(), pair.contacts.end());
                 record.impulse = pair.impulse;
                 if (side == 1) {
                     for (auto& cp : record.contacts) cp.normal = -cp.normal;
