@@ -112,6 +112,7 @@ void SceneObject::AttachToScene(Scene* scene) {
 SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
     SceneObject& ref = *child;
     child->parent_ = this;
+    ++structureVersion_;
     child->InvalidatePose();
     child->InvalidateActive();
     children_.push_back(std::move(child));
@@ -125,6 +126,7 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
 SceneObject& SceneObject::CreateChild(std::string name) { return AddChild(std::make_unique<SceneObject>(std::move(name))); }
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
+    ++structureVersion_;
     if (parent_) {
         auto& list = parent_->children_;
         auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
@@ -166,6 +168,7 @@ bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     }
     InvalidatePose();
     InvalidateActive();
+    ++structureVersion_;
     if (targetScene != scene_) AttachToScene(targetScene);
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -229,6 +232,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& ref = *component;
     component->owner_ = this;
     components_.push_back(std::move(component));
+    ++structureVersion_;
     if (IsLive() && ActiveInHierarchy()) {
         ref.EnsureAwake();
         if (ref.enabled_ && ActiveInHierarchy()) ref.RunEnable();
@@ -246,6 +250,7 @@ World* SceneObject::GetWorld() const { return scene_ ? &scene_->GetWorld() : nul
 
 void SceneObject::RunDestroyCallbacks() {
     MarkDestroyRequested();
+    ++structureVersion_;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         c->RunDisable();
@@ -264,6 +269,7 @@ void SceneObject::RunDestroyCallbacks() {
 void SceneObject::RemoveComponent(Component* component) {
     auto it = std::find_if(components_.begin(), components_.end(), [component](const auto& p) { return p.get() == component; });
     if (it != components_.end()) components_.erase(it);
+    ++structureVersion_;
 }
 
 }  // namespace platform

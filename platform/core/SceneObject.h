@@ -27,7 +27,13 @@ public:
 
     // Identity.
     [[nodiscard]] const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag) {
+        tag_ = std::move(tag);
+        ++structureVersion_;
+    }
+    /// Changes whenever any object anywhere gains or loses a parent, a child, a component or a tag, or is destroyed:
+    /// indexes over the scene graph rebuild when it moves.
+    [[nodiscard]] static uint64_t StructureVersion() { return structureVersion_; }
     [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     /// Layer index in [0, 31].
     [[nodiscard]] int Layer() const { return layer_; }
@@ -169,6 +175,7 @@ private:
     mutable bool activeStale_ = true;
     mutable bool activeInHierarchy_ = true;
     uint64_t poseVersion_ = 0;
+    static inline uint64_t structureVersion_ = 1;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;

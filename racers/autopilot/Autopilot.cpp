@@ -45,21 +45,18 @@ platform::Vec2 ReachOf(const std::vector<platform::Collider*>& colliders, platfo
     return reach.x > 0 ? reach : fallback;
 }
 
-void CollectTagged(const platform::SceneObject& object, const platform::SceneObject& racer, std::vector<TrackItem>& out,
-                   float zMin, float zMax) {
-    if (!object.ActiveSelf() || &object == &racer) return;  // the racer's own parts are no pickups
+/// Appends the tagged objects below `object` in walk order, leaving out the racer's own subtree.
+template <class Item>
+void IndexTagged(const platform::SceneObject& object, const platform::SceneObject& racer, std::vector<Item>& out) {
+    if (&object == &racer) return;  // the racer's own parts are no pickups
     TrackItemKind kind;
     if (TrackItemKindFromTag(object.Tag(), kind)) {
-        const platform::Vec3 p = object.Position();
-        if (p.z >= zMin && p.z <= zMax) {
-            std::vector<platform::Collider*> colliders;
-            for (const auto& component : object.Components())
-                if (auto* c = dynamic_cast<platform::Collider*>(component.get())) colliders.push_back(c);
-            const platform::Vec2 reach = ReachOf(colliders, p, {0.5f, 0.5f});
-            out.push_back({kind, p, reach.x, reach.y, object.InstanceId()});
-        }
+        Item item{kind, &object, {}};
+        for (const auto& component : object.Components())
+            if (auto* c = dynamic_cast<platform::Collider*>(component.get())) item.colliders.push_back(c);
+        out.push_back(std::move(item));
     }
-    for (const auto& child : object.Children()) CollectTagged(*child, racer, out, zMin, zMax);
+    for (const auto& child : object.Children()) IndexTagged(*child, racer, out);
 }
 
 }  // namespace
@@ -112,7 +109,8 @@ RacerView Autopilot::ViewOf(const Player& player) const {
     view.z = p.z;
     if (const platform::Rigidbody* body = player.Body()) view.forwardSpeed = body->Velocity().z;
     // Every volume moving with the racer's body meets pickups: the trigger volume, and the car's collider.
-    std::vector<platform::Collider*> own;
+    std::vector<platform::Collider*>& own = ownColliders_;
+    own.clear();
     racer.GetComponentsInChildren(own);
     std::erase_if(own, [&player](const platform::Collider* c) { return c->AttachedRigidbody() != player.Body(); });
     const platform::Vec2 reach = ReachOf(own, p, {0.5f, 0.5f});
@@ -128,12 +126,30 @@ RacerView Autopilot::ViewOf(const Player& player) const {
     return view;
 }
 
+void Autopilot::RefreshIndex(const platform::SceneObject& racer) {
+    if (indexVersion_ == platform::SceneObject::StructureVersion() && indexRacer_ == &racer) return;
+    index_.clear();
+    for (platform::Scene* scene : world_.Scenes())
+        for (const auto& root : scene->RootObjects()) IndexTagged(*root, racer, index_);
+    indexVersion_ = platform::SceneObject::StructureVersion();
+    indexRacer_ = &racer;
+    perceptions_.reserve(perceptions_.size() + index_.size());
+}
+
 void Autopilot::CollectItems(const Player& player, float horizon, std::vector<TrackItem>& out) {
     out.clear();
     const platform::SceneObject& racer = player.Owner();
+    RefreshIndex(racer);
     const float z = racer.Position().z;
-    for (platform::Scene* scene : world_.Scenes())
-        for (const auto& root : scene->RootObjects()) CollectTagged(*root, racer, out, z - 10.0f, z + horizon + 10.0f);
+    const float zMin = z - 10.0f, zMax = z + horizon + 10.0f;
+    for (const IndexedItem& item : index_) {
+        // An item under an inactive object is out of the race, as is one switched off itself.
+        if (!item.object->ActiveInHierarchy()) continue;
+        const platform::Vec3 p = item.object->Position();
+        if (p.z < zMin || p.z > zMax) continue;
+        const platform::Vec2 reach = ReachOf(item.colliders, p, {0.5f, 0.5f});
+        out.push_back({item.kind, p, reach.x, reach.y, item.object->InstanceId()});
+    }
 }
 
 const Autopilot::Perception& Autopilot::Perceive(const TrackItem& item) {
@@ -167,8 +183,8 @@ void Autopilot::Poll() {
     CollectItems(*player, horizon, items_);
 
     const float error = 1.0f - settings_.skill;
-    std::vector<TrackItem> seen;
-    seen.reserve(items_.size());
+    std::vector<TrackItem>& seen = seen_;
+    seen.clear();
     for (const TrackItem& item : items_) {
         const Perception& p = Perceive(item);
         if (!p.noticed || item.position.z - view.z > horizon * p.noticeFraction) continue;

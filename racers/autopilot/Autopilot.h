@@ -11,6 +11,8 @@
 #include "racers/autopilot/AutopilotPlanner.h"
 
 namespace platform {
+class Collider;
+class SceneObject;
 class World;
 }
 class Player;
@@ -79,4 +81,18 @@ private:
     int framesToNewNoise_ = 0;
     std::unordered_map<uint64_t, Perception> perceptions_;
     std::vector<TrackItem> items_;
+    /// A tagged item of the loaded scenes, in the order a walk of the scene graph meets them.
+    struct IndexedItem {
+        TrackItemKind kind;
+        const platform::SceneObject* object;
+        std::vector<platform::Collider*> colliders;
+    };
+    /// Rebuilt only when the scene graph's structure changes (objects, components, tags), not every frame.
+    void RefreshIndex(const platform::SceneObject& racer);
+    std::vector<IndexedItem> index_;
+    uint64_t indexVersion_ = 0;
+    const platform::SceneObject* indexRacer_ = nullptr;
+    // Per-frame scratch, kept so that a steady frame allocates nothing.
+    std::vector<TrackItem> seen_;
+    mutable std::vector<platform::Collider*> ownColliders_;
 };
