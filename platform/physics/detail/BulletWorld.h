@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,6 +30,10 @@ enum class ContactPhase { Enter, Stay, Exit };
 enum ObjectKind : int { kUnknownObject = 0, kColliderObject = 1, kBodyObject = 2 };
 
 struct BodyProxy;
+struct ColliderProxy;
+
+/// Sets `c`'s body, keeping both bodies' member lists in id order.
+void AttachToBody(ColliderProxy& c, BodyProxy* body);
 
 /// What the physics world built for one registered collider.
 struct ColliderProxy {
@@ -53,6 +58,9 @@ struct ColliderProxy {
     Vec3 lastPosition;
     Quat lastRotation;
     std::vector<const SceneObject*> ancestors;  ///< parent chain as built, to notice re-parenting
+    /// The owner's pose version and the centre when the pose was last pushed; the same again: nothing moved.
+    uint64_t seenPoseVersion = UINT64_MAX;
+    Vec3 seenCenter;
 };
 
 /// What the physics world built for one registered rigid body.
@@ -62,6 +70,7 @@ struct BodyProxy {
     bool dirty = true;
     std::map<uint64_t, ColliderProxy*> parts;  ///< solid colliders of the compound, by id
     std::vector<ColliderProxy*> children;      ///< compound child index -> collider
+    std::vector<ColliderProxy*> members;       ///< every collider that moves with it (solid or not), by id
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
     bool kinematic = false;  ///< mode as built

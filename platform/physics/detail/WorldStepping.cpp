@@ -37,8 +37,14 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
     // Changes the components cannot announce: re-parenting, layers, scale.
     for (ColliderProxy* c : colliderList) {
         const SceneObject& o = c->collider->Owner();
-        if (o.Layer() != c->layer || c->collider->IsTrigger() != c->trigger || !SameAncestors(o, c->ancestors) ||
-            !SameVec(o.LossyScale(), c->scale)) {
+        if (o.Layer() != c->layer || c->collider->IsTrigger() != c->trigger) {
+            c->dirty = true;
+            anyDirty = true;
+            continue;
+        }
+        // Re-parenting and scale changes move the pose version; an unchanged version needs no further look.
+        if (c->seenPoseVersion == o.PoseVersion()) continue;
+        if (!SameAncestors(o, c->ancestors) || !SameVec(o.LossyScale(), c->scale)) {
             c->dirty = true;
             anyDirty = true;
         }
@@ -47,9 +53,14 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
 
     for (ColliderProxy* c : colliderList) {
         if (!c->object) continue;
+        const SceneObject& owner = c->collider->Owner();
+        const Vec3 center = c->collider->Center();
+        if (c->seenPoseVersion == owner.PoseVersion() && center == c->seenCenter) continue;
         Vec3 position;
         Quat rotation;
         ColliderWorldPose(*c, position, rotation);
+        c->seenPoseVersion = owner.PoseVersion();
+        c->seenCenter = center;
         if (position == c->lastPosition && rotation == c->lastRotation) continue;
         c->lastPosition = position;
         c->lastRotation = rotation;
