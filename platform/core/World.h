@@ -83,6 +83,9 @@ public:
     /// Destroys every object of the scene at once (OnDisable, OnDestroy) and forgets it.
     void UnloadScene(Scene& scene);
     [[nodiscard]] std::vector<Scene*> Scenes() const;
+    /// The loaded scenes by position, for walks that must not allocate.
+    [[nodiscard]] size_t SceneCount() const { return scenes_.size(); }
+    [[nodiscard]] Scene& SceneAt(size_t index) const { return *scenes_[index]; }
     [[nodiscard]] Scene* FindScene(std::string_view name) const;
     /// The scene new objects go to: the first loaded one (the main scene), made on demand.
     [[nodiscard]] Scene& ActiveScene();

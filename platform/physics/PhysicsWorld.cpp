@@ -174,6 +174,8 @@ size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
 
 size_t PhysicsWorld::ContactPairCount() const { return impl_->contactCount; }
 
+uint64_t PhysicsWorld::ContactChangeCount() const { return impl_->contactChanges; }
+
 void PhysicsWorld::Register(Collider& collider) {
     if (collider.physics_ == this) return;
     if (collider.physics_) collider.physics_->Unregister(collider);

@@ -46,17 +46,22 @@ platform::Vec2 ReachOf(const std::vector<platform::Collider*>& colliders, platfo
 }
 
 /// Appends the tagged objects below `object` in walk order, leaving out the racer's own subtree.
+/// Slots past `count` keep their storage, so that a rebuild after a pickup reuses it.
 template <class Item>
-void IndexTagged(const platform::SceneObject& object, const platform::SceneObject& racer, std::vector<Item>& out) {
+void IndexTagged(const platform::SceneObject& object, const platform::SceneObject& racer, std::vector<Item>& out,
+                 size_t& count) {
     if (&object == &racer) return;  // the racer's own parts are no pickups
     TrackItemKind kind;
     if (TrackItemKindFromTag(object.Tag(), kind)) {
-        Item item{kind, &object, {}};
+        if (count == out.size()) out.emplace_back();
+        Item& item = out[count++];
+        item.kind = kind;
+        item.object = &object;
+        item.colliders.clear();
         for (const auto& component : object.Components())
             if (auto* c = dynamic_cast<platform::Collider*>(component.get())) item.colliders.push_back(c);
-        out.push_back(std::move(item));
     }
-    for (const auto& child : object.Children()) IndexTagged(*child, racer, out);
+    for (const auto& child : object.Children()) IndexTagged(*child, racer, out, count);
 }
 
 }  // namespace
@@ -128,12 +133,15 @@ RacerView Autopilot::ViewOf(const Player& player) const {
 
 void Autopilot::RefreshIndex(const platform::SceneObject& racer) {
     if (indexVersion_ == platform::SceneObject::StructureVersion() && indexRacer_ == &racer) return;
-    index_.clear();
-    for (platform::Scene* scene : world_.Scenes())
-        for (const auto& root : scene->RootObjects()) IndexTagged(*root, racer, index_);
+    indexCount_ = 0;
+    for (size_t s = 0; s < world_.SceneCount(); ++s)
+        for (const auto& root : world_.SceneAt(s).RootObjects()) IndexTagged(*root, racer, index_, indexCount_);
     indexVersion_ = platform::SceneObject::StructureVersion();
     indexRacer_ = &racer;
-    perceptions_.reserve(perceptions_.size() + index_.size());
+    if (perceptions_.capacity() < perceptions_.size() + indexCount_)
+        perceptions_.reserve(2 * (perceptions_.size() + indexCount_));
+    items_.reserve(indexCount_);
+    seen_.reserve(indexCount_);
 }
 
 void Autopilot::CollectItems(const Player& player, float horizon, std::vector<TrackItem>& out) {
@@ -142,7 +150,8 @@ void Autopilot::CollectItems(const Player& player, float horizon, std::vector<Tr
     RefreshIndex(racer);
     const float z = racer.Position().z;
     const float zMin = z - 10.0f, zMax = z + horizon + 10.0f;
-    for (const IndexedItem& item : index_) {
+    for (size_t i = 0; i < indexCount_; ++i) {
+        const IndexedItem& item = index_[i];
         // An item under an inactive object is out of the race, as is one switched off itself.
         if (!item.object->ActiveInHierarchy()) continue;
         const platform::Vec3 p = item.object->Position();
@@ -153,8 +162,9 @@ void Autopilot::CollectItems(const Player& player, float horizon, std::vector<Tr
 }
 
 const Autopilot::Perception& Autopilot::Perceive(const TrackItem& item) {
-    auto it = perceptions_.find(item.id);
-    if (it != perceptions_.end()) return it->second;
+    auto it = std::lower_bound(perceptions_.begin(), perceptions_.end(), item.id,
+                               [](const auto& entry, uint64_t id) { return entry.first < id; });
+    if (it != perceptions_.end() && it->first == item.id) return it->second;
     // Decided once per item, in the order items are first seen, so a seed replays the same mistakes.
     const float error = 1.0f - settings_.skill;
     Perception p;
@@ -162,7 +172,7 @@ const Autopilot::Perception& Autopilot::Perceive(const TrackItem& item) {
     p.noticed = random_.Value() >= missChance;
     p.noticeFraction = 1.0f - 0.6f * error * random_.Value();
     p.misjudgeX = random_.Range(-1.5f, 1.5f) * error;
-    return perceptions_.emplace(item.id, p).first->second;
+    return perceptions_.insert(it, {item.id, p})->second;
 }
 
 void Autopilot::Poll() {

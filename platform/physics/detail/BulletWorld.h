@@ -135,7 +135,7 @@ struct PhysicsWorld::Impl {
     void FilterMixedLayerContacts();
 
     // Queries.
-    std::vector<Collider*> Overlap(const detail::Volume& query, int layerMask, bool hitTriggers);
+    void Overlap(const detail::Volume& query, int layerMask, bool hitTriggers, std::vector<Collider*>& out);
     bool CastRay(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, bool hitTriggers,
                  const detail::BodyProxy* ignoreBody, const detail::ColliderProxy* ignoreCollider, RaycastHit& hit);
     bool HitsTriggers(QueryTriggerInteraction q) const;
@@ -157,6 +157,7 @@ struct PhysicsWorld::Impl {
     /// Pairs touching at the last step, sorted by key; slots past the count keep their storage for reuse.
     std::vector<detail::ContactPair> contacts;
     size_t contactCount = 0;
+    uint64_t contactChanges = 0;
     // The step's scratch, reused so that a steady step allocates nothing.
     std::vector<detail::ContactPair> currentContacts;
     size_t currentCount = 0;
@@ -169,6 +170,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::vector<Ref<Component>>> deliveryTargets;  ///< one per nesting depth
     size_t deliveryDepth = 0;
     Collision deliveryRecord;
+    // Query scratch.
+    std::vector<const btCollisionObject*> queryObjects;
+    std::vector<detail::ColliderProxy*> queryFound;
     bool anyDirty = false;
     bool adoptPending = true;
     bool anyMixedLayers = false;

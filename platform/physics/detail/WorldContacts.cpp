@@ -72,6 +72,10 @@ void PhysicsWorld::Impl::FilterMixedLayerContacts() {
 
 namespace {
 
+/// Room for the points of a pair made at once: four per compound part against a box, for a few parts.
+constexpr size_t kPointsPerPair = 32;
+constexpr size_t kPairsReserved = 64;
+
 /// Sorts the first `count` pairs by key; insertion sort, as the pairs arrive almost in order and are few.
 void SortPairs(std::vector<ContactPair>& pairs, size_t count) {
     for (size_t i = 1; i < count; ++i)
@@ -81,6 +85,12 @@ void SortPairs(std::vector<ContactPair>& pairs, size_t count) {
 }  // namespace
 
 void PhysicsWorld::Impl::RaiseContacts() {
+    // Both buffers start with room for a busy scene's pairs, so that new pairs rarely grow them mid-race.
+    for (auto* buffer : {&contacts, &currentContacts})
+        while (buffer->size() < kPairsReserved) {
+            buffer->emplace_back();
+            buffer->back().contacts.reserve(kPointsPerPair);
+        }
     currentCount = 0;
     const float offset = owner.settings_.contactOffset;
     size_t lastPair = SIZE_MAX;
@@ -101,7 +111,10 @@ void PhysicsWorld::Impl::RaiseContacts() {
             for (size_t k = 0; found == SIZE_MAX && k < currentCount; ++k)
                 if (currentContacts[k].key == key) found = k;
             if (found == SIZE_MAX) {
-                if (currentCount == currentContacts.size()) currentContacts.emplace_back();
+                if (currentCount == currentContacts.size()) {
+                    currentContacts.emplace_back();
+                    currentContacts.back().contacts.reserve(kPointsPerPair);
+                }
                 found = currentCount++;
                 ContactPair& pair = currentContacts[found];
                 const Vec3 va = a->body ? a->body->velocityBeforeStep : Vec3{};
@@ -153,6 +166,7 @@ void PhysicsWorld::Impl::RaiseContacts() {
     // The previous pairs stay alive (in the scratch) while their exits are delivered.
     std::swap(contacts, currentContacts);
     std::swap(contactCount, currentCount);
+    for (const ContactEvent& e : contactEvents) contactChanges += e.phase != ContactPhase::Stay ? 1 : 0;
     for (const ContactEvent& e : contactEvents)
         DeliverPair(e.fromPrevious ? currentContacts[e.index] : contacts[e.index], e.phase);
     // Released pairs must not keep their objects' handles beyond the step.
@@ -225,6 +239,7 @@ void PhysicsWorld::Impl::DeliverPair(const ContactPair& pair, ContactPhase phase
 
         Collision& record = deliveryRecord;
         record.contacts.clear();
+        record.contacts.reserve(pair.contacts.capacity());
         record.impulse = Vec3{};
         record.relativeVelocity = Vec3{};
         record.rigidbody = nullptr;
