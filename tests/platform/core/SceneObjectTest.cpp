@@ -297,10 +297,10 @@ TEST_F(SceneObjectTest, CachedWorldPosesFollowEveryChangeAboveThem) {
         {"root scales", [&] { root.SetLocalScale({2, 2, 2}); }, {0, 0, 8}},
         {"mid set by world position", [&] { mid.SetPosition({0, 0, 0}); }, {0, 0, -2}},
         {"leaf moves itself", [&] { leaf.SetLocalPosition({0, 0, 0}); }, {0, 0, 0}},
-        {"mid re-parented", [&] { mid.SetParent(&other, false); }, {0, 0, 0}},
-        {"other moves", [&] { other.SetPosition({5, 0, 0}); }, {5, 0, 0}},
-        {"leaf moves to the roots keeping its pose", [&] { leaf.SetParent(nullptr); }, {5, 0, 0}},
-        {"old parent moves without it", [&] { other.SetPosition({-5, 0, 0}); }, {5, 0, 0}},
+        {"mid re-parented keeping its local pose", [&] { mid.SetParent(&other, false); }, {0, 0, -5}},
+        {"other moves", [&] { other.SetPosition({5, 0, 0}); }, {5, 0, -5}},
+        {"leaf moves to the roots keeping its pose", [&] { leaf.SetParent(nullptr); }, {5, 0, -5}},
+        {"old parent moves without it", [&] { other.SetPosition({-5, 0, 0}); }, {5, 0, -5}},
     };
     for (const Case& c : cases) {
         const uint64_t before = leaf.PoseVersion();

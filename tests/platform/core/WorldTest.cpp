@@ -428,7 +428,7 @@ TEST(WorldPhaseListsTest, DoNothingPhasesAreDroppedAndOrderSurvivesRemovals) {
     std::vector<UpdateOnly*> parts;
     for (const char* name : {"a", "b", "c", "d", "e"}) parts.push_back(&o.AddComponent<UpdateOnly>(log, name));
     Component& idle = o.AddComponent<Component>();
-    world.Frame(1.0f / 60.0f);
+    world.Frame(world.Time().fixedDeltaTime);  // one fixed step, one update
     EXPECT_EQ(log, (Log{"a", "b", "c", "d", "e"}));
     EXPECT_FALSE(idle.Handles(Component::kUpdate));
     EXPECT_FALSE(parts[0]->Handles(Component::kFixedUpdate));  // a fixed step ran in the first frame
