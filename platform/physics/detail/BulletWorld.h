@@ -60,6 +60,7 @@ struct ColliderProxy {
     std::vector<const SceneObject*> ancestors;  ///< parent chain as built, to notice re-parenting
     /// The owner's pose version and the centre when the pose was last pushed; the same again: nothing moved.
     uint64_t seenPoseVersion = UINT64_MAX;
+    uint64_t seenBodyPoseVersion = UINT64_MAX;  ///< part: its body's owner's pose version at that time
     Vec3 seenCenter;
 };
 
@@ -80,6 +81,7 @@ struct BodyProxy {
     Vec3 writtenPosition;
     Quat writtenRotation;
     Vec3 velocityBeforeStep;  ///< what contacts report as the impact velocity
+    uint64_t seenPoseVersion = UINT64_MAX;  ///< kinematic: the owner's pose version last pushed
 };
 
 struct ContactPair {
@@ -158,6 +160,7 @@ struct PhysicsWorld::Impl {
     std::vector<detail::ContactPair> contacts;
     size_t contactCount = 0;
     uint64_t contactChanges = 0;
+    std::vector<int32_t> pairTable;  ///< RaiseContacts' key -> slot table, reused
     // The step's scratch, reused so that a steady step allocates nothing.
     std::vector<detail::ContactPair> currentContacts;
     size_t currentCount = 0;

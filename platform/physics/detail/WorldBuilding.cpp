@@ -119,6 +119,9 @@ void PhysicsWorld::Impl::TearDownBody(BodyProxy& b) {
 }
 
 void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
+    // A new body and compound: the next step pushes every pose again.
+    b.seenPoseVersion = UINT64_MAX;
+    for (auto& [id, part] : b.parts) part->seenBodyPoseVersion = UINT64_MAX;
     Rigidbody& r = *b.body;
     const SceneObject& o = r.Owner();
     const Vec3 position = o.Position();

@@ -76,10 +76,14 @@ namespace {
 constexpr size_t kPointsPerPair = 32;
 constexpr size_t kPairsReserved = 64;
 
-/// Sorts the first `count` pairs by key; insertion sort, as the pairs arrive almost in order and are few.
+/// Sorts the first `count` pairs by key (keys are unique); in place, without allocating.
 void SortPairs(std::vector<ContactPair>& pairs, size_t count) {
-    for (size_t i = 1; i < count; ++i)
-        for (size_t j = i; j > 0 && pairs[j].key < pairs[j - 1].key; --j) std::swap(pairs[j], pairs[j - 1]);
+    std::sort(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(count),
+              [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+}
+
+size_t HashOf(const std::pair<uint64_t, uint64_t>& key) {
+    return static_cast<size_t>((key.first * 0x9E3779B97F4A7C15ull) ^ (key.second * 0xC2B2AE3D27D4EB4Full));
 }
 
 }  // namespace
@@ -92,6 +96,11 @@ void PhysicsWorld::Impl::RaiseContacts() {
             buffer->back().contacts.reserve(kPointsPerPair);
         }
     currentCount = 0;
+    // An open-addressing table from pair key to slot, reused; large enough to stay at most a quarter full.
+    size_t tableSize = 256;
+    while (tableSize < 4 * std::max(contactCount, currentContacts.size())) tableSize *= 2;
+    pairTable.assign(tableSize, -1);
+    size_t mask = tableSize - 1;
     const float offset = owner.settings_.contactOffset;
     size_t lastPair = SIZE_MAX;
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
@@ -108,9 +117,26 @@ void PhysicsWorld::Impl::RaiseContacts() {
             const std::pair<uint64_t, uint64_t> key{a->id, b->id};
             // Points of one manifold belong to one pair; look further only when the pair changes.
             size_t found = lastPair < currentCount && currentContacts[lastPair].key == key ? lastPair : SIZE_MAX;
-            for (size_t k = 0; found == SIZE_MAX && k < currentCount; ++k)
-                if (currentContacts[k].key == key) found = k;
+            size_t probe = HashOf(key) & mask;
+            while (found == SIZE_MAX && pairTable[probe] >= 0) {
+                if (currentContacts[static_cast<size_t>(pairTable[probe])].key == key) found = static_cast<size_t>(pairTable[probe]);
+                else probe = (probe + 1) & mask;
+            }
+            if (found == SIZE_MAX && 4 * (currentCount + 1) > tableSize) {
+                // Too full: grow and re-enter the slots so far (rare; the table keeps its size afterwards).
+                tableSize *= 2;
+                mask = tableSize - 1;
+                pairTable.assign(tableSize, -1);
+                for (size_t k = 0; k < currentCount; ++k) {
+                    size_t q = HashOf(currentContacts[k].key) & (tableSize - 1);
+                    while (pairTable[q] >= 0) q = (q + 1) & (tableSize - 1);
+                    pairTable[q] = static_cast<int32_t>(k);
+                }
+                probe = HashOf(key) & (tableSize - 1);
+                while (pairTable[probe] >= 0) probe = (probe + 1) & (tableSize - 1);
+            }
             if (found == SIZE_MAX) {
+                pairTable[probe] = static_cast<int32_t>(currentCount);
                 if (currentCount == currentContacts.size()) {
                     currentContacts.emplace_back();
                     currentContacts.back().contacts.reserve(kPointsPerPair);

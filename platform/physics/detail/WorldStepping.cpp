@@ -77,7 +77,11 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
             if (r.hasMoveTarget_) o.SetPosition(r.movePosition_);
             if (r.hasMoveRotation_) o.SetRotation(r.moveRotation_);
             r.hasMoveTarget_ = r.hasMoveRotation_ = false;
-            b->rb->setWorldTransform(BodyTransform(*b, o.Position(), o.Rotation()));
+            // A kinematic body that did not move keeps the transform it has: nothing to push.
+            if (b->seenPoseVersion != o.PoseVersion()) {
+                b->rb->setWorldTransform(BodyTransform(*b, o.Position(), o.Rotation()));
+                b->seenPoseVersion = o.PoseVersion();
+            }
             r.pendingForce_ = r.pendingTorque_ = Vec3{};
         } else {
             const Vec3 p = o.Position();
@@ -112,6 +116,10 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
         const Vec3 origin = o.Position();
         for (ColliderProxy* c : b->children) {
             const SceneObject& co = c->collider->Owner();
+            // The part's pose in the body's frame depends on the two poses only.
+            if (c->seenPoseVersion == co.PoseVersion() && c->seenBodyPoseVersion == o.PoseVersion()) continue;
+            c->seenPoseVersion = co.PoseVersion();
+            c->seenBodyPoseVersion = o.PoseVersion();
             const Quat relRotation = (inverse * co.Rotation()).Normalized();
             const Vec3 relPosition = inverse * (co.TransformPoint(c->collider->Center()) - origin);
             if (relPosition == c->lastPosition && relRotation == c->lastRotation) continue;
