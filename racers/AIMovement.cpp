@@ -92,8 +92,9 @@ platform::SceneObject* AIMovement::GetNearestInteractable() const {
     const platform::SceneObject* centre = overlapBoxCenter.Get();
     const Vec3 boxCentre = centre ? centre->Position() : Owner().Position();
     const int mask = platform::LayerMask::GetMask({kInteractableLayer});
-    const std::vector<platform::Collider*> found = physics->OverlapBox(
-        boxCentre, configs->OverlapBoxSize(), Quat::Identity(), mask, platform::QueryTriggerInteraction::Collide);
+    std::vector<platform::Collider*>& found = overlapScratch_;
+    physics->OverlapBox(boxCentre, configs->OverlapBoxSize(), Quat::Identity(), mask,
+                        platform::QueryTriggerInteraction::Collide, found);
     const Vec3 self = Owner().Position();
     platform::SceneObject* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();

@@ -1,11 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "framework/events/GameEventBase.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/reactive/Subject.h"
 #include "racers/AIReaction.h"
+
+namespace platform {
+class Collider;
+}
 
 namespace GameAssets::Scripts {
 class GameConfigs;
@@ -82,6 +87,8 @@ public:
     [[nodiscard]] platform::rx::Observable<AIReactionEvent> BandCrossings() const { return band_.AsObservable(); }
 
 private:
+    /// The per-frame overlap query's result, kept so that a frame allocates nothing.
+    mutable std::vector<platform::Collider*> overlapScratch_;
     platform::Ref<GameAssets::Scripts::GameConfigs> gameConfigs;
     platform::Ref<platform::Rigidbody> rigidbody;
     platform::Ref<platform::SceneObject> root;

@@ -26,9 +26,10 @@ size_t AnimationSystem::AnimatorCount() const {
 
 void AnimationSystem::Update(float dt) {
     // By index over a copy: an animator's transition may enable or disable others.
-    auto snapshot = animators_;
-    for (const auto& ref : snapshot)
+    snapshot_.assign(animators_.begin(), animators_.end());
+    for (const auto& ref : snapshot_)
         if (Animator* a = ref.Get(); a && a->IsActiveAndEnabled()) a->Advance(dt);
+    snapshot_.clear();
     std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
 }
 

@@ -24,6 +24,7 @@ public:
 private:
     World& world_;
     std::vector<Ref<Animator>> animators_;
+    std::vector<Ref<Animator>> snapshot_;  ///< the frame's copy, kept so that a frame allocates nothing
     SystemRegistration system_ = world_.AddSystem(*this);
     ServiceRegistration service_ = world_.RegisterService<AnimationSystem>(*this);
 };

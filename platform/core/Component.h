@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Object.h"
 #include "platform/core/SceneObject.h"
 #include "platform/reflect/TypeInfo.h"
@@ -32,21 +34,36 @@ public:
         return owner_->GetComponent<T>();
     }
 
-    // Engine callbacks.
+    /// The callbacks the engine may skip for a component; each bit is set by the base, do-nothing version.
+    enum Callback : uint16_t {
+        kUpdate = 1 << 0,
+        kLateUpdate = 1 << 1,
+        kFixedUpdate = 1 << 2,
+        kTriggerEnter = 1 << 3,
+        kTriggerStay = 1 << 4,
+        kTriggerExit = 1 << 5,
+        kCollisionEnter = 1 << 6,
+        kCollisionStay = 1 << 7,
+        kCollisionExit = 1 << 8,
+    };
+    /// False once the engine has seen that this component does not override the callback (it then stops calling it).
+    [[nodiscard]] bool Handles(Callback callback) const { return (unhandled_ & callback) == 0; }
+
+    // Engine callbacks. The base versions do nothing and tell the engine so; overrides need not call them.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Update() { unhandled_ |= kUpdate; }
+    virtual void LateUpdate() { unhandled_ |= kLateUpdate; }
+    virtual void FixedUpdate() { unhandled_ |= kFixedUpdate; }
     virtual void OnDestroy() {}
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
-    virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
-    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) { unhandled_ |= kTriggerEnter; }
+    virtual void OnTriggerStay(Collider&) { unhandled_ |= kTriggerStay; }
+    virtual void OnTriggerExit(Collider&) { unhandled_ |= kTriggerExit; }
+    virtual void OnCollisionEnter(const Collision&) { unhandled_ |= kCollisionEnter; }
+    virtual void OnCollisionStay(const Collision&) { unhandled_ |= kCollisionStay; }
+    virtual void OnCollisionExit(const Collision&) { unhandled_ |= kCollisionExit; }
 
 private:
     friend class SceneObject;
@@ -57,6 +74,10 @@ private:
     void RunDisable();
 
     SceneObject* owner_ = nullptr;
+    /// Position in each of the world's per-phase lists (fixed, update, late), -1 when not in it.
+    int32_t phaseIndex_[3] = {-1, -1, -1};
+    int32_t pendingStartIndex_ = -1;
+    uint16_t unhandled_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableRan_ = false;

@@ -14,6 +14,9 @@ Scene::~Scene() = default;
 SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> root) {
     SceneObject& ref = *root;
     root->parent_ = nullptr;
+    root->InvalidatePose();
+    ++SceneObject::structureVersion_;
+    root->InvalidateActive();
     roots_.push_back(std::move(root));
     ref.AttachToScene(this);
     if (ref.ActiveInHierarchy()) ref.Activate();
@@ -38,6 +41,7 @@ std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* root) {
     if (it == roots_.end()) return nullptr;
     std::unique_ptr<SceneObject> out = std::move(*it);
     roots_.erase(it);
+    ++SceneObject::structureVersion_;
     return out;
 }
 

@@ -19,16 +19,53 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
+namespace {
+/// Ever-growing, so that a version never repeats across objects that reuse an address.
+uint64_t nextPoseVersion = 1;
+}  // namespace
+
 bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+    if (activeStale_) {
+        activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->ActiveInHierarchy());
+        activeStale_ = false;
+    }
+    return activeInHierarchy_;
+}
+
+void SceneObject::InvalidateActive() {
+    if (activeStale_) return;
+    activeStale_ = true;
+    for (auto& child : children_) child->InvalidateActive();
+}
+
+void SceneObject::InvalidatePose() {
+    if (poseStale_) return;
+    poseStale_ = true;
+    poseVersion_ = nextPoseVersion++;
+    for (auto& child : children_) child->InvalidatePose();
+}
+
+void SceneObject::EnsurePose() const {
+    if (!poseStale_) return;
+    if (parent_) {
+        parent_->EnsurePose();
+        const Vec3 parentScale = parent_->worldScale_;
+        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Scale(parentScale, localPosition_);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = Scale(parentScale, localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    poseStale_ = false;
 }
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    InvalidateActive();
     bool now = ActiveInHierarchy();
     if (!IsLive() || was == now) return;
     if (now) Activate();
@@ -75,6 +112,9 @@ void SceneObject::AttachToScene(Scene* scene) {
 SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
     SceneObject& ref = *child;
     child->parent_ = this;
+    ++structureVersion_;
+    child->InvalidatePose();
+    child->InvalidateActive();
     children_.push_back(std::move(child));
     if (scene_) {
         ref.AttachToScene(scene_);
@@ -88,6 +128,7 @@ SceneObject& SceneObject::CreateChild(std::string name) {
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
+    ++structureVersion_;
     if (parent_) {
         auto& list = parent_->children_;
         auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
@@ -95,6 +136,8 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
         std::unique_ptr<SceneObject> self = std::move(*it);
         list.erase(it);
         parent_ = nullptr;
+        InvalidatePose();
+        InvalidateActive();
         return self;
     }
     if (scene_) return scene_->DetachRoot(this);
@@ -125,13 +168,16 @@ bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     } else {
         targetScene->roots_.push_back(std::move(self));
     }
+    InvalidatePose();
+    InvalidateActive();
+    ++structureVersion_;
     if (targetScene != scene_) AttachToScene(targetScene);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
-        localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+        SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z});
     }
     bool now = IsLive() && ActiveInHierarchy();
     if (was != now) {
@@ -152,19 +198,31 @@ SceneObject* SceneObject::Find(std::string_view path) const {
     return nullptr;
 }
 
-Vec3 SceneObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
-
-void SceneObject::SetPosition(Vec3 world) { localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
-
-Quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
-
-void SceneObject::SetRotation(Quat world) {
-    localRotation_ = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world;
+Vec3 SceneObject::Position() const {
+    EnsurePose();
+    return worldPosition_;
 }
 
-Vec3 SceneObject::LossyScale() const { return parent_ ? Scale(parent_->LossyScale(), localScale_) : localScale_; }
+void SceneObject::SetPosition(Vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
 
-Vec3 SceneObject::TransformPoint(Vec3 local) const { return Position() + Rotation() * Scale(LossyScale(), local); }
+Quat SceneObject::Rotation() const {
+    EnsurePose();
+    return worldRotation_;
+}
+
+void SceneObject::SetRotation(Quat world) {
+    SetLocalRotation(parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world);
+}
+
+Vec3 SceneObject::LossyScale() const {
+    EnsurePose();
+    return worldScale_;
+}
+
+Vec3 SceneObject::TransformPoint(Vec3 local) const {
+    EnsurePose();
+    return worldPosition_ + worldRotation_ * Scale(worldScale_, local);
+}
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
     Vec3 s = LossyScale();
@@ -176,6 +234,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& ref = *component;
     component->owner_ = this;
     components_.push_back(std::move(component));
+    ++structureVersion_;
     if (IsLive() && ActiveInHierarchy()) {
         ref.EnsureAwake();
         if (ref.enabled_ && ActiveInHierarchy()) ref.RunEnable();
@@ -193,6 +252,7 @@ World* SceneObject::GetWorld() const { return scene_ ? &scene_->GetWorld() : nul
 
 void SceneObject::RunDestroyCallbacks() {
     MarkDestroyRequested();
+    ++structureVersion_;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         c->RunDisable();
@@ -212,6 +272,7 @@ void SceneObject::RemoveComponent(Component* component) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [component](const auto& p) { return p.get() == component; });
     if (it != components_.end()) components_.erase(it);
+    ++structureVersion_;
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,7 +27,13 @@ public:
 
     // Identity.
     [[nodiscard]] const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag) {
+        tag_ = std::move(tag);
+        ++structureVersion_;
+    }
+    /// Changes whenever any object anywhere gains or loses a parent, a child, a component or a tag, or is destroyed:
+    /// indexes over the scene graph rebuild when it moves.
+    [[nodiscard]] static uint64_t StructureVersion() { return structureVersion_; }
     [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     /// Layer index in [0, 31].
     [[nodiscard]] int Layer() const { return layer_; }
@@ -59,13 +66,22 @@ public:
 
     // Transform.
     [[nodiscard]] Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        InvalidatePose();
+    }
     [[nodiscard]] Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q;
+        InvalidatePose();
+    }
     [[nodiscard]] Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        InvalidatePose();
+    }
     [[nodiscard]] Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::Euler(deg); }
+    void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::Euler(deg)); }
     [[nodiscard]] Vec3 Position() const;
     void SetPosition(Vec3 world);
     [[nodiscard]] Quat Rotation() const;
@@ -76,6 +92,8 @@ public:
     /// Product of the scales up the chain (exact without rotated non-uniform parents).
     [[nodiscard]] Vec3 LossyScale() const;
     [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
+    /// Changes each time this object's world pose may have changed (its own or an ancestor's transform, its parent).
+    [[nodiscard]] uint64_t PoseVersion() const { return poseVersion_; }
     [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const;
     [[nodiscard]] Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
     [[nodiscard]] Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
@@ -140,6 +158,10 @@ private:
     void RunDestroyCallbacks();
     std::unique_ptr<SceneObject> DetachFromParent();
     void RemoveComponent(Component* component);
+    /// Marks this subtree's cached world poses stale; a stale node's descendants are stale already.
+    void InvalidatePose();
+    void InvalidateActive();
+    void EnsurePose() const;
 
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -147,6 +169,15 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
+    // World pose and activity, cached; recomputed from the parent's cache on the first read after a change.
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_ = Vec3::One();
+    mutable bool poseStale_ = true;
+    mutable bool activeStale_ = true;
+    mutable bool activeInHierarchy_ = true;
+    uint64_t poseVersion_ = 0;
+    static inline uint64_t structureVersion_ = 1;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;

@@ -119,21 +119,86 @@ void World::Destroy(Object* object, float delaySeconds) {
 
 void World::RemoveSystem(System* system) { std::erase(systems_, system); }
 
-void World::RegisterComponent(Component* component) { components_.push_back(component); }
+namespace {
+constexpr int kFixedPhase = 0;
+constexpr int kUpdatePhase = 1;
+constexpr int kLatePhase = 2;
+constexpr uint16_t kPhaseCallback[3] = {Component::kFixedUpdate, Component::kUpdate, Component::kLateUpdate};
+}  // namespace
 
-void World::UnregisterComponent(Component* component) {
-    auto it = std::find(components_.begin(), components_.end(), component);
-    if (it != components_.end()) *it = nullptr;
-    std::replace(pendingStarts_.begin(), pendingStarts_.end(), component, static_cast<Component*>(nullptr));
+void World::RegisterComponent(Component* component) {
+    for (int phase = 0; phase < 3; ++phase) {
+        if (component->phaseIndex_[phase] >= 0) continue;
+        if (!component->Handles(static_cast<Component::Callback>(kPhaseCallback[phase]))) continue;
+        component->phaseIndex_[phase] = static_cast<int32_t>(phaseLists_[phase].size());
+        phaseLists_[phase].push_back(component);
+    }
 }
 
-void World::QueueStart(Component* component) { pendingStarts_.push_back(component); }
+void World::UnregisterComponent(Component* component) {
+    for (int phase = 0; phase < 3; ++phase) {
+        int32_t& index = component->phaseIndex_[phase];
+        if (index < 0) continue;
+        auto& list = phaseLists_[phase];
+        if (static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)] == component) {
+            list[static_cast<size_t>(index)] = nullptr;
+            phaseListsHaveHoles_ = true;
+        }
+        index = -1;
+    }
+    int32_t& pending = component->pendingStartIndex_;
+    if (pending >= 0 && static_cast<size_t>(pending) < pendingStarts_.size() &&
+        pendingStarts_[static_cast<size_t>(pending)] == component)
+        pendingStarts_[static_cast<size_t>(pending)] = nullptr;
+    pending = -1;
+}
+
+void World::QueueStart(Component* component) {
+    component->pendingStartIndex_ = static_cast<int32_t>(pendingStarts_.size());
+    pendingStarts_.push_back(component);
+}
+
+void World::RunPhase(int phase) {
+    auto& list = phaseLists_[phase];
+    const uint16_t callback = kPhaseCallback[phase];
+    for (size_t i = 0; i < list.size(); ++i) {  // a callback may register more components
+        Component* c = list[i];
+        if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        switch (phase) {
+            case kFixedPhase: c->FixedUpdate(); break;
+            case kUpdatePhase: c->Update(); break;
+            default: c->LateUpdate(); break;
+        }
+        // The base version ran: this component has nothing to do in this phase, now or later.
+        if (i < list.size() && list[i] == c && (c->unhandled_ & callback) != 0) {
+            list[i] = nullptr;
+            c->phaseIndex_[phase] = -1;
+            phaseListsHaveHoles_ = true;
+        }
+    }
+}
+
+void World::CompactPhaseLists() {
+    if (!phaseListsHaveHoles_) return;
+    phaseListsHaveHoles_ = false;
+    for (int phase = 0; phase < 3; ++phase) {
+        auto& list = phaseLists_[phase];
+        size_t kept = 0;
+        for (Component* c : list) {
+            if (!c) continue;
+            c->phaseIndex_[phase] = static_cast<int32_t>(kept);
+            list[kept++] = c;
+        }
+        list.resize(kept);
+    }
+}
 
 void World::RunPendingStarts() {
     // Start may enable further components, which queue themselves behind.
     for (size_t i = 0; i < pendingStarts_.size(); ++i) {
         Component* c = pendingStarts_[i];
         if (!c) continue;
+        c->pendingStartIndex_ = -1;
         c->startQueued_ = false;
         if (c->started_ || !c->IsActiveAndEnabled() || c->destroyRan_) continue;
         c->started_ = true;
@@ -159,10 +224,7 @@ void World::Frame(float deltaTime) {
     accumulator_ += deltaTime;
     int steps = 0;
     while (accumulator_ + 1e-9 >= fixed && steps < options_.maxFixedStepsPerFrame) {
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
-        }
+        RunPhase(kFixedPhase);
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(fixed);  // a step may add or remove systems
         time_.fixedTime += fixed;
         accumulator_ -= fixed;
@@ -174,10 +236,7 @@ void World::Frame(float deltaTime) {
     RunPendingStarts();
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->BeginFrame(deltaTime);  // a step may add or remove systems
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
-    }
+    RunPhase(kUpdatePhase);
     size_t callbackCount = frameCallbacks_.size();
     for (size_t i = 0; i < callbackCount; ++i) {
         FrameCallback* entry = frameCallbacks_[i].get();
@@ -189,14 +248,11 @@ void World::Frame(float deltaTime) {
     }
     timers_.FireDue(time_.time);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update(deltaTime);  // a step may add or remove systems
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
-    }
+    RunPhase(kLatePhase);
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->LateUpdate(deltaTime);  // a step may add or remove systems
     ProcessDestroyQueue();
-    std::erase(components_, nullptr);
+    CompactPhaseLists();
 }
 
 void World::RunFrames(int count, float deltaTime) {

@@ -83,6 +83,9 @@ public:
     /// Destroys every object of the scene at once (OnDisable, OnDestroy) and forgets it.
     void UnloadScene(Scene& scene);
     [[nodiscard]] std::vector<Scene*> Scenes() const;
+    /// The loaded scenes by position, for walks that must not allocate.
+    [[nodiscard]] size_t SceneCount() const { return scenes_.size(); }
+    [[nodiscard]] Scene& SceneAt(size_t index) const { return *scenes_[index]; }
     [[nodiscard]] Scene* FindScene(std::string_view name) const;
     /// The scene new objects go to: the first loaded one (the main scene), made on demand.
     [[nodiscard]] Scene& ActiveScene();
@@ -125,6 +128,8 @@ private:
     void RunPendingStarts();
     void ProcessDestroyQueue();
     void DestroyNow(Object* object);
+    void RunPhase(int phase);
+    void CompactPhaseLists();
 
     /// Handles and subscriptions hold it weakly, so that they do nothing once the world is gone.
     std::shared_ptr<World*> lifetime_ = std::make_shared<World*>(this);
@@ -135,7 +140,10 @@ private:
     TimerQueue timers_;
     std::unique_ptr<AssetDatabase> assets_;
     std::vector<std::unique_ptr<Scene>> scenes_;
-    std::vector<Component*> components_;
+    /// Registered components in registration order, one list per phase (fixed, update, late); a component
+    /// leaves a list when it turns out not to handle that phase. Holes are null until the end of the frame.
+    std::vector<Component*> phaseLists_[3];
+    bool phaseListsHaveHoles_ = false;
     std::vector<Component*> pendingStarts_;
     std::vector<RefBase> pendingDestroy_;
     struct FrameCallback {

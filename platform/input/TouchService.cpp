@@ -35,11 +35,16 @@ std::vector<const Finger*> TouchService::GetFingers(const FingerFilter& filter) 
 }
 
 Vec2 TouchService::GetScreenDelta(const FingerFilter& filter) const {
-    auto fingers = GetFingers(filter);
-    if (fingers.empty()) return {};
+    // The same fingers as GetFingers, summed in the same order, without building the list.
     Vec2 sum;
-    for (const Finger* f : fingers) sum += f->screenPosition - f->lastScreenPosition;
-    return sum * (1.0f / static_cast<float>(fingers.size()));
+    int count = 0;
+    for (const auto& f : fingers_)
+        if (filter.Passes(f)) {
+            sum += f.screenPosition - f.lastScreenPosition;
+            ++count;
+        }
+    if (count == 0 || (filter.requiredFingerCount > 0 && count != filter.requiredFingerCount)) return {};
+    return sum * (1.0f / static_cast<float>(count));
 }
 
 void TouchService::PressFinger(int index, Vec2 position, bool overGui, int mouseButtons) {
@@ -97,14 +102,20 @@ void TouchService::BeginFrame(float dt) {
         f.lastScreenPosition = f.screenPosition;
         f.age += dt;
     }
-    // Fingers by index, so a frame with many touches costs one lookup per event, not a scan of every finger.
-    std::unordered_map<int, size_t> slotOf;
-    slotOf.reserve(fingers_.size() + pending_.size());
-    for (size_t i = 0; i < fingers_.size(); ++i) slotOf.emplace(fingers_[i].index, i);
-    std::vector<bool> lifted(fingers_.size(), false);
-    std::vector<Finger> downs;
+    // Fingers by index, sorted, so a frame with many touches costs a binary search per event, not a scan of every
+    // finger; the buffers are members so that a frame allocates nothing once they have grown.
+    auto& slotOf = slotScratch_;
+    slotOf.clear();
+    for (size_t i = 0; i < fingers_.size(); ++i) slotOf.emplace_back(fingers_[i].index, i);
+    std::sort(slotOf.begin(), slotOf.end());
+    auto& lifted = liftedScratch_;
+    lifted.assign(fingers_.size(), 0);
+    auto& downs = downScratch_;
+    downs.clear();
     for (const auto& e : pending_) {
-        const auto found = slotOf.find(e.index);
+        auto found = std::lower_bound(slotOf.begin(), slotOf.end(), std::pair<int, size_t>(e.index, 0),
+                                      [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (found != slotOf.end() && found->first != e.index) found = slotOf.end();
         switch (e.type) {
             case RawEvent::Type::Down:
                 if (found != slotOf.end()) break;
@@ -114,9 +125,11 @@ void TouchService::BeginFrame(float dt) {
                     f.screenPosition = f.lastScreenPosition = f.startScreenPosition = e.position;
                     f.startedOverGui = e.overGui;
                     f.mouseButtons = e.mouseButtons;
-                    slotOf.emplace(e.index, fingers_.size());
+                    slotOf.insert(std::lower_bound(slotOf.begin(), slotOf.end(), std::pair<int, size_t>(e.index, 0),
+                                                   [](const auto& a, const auto& b) { return a.first < b.first; }),
+                                  {e.index, fingers_.size()});
                     fingers_.push_back(f);
-                    lifted.push_back(false);
+                    lifted.push_back(0);
                     downs.push_back(f);
                 }
                 break;

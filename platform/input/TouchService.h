@@ -68,6 +68,10 @@ private:
     std::vector<RawEvent> pending_;
     std::vector<std::pair<SourceId, InputObserver>> observers_;
     std::vector<Finger> fingers_;
+    // BeginFrame's scratch.
+    std::vector<std::pair<int, size_t>> slotScratch_;
+    std::vector<char> liftedScratch_;
+    std::vector<Finger> downScratch_;
     std::vector<std::pair<ListenerId, FingerDownListener>> listeners_;
     ListenerId nextId_ = 1;
     std::vector<std::pair<SourceId, std::function<void()>>> sources_;

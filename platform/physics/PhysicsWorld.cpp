@@ -170,7 +170,9 @@ size_t PhysicsWorld::ColliderCount() const {
 
 size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
 
-size_t PhysicsWorld::ContactPairCount() const { return impl_->contacts.size(); }
+size_t PhysicsWorld::ContactPairCount() const { return impl_->contactCount; }
+
+uint64_t PhysicsWorld::ContactChangeCount() const { return impl_->contactChanges; }
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider.physics_ == this) return;
@@ -200,6 +202,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
             c.body->dirty = true;
             impl_->anyDirty = true;
         }
+        detail::AttachToBody(c, nullptr);
         impl_->colliders.erase(it);
         impl_->listsDirty = true;
     }
@@ -227,14 +230,15 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     if (it != impl_->bodies.end()) {
         BodyProxy& b = *it->second;
         impl_->TearDownBody(b);
-        for (auto& [id, c] : impl_->colliders)
-            if (c->body == &b) {
-                if (c->asChild) b.parts.erase(c->id);
-                impl_->RemoveOwnObject(*c);
-                c->body = nullptr;
-                c->asChild = false;
-                c->dirty = true;
-            }
+        // Its members only, in id order as before: teardown stays linear in the scene's size.
+        for (ColliderProxy* c : b.members) {
+            if (c->asChild) b.parts.erase(c->id);
+            impl_->RemoveOwnObject(*c);
+            c->body = nullptr;
+            c->asChild = false;
+            c->dirty = true;
+        }
+        b.members.clear();
         impl_->anyDirty = true;
         impl_->bodies.erase(it);
         impl_->listsDirty = true;

@@ -80,6 +80,9 @@ public:
     [[nodiscard]] std::vector<Collider*> OverlapBox(
         Vec3 center, Vec3 halfExtents, Quat rotation = Quat::Identity(), int layerMask = LayerMask::kEverything,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// The same into `out` (cleared first), which keeps its storage: a per-frame query that allocates nothing.
+    void OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, int layerMask, QueryTriggerInteraction triggers,
+                    std::vector<Collider*>& out);
     /// Colliders overlapping the sphere on the layers of `layerMask`.
     [[nodiscard]] std::vector<Collider*> OverlapSphere(
         Vec3 center, float radius, int layerMask = LayerMask::kEverything,
@@ -96,6 +99,8 @@ public:
     [[nodiscard]] size_t BodyCount() const;
     /// Touching pairs found at the last fixed step (triggers and collisions).
     [[nodiscard]] size_t ContactPairCount() const;
+    /// Contacts and trigger overlaps that began or ended so far (each pair's enter and exit count once).
+    [[nodiscard]] uint64_t ContactChangeCount() const;
 
     // Called by the components.
     void Register(Collider& collider);

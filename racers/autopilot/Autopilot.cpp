@@ -48,21 +48,23 @@ platform::Vec2 ReachOf(const std::vector<platform::Collider*>& colliders, platfo
     return reach.x > 0 ? reach : fallback;
 }
 
-void CollectTagged(const platform::SceneObject& object, const platform::SceneObject& racer, std::vector<TrackItem>& out,
-                   float zMin, float zMax) {
-    if (!object.ActiveSelf() || &object == &racer) return;  // the racer's own parts are no pickups
+/// Appends the tagged objects below `object` in walk order, leaving out the racer's own subtree.
+/// Slots past `count` keep their storage, so that a rebuild after a pickup reuses it.
+template <class Item>
+void IndexTagged(const platform::SceneObject& object, const platform::SceneObject& racer, std::vector<Item>& out,
+                 size_t& count) {
+    if (&object == &racer) return;  // the racer's own parts are no pickups
     TrackItemKind kind;
     if (TrackItemKindFromTag(object.Tag(), kind)) {
-        const platform::Vec3 p = object.Position();
-        if (p.z >= zMin && p.z <= zMax) {
-            std::vector<platform::Collider*> colliders;
-            for (const auto& component : object.Components())
-                if (auto* c = dynamic_cast<platform::Collider*>(component.get())) colliders.push_back(c);
-            const platform::Vec2 reach = ReachOf(colliders, p, {0.5f, 0.5f});
-            out.push_back({kind, p, reach.x, reach.y, object.InstanceId()});
-        }
+        if (count == out.size()) out.emplace_back();
+        Item& item = out[count++];
+        item.kind = kind;
+        item.object = &object;
+        item.colliders.clear();
+        for (const auto& component : object.Components())
+            if (auto* c = dynamic_cast<platform::Collider*>(component.get())) item.colliders.push_back(c);
     }
-    for (const auto& child : object.Children()) CollectTagged(*child, racer, out, zMin, zMax);
+    for (const auto& child : object.Children()) IndexTagged(*child, racer, out, count);
 }
 
 }  // namespace
@@ -115,7 +117,8 @@ RacerView Autopilot::ViewOf(const Player& player) const {
     view.z = p.z;
     if (const platform::Rigidbody* body = player.Body()) view.forwardSpeed = body->Velocity().z;
     // Every volume moving with the racer's body meets pickups: the trigger volume, and the car's collider.
-    std::vector<platform::Collider*> own;
+    std::vector<platform::Collider*>& own = ownColliders_;
+    own.clear();
     racer.GetComponentsInChildren(own);
     std::erase_if(own, [&player](const platform::Collider* c) { return c->AttachedRigidbody() != player.Body(); });
     const platform::Vec2 reach = ReachOf(own, p, {0.5f, 0.5f});
@@ -131,17 +134,40 @@ RacerView Autopilot::ViewOf(const Player& player) const {
     return view;
 }
 
+void Autopilot::RefreshIndex(const platform::SceneObject& racer) {
+    if (indexVersion_ == platform::SceneObject::StructureVersion() && indexRacer_ == &racer) return;
+    indexCount_ = 0;
+    for (size_t s = 0; s < world_.SceneCount(); ++s)
+        for (const auto& root : world_.SceneAt(s).RootObjects()) IndexTagged(*root, racer, index_, indexCount_);
+    indexVersion_ = platform::SceneObject::StructureVersion();
+    indexRacer_ = &racer;
+    if (perceptions_.capacity() < perceptions_.size() + indexCount_)
+        perceptions_.reserve(2 * (perceptions_.size() + indexCount_));
+    items_.reserve(indexCount_);
+    seen_.reserve(indexCount_);
+}
+
 void Autopilot::CollectItems(const Player& player, float horizon, std::vector<TrackItem>& out) {
     out.clear();
     const platform::SceneObject& racer = player.Owner();
+    RefreshIndex(racer);
     const float z = racer.Position().z;
-    for (platform::Scene* scene : world_.Scenes())
-        for (const auto& root : scene->RootObjects()) CollectTagged(*root, racer, out, z - 10.0f, z + horizon + 10.0f);
+    const float zMin = z - 10.0f, zMax = z + horizon + 10.0f;
+    for (size_t i = 0; i < indexCount_; ++i) {
+        const IndexedItem& item = index_[i];
+        // An item under an inactive object is out of the race, as is one switched off itself.
+        if (!item.object->ActiveInHierarchy()) continue;
+        const platform::Vec3 p = item.object->Position();
+        if (p.z < zMin || p.z > zMax) continue;
+        const platform::Vec2 reach = ReachOf(item.colliders, p, {0.5f, 0.5f});
+        out.push_back({item.kind, p, reach.x, reach.y, item.object->InstanceId()});
+    }
 }
 
 const Autopilot::Perception& Autopilot::Perceive(const TrackItem& item) {
-    auto it = perceptions_.find(item.id);
-    if (it != perceptions_.end()) return it->second;
+    auto it = std::lower_bound(perceptions_.begin(), perceptions_.end(), item.id,
+                               [](const auto& entry, uint64_t id) { return entry.first < id; });
+    if (it != perceptions_.end() && it->first == item.id) return it->second;
     // Decided once per item, in the order items are first seen, so a seed replays the same mistakes.
     const float error = 1.0f - settings_.skill;
     Perception p;
@@ -149,7 +175,7 @@ const Autopilot::Perception& Autopilot::Perceive(const TrackItem& item) {
     p.noticed = random_.Value() >= missChance;
     p.noticeFraction = 1.0f - 0.6f * error * random_.Value();
     p.misjudgeX = random_.Range(-1.5f, 1.5f) * error;
-    return perceptions_.emplace(item.id, p).first->second;
+    return perceptions_.insert(it, {item.id, p})->second;
 }
 
 void Autopilot::Poll() {
@@ -170,8 +196,8 @@ void Autopilot::Poll() {
     CollectItems(*player, horizon, items_);
 
     const float error = 1.0f - settings_.skill;
-    std::vector<TrackItem> seen;
-    seen.reserve(items_.size());
+    std::vector<TrackItem>& seen = seen_;
+    seen.clear();
     for (const TrackItem& item : items_) {
         const Perception& p = Perceive(item);
         if (!p.noticed || item.position.z - view.z > horizon * p.noticeFraction) continue;

@@ -11,8 +11,10 @@
 #include "racers/autopilot/AutopilotPlanner.h"
 
 namespace platform {
+class Collider;
+class SceneObject;
 class World;
-}
+}  // namespace platform
 class Player;
 
 /// Plays the player's racer through the touch service as a finger would: once a Player is loaded it presses once
@@ -77,6 +79,22 @@ private:
     platform::Vec2 lastDrag_;
     float aimNoise_ = 0;
     int framesToNewNoise_ = 0;
-    std::unordered_map<uint64_t, Perception> perceptions_;
+    /// By item id, sorted; room is kept for every indexed item, so that meeting a new one allocates nothing.
+    std::vector<std::pair<uint64_t, Perception>> perceptions_;
     std::vector<TrackItem> items_;
+    /// A tagged item of the loaded scenes, in the order a walk of the scene graph meets them.
+    struct IndexedItem {
+        TrackItemKind kind{};
+        const platform::SceneObject* object = nullptr;
+        std::vector<platform::Collider*> colliders;
+    };
+    /// Rebuilt only when the scene graph's structure changes (objects, components, tags), not every frame.
+    void RefreshIndex(const platform::SceneObject& racer);
+    std::vector<IndexedItem> index_;
+    size_t indexCount_ = 0;
+    uint64_t indexVersion_ = 0;
+    const platform::SceneObject* indexRacer_ = nullptr;
+    // Per-frame scratch, kept so that a steady frame allocates nothing.
+    std::vector<TrackItem> seen_;
+    mutable std::vector<platform::Collider*> ownColliders_;
 };

@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,6 +30,10 @@ enum class ContactPhase { Enter, Stay, Exit };
 enum ObjectKind : int { kUnknownObject = 0, kColliderObject = 1, kBodyObject = 2 };
 
 struct BodyProxy;
+struct ColliderProxy;
+
+/// Sets `c`'s body, keeping both bodies' member lists in id order.
+void AttachToBody(ColliderProxy& c, BodyProxy* body);
 
 /// What the physics world built for one registered collider.
 struct ColliderProxy {
@@ -53,6 +58,10 @@ struct ColliderProxy {
     Vec3 lastPosition;
     Quat lastRotation;
     std::vector<const SceneObject*> ancestors;  ///< parent chain as built, to notice re-parenting
+    /// The owner's pose version and the centre when the pose was last pushed; the same again: nothing moved.
+    uint64_t seenPoseVersion = UINT64_MAX;
+    uint64_t seenBodyPoseVersion = UINT64_MAX;  ///< part: its body's owner's pose version at that time
+    Vec3 seenCenter;
 };
 
 /// What the physics world built for one registered rigid body.
@@ -62,6 +71,7 @@ struct BodyProxy {
     bool dirty = true;
     std::map<uint64_t, ColliderProxy*> parts;  ///< solid colliders of the compound, by id
     std::vector<ColliderProxy*> children;      ///< compound child index -> collider
+    std::vector<ColliderProxy*> members;       ///< every collider that moves with it (solid or not), by id
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
     bool kinematic = false;  ///< mode as built
@@ -70,12 +80,14 @@ struct BodyProxy {
     Vec3 comOffset;  ///< centre of mass in the object's frame, world units (scaled, not rotated)
     Vec3 writtenPosition;
     Quat writtenRotation;
-    Vec3 velocityBeforeStep;  ///< what contacts report as the impact velocity
+    Vec3 velocityBeforeStep;                ///< what contacts report as the impact velocity
+    uint64_t seenPoseVersion = UINT64_MAX;  ///< kinematic: the owner's pose version last pushed
 };
 
 struct ContactPair {
-    Ref<Collider> a, b;           ///< a has the lower instance id
-    Ref<Rigidbody> bodyA, bodyB;  ///< attached bodies at the time of the contact
+    std::pair<uint64_t, uint64_t> key;  ///< the instance ids of a and b
+    Ref<Collider> a, b;                 ///< a has the lower instance id
+    Ref<Rigidbody> bodyA, bodyB;        ///< attached bodies at the time of the contact
     bool trigger = false;
     std::vector<ContactPoint> contacts;  ///< seen from a
     Vec3 impulse;                        ///< on a
@@ -115,6 +127,8 @@ struct PhysicsWorld::Impl {
     // Contacts.
     void RaiseContacts();
     void DeliverPair(const detail::ContactPair& pair, detail::ContactPhase phase);
+    void Deliver(SceneObject& receiver, Collider& other, const Collision* record, bool trigger,
+                 detail::ContactPhase phase);
 
     // Filtering.
     [[nodiscard]] bool ObjectsMayMeet(const btCollisionObject* o0, const btCollisionObject* o1) const;
@@ -123,7 +137,7 @@ struct PhysicsWorld::Impl {
     void FilterMixedLayerContacts();
 
     // Queries.
-    std::vector<Collider*> Overlap(const detail::Volume& query, int layerMask, bool hitTriggers);
+    void Overlap(const detail::Volume& query, int layerMask, bool hitTriggers, std::vector<Collider*>& out);
     bool CastRay(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, bool hitTriggers,
                  const detail::BodyProxy* ignoreBody, const detail::ColliderProxy* ignoreCollider, RaycastHit& hit);
     bool HitsTriggers(QueryTriggerInteraction q) const;
@@ -142,7 +156,26 @@ struct PhysicsWorld::Impl {
     std::vector<detail::ColliderProxy*> colliderList;
     std::vector<detail::BodyProxy*> bodyList;
     bool listsDirty = true;
-    std::map<std::pair<uint64_t, uint64_t>, detail::ContactPair> contacts;  ///< touching at the last step
+    /// Pairs touching at the last step, sorted by key; slots past the count keep their storage for reuse.
+    std::vector<detail::ContactPair> contacts;
+    size_t contactCount = 0;
+    uint64_t contactChanges = 0;
+    std::vector<int32_t> pairTable;  ///< RaiseContacts' key -> slot table, reused
+    // The step's scratch, reused so that a steady step allocates nothing.
+    std::vector<detail::ContactPair> currentContacts;
+    size_t currentCount = 0;
+    struct ContactEvent {
+        bool fromPrevious;
+        size_t index;
+        detail::ContactPhase phase;
+    };
+    std::vector<ContactEvent> contactEvents;
+    std::vector<std::vector<Ref<Component>>> deliveryTargets;  ///< one per nesting depth
+    size_t deliveryDepth = 0;
+    Collision deliveryRecord;
+    // Query scratch.
+    std::vector<const btCollisionObject*> queryObjects;
+    std::vector<detail::ColliderProxy*> queryFound;
     bool anyDirty = false;
     bool adoptPending = true;
     bool anyMixedLayers = false;

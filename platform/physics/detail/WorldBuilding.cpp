@@ -120,6 +120,9 @@ void PhysicsWorld::Impl::TearDownBody(BodyProxy& b) {
 }
 
 void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
+    // A new body and compound: the next step pushes every pose again.
+    b.seenPoseVersion = UINT64_MAX;
+    for (auto& [id, part] : b.parts) part->seenBodyPoseVersion = UINT64_MAX;
     Rigidbody& r = *b.body;
     const SceneObject& o = r.Owner();
     const Vec3 position = o.Position();
@@ -210,16 +213,32 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
     b.dirty = false;
 }
 
+void detail::AttachToBody(ColliderProxy& c, BodyProxy* body) {
+    if (c.body == body) return;
+    auto byId = [](const ColliderProxy* x, uint64_t id) { return x->id < id; };
+    if (c.body) {
+        auto& list = c.body->members;
+        auto it = std::lower_bound(list.begin(), list.end(), c.id, byId);
+        if (it != list.end() && *it == &c) list.erase(it);
+    }
+    c.body = body;
+    if (body) {
+        auto& list = body->members;
+        list.insert(std::lower_bound(list.begin(), list.end(), c.id, byId), &c);
+    }
+}
+
 void PhysicsWorld::Impl::RebuildCollider(ColliderProxy& c) {
     RemoveOwnObject(c);
     if (c.asChild && c.body) c.body->parts.erase(c.id);
+    c.seenPoseVersion = UINT64_MAX;
     c.asChild = false;
     c.childIndex = -1;
     c.dirty = false;
 
     Collider& collider = *c.collider;
     const SceneObject& o = collider.Owner();
-    c.body = FindBody(collider);
+    detail::AttachToBody(c, FindBody(collider));
     c.ancestors.clear();
     for (const SceneObject* p = o.Parent(); p; p = p->Parent()) c.ancestors.push_back(p);
     c.trigger = collider.IsTrigger();

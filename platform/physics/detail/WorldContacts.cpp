@@ -1,5 +1,6 @@
 // PhysicsWorld::Impl: which pairs may meet, and the enter/stay/exit callbacks of the pairs that touch.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/Scene.h"
 #include "platform/physics/CharacterController.h"
@@ -69,9 +70,39 @@ void PhysicsWorld::Impl::FilterMixedLayerContacts() {
     }
 }
 
+namespace {
+
+/// Room for the points of a pair made at once: four per compound part against a box, for a few parts.
+constexpr size_t kPointsPerPair = 32;
+constexpr size_t kPairsReserved = 64;
+
+/// Sorts the first `count` pairs by key (keys are unique); in place, without allocating.
+void SortPairs(std::vector<ContactPair>& pairs, size_t count) {
+    std::sort(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(count),
+              [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
+}
+
+size_t HashOf(const std::pair<uint64_t, uint64_t>& key) {
+    return static_cast<size_t>((key.first * 0x9E3779B97F4A7C15ull) ^ (key.second * 0xC2B2AE3D27D4EB4Full));
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::RaiseContacts() {
-    std::map<std::pair<uint64_t, uint64_t>, ContactPair> current;
+    // Both buffers start with room for a busy scene's pairs, so that new pairs rarely grow them mid-race.
+    for (auto* buffer : {&contacts, &currentContacts})
+        while (buffer->size() < kPairsReserved) {
+            buffer->emplace_back();
+            buffer->back().contacts.reserve(kPointsPerPair);
+        }
+    currentCount = 0;
+    // An open-addressing table from pair key to slot, reused; large enough to stay at most a quarter full.
+    size_t tableSize = 256;
+    while (tableSize < 4 * std::max(contactCount, currentContacts.size())) tableSize *= 2;
+    pairTable.assign(tableSize, -1);
+    size_t mask = tableSize - 1;
     const float offset = owner.settings_.contactOffset;
+    size_t lastPair = SIZE_MAX;
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         for (int p = 0; p < m->getNumContacts(); ++p) {
@@ -83,18 +114,50 @@ void PhysicsWorld::Impl::RaiseContacts() {
             const bool flipped = c1->id < c0->id;
             ColliderProxy* a = flipped ? c1 : c0;
             ColliderProxy* b = flipped ? c0 : c1;
-            auto [it, added] = current.try_emplace({a->id, b->id});
-            ContactPair& pair = it->second;
-            if (added) {
+            const std::pair<uint64_t, uint64_t> key{a->id, b->id};
+            // Points of one manifold belong to one pair; look further only when the pair changes.
+            size_t found = lastPair < currentCount && currentContacts[lastPair].key == key ? lastPair : SIZE_MAX;
+            size_t probe = HashOf(key) & mask;
+            while (found == SIZE_MAX && pairTable[probe] >= 0) {
+                if (currentContacts[static_cast<size_t>(pairTable[probe])].key == key)
+                    found = static_cast<size_t>(pairTable[probe]);
+                else probe = (probe + 1) & mask;
+            }
+            if (found == SIZE_MAX && 4 * (currentCount + 1) > tableSize) {
+                // Too full: grow and re-enter the slots so far (rare; the table keeps its size afterwards).
+                tableSize *= 2;
+                mask = tableSize - 1;
+                pairTable.assign(tableSize, -1);
+                for (size_t k = 0; k < currentCount; ++k) {
+                    size_t q = HashOf(currentContacts[k].key) & (tableSize - 1);
+                    while (pairTable[q] >= 0) q = (q + 1) & (tableSize - 1);
+                    pairTable[q] = static_cast<int32_t>(k);
+                }
+                probe = HashOf(key) & (tableSize - 1);
+                while (pairTable[probe] >= 0) probe = (probe + 1) & (tableSize - 1);
+            }
+            if (found == SIZE_MAX) {
+                pairTable[probe] = static_cast<int32_t>(currentCount);
+                if (currentCount == currentContacts.size()) {
+                    currentContacts.emplace_back();
+                    currentContacts.back().contacts.reserve(kPointsPerPair);
+                }
+                found = currentCount++;
+                ContactPair& pair = currentContacts[found];
                 const Vec3 va = a->body ? a->body->velocityBeforeStep : Vec3{};
                 const Vec3 vb = b->body ? b->body->velocityBeforeStep : Vec3{};
+                pair.key = key;
                 pair.relativeVelocity = vb - va;
                 pair.a = a->collider;
                 pair.b = b->collider;
                 pair.bodyA = a->body ? a->body->body : nullptr;
                 pair.bodyB = b->body ? b->body->body : nullptr;
                 pair.trigger = a->trigger || b->trigger;
+                pair.contacts.clear();
+                pair.impulse = Vec3{};
             }
+            lastPair = found;
+            ContactPair& pair = currentContacts[found];
             // Bullet's normal points from body1 toward body0.
             Vec3 normal = FromBt(pt.m_normalWorldOnB);
             if (flipped) normal = -normal;
@@ -103,47 +166,75 @@ void PhysicsWorld::Impl::RaiseContacts() {
             pair.impulse += normal * pt.getAppliedImpulse();
         }
     }
+    SortPairs(currentContacts, currentCount);
 
     // Enter, stay and exit in the order of the pairs' instance ids, so runs repeat exactly.
-    struct Event {
-        const ContactPair* pair;
-        ContactPhase phase;
-    };
-    std::vector<Event> events;
-    auto prev = contacts.begin();
-    auto cur = current.begin();
-    while (prev != contacts.end() || cur != current.end()) {
-        if (cur == current.end() || (prev != contacts.end() && prev->first < cur->first)) {
-            events.push_back({&prev->second, ContactPhase::Exit});
+    contactEvents.clear();
+    size_t prev = 0;
+    size_t cur = 0;
+    while (prev < contactCount || cur < currentCount) {
+        if (cur == currentCount || (prev < contactCount && contacts[prev].key < currentContacts[cur].key)) {
+            contactEvents.push_back({true, prev, ContactPhase::Exit});
             ++prev;
-        } else if (prev == contacts.end() || cur->first < prev->first) {
-            events.push_back({&cur->second, ContactPhase::Enter});
+        } else if (prev == contactCount || currentContacts[cur].key < contacts[prev].key) {
+            contactEvents.push_back({false, cur, ContactPhase::Enter});
             ++cur;
         } else {
-            if (prev->second.trigger == cur->second.trigger) {
-                events.push_back({&cur->second, ContactPhase::Stay});
+            if (contacts[prev].trigger == currentContacts[cur].trigger) {
+                contactEvents.push_back({false, cur, ContactPhase::Stay});
             } else {
-                events.push_back({&prev->second, ContactPhase::Exit});
-                events.push_back({&cur->second, ContactPhase::Enter});
+                contactEvents.push_back({true, prev, ContactPhase::Exit});
+                contactEvents.push_back({false, cur, ContactPhase::Enter});
             }
             ++prev;
             ++cur;
         }
     }
-    // Keep the previous pairs alive while their exits are delivered.
-    auto previous = std::move(contacts);
-    contacts = std::move(current);
-    for (const Event& e : events) DeliverPair(*e.pair, e.phase);
+    // The previous pairs stay alive (in the scratch) while their exits are delivered.
+    std::swap(contacts, currentContacts);
+    std::swap(contactCount, currentCount);
+    for (const ContactEvent& e : contactEvents) contactChanges += e.phase != ContactPhase::Stay ? 1 : 0;
+    for (const ContactEvent& e : contactEvents)
+        DeliverPair(e.fromPrevious ? currentContacts[e.index] : contacts[e.index], e.phase);
+    // Released pairs must not keep their objects' handles beyond the step.
+    for (size_t i = 0; i < currentCount; ++i) {
+        ContactPair& old = currentContacts[i];
+        old.a = nullptr;
+        old.b = nullptr;
+        old.bodyA = nullptr;
+        old.bodyB = nullptr;
+    }
 }
 
 namespace {
 
 Vec3 VelocityOf(const Ref<Rigidbody>& body) { return body ? body->Velocity() : Vec3{}; }
 
-void Deliver(SceneObject& receiver, Collider& other, const Collision* record, bool trigger, ContactPhase phase) {
-    std::vector<Ref<Component>> targets;
-    targets.reserve(receiver.Components().size());
-    for (const auto& comp : receiver.Components()) targets.emplace_back(comp.get());
+Component::Callback CallbackOf(bool trigger, ContactPhase phase) {
+    switch (phase) {
+        case ContactPhase::Enter: return trigger ? Component::kTriggerEnter : Component::kCollisionEnter;
+        case ContactPhase::Stay: return trigger ? Component::kTriggerStay : Component::kCollisionStay;
+        default: return trigger ? Component::kTriggerExit : Component::kCollisionExit;
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::Deliver(SceneObject& receiver, Collider& other, const Collision* record, bool trigger,
+                                 ContactPhase phase) {
+    const Component::Callback callback = CallbackOf(trigger, phase);
+    bool anyHandles = false;
+    for (const auto& comp : receiver.Components()) anyHandles = anyHandles || comp->Handles(callback);
+    if (!anyHandles) return;
+    if (deliveryDepth == deliveryTargets.size()) deliveryTargets.emplace_back();
+    std::vector<Ref<Component>>& targets = deliveryTargets[deliveryDepth];
+    struct Depth {
+        size_t& depth;
+        ~Depth() { --depth; }
+    } depth{++deliveryDepth};
+    targets.clear();
+    for (const auto& comp : receiver.Components())
+        if (comp->Handles(callback)) targets.emplace_back(comp.get());
     Ref<Collider> otherRef(&other);
     for (auto& t : targets) {
         Component* comp = t.Get();
@@ -162,9 +253,8 @@ void Deliver(SceneObject& receiver, Collider& other, const Collision* record, bo
             }
         }
     }
+    targets.clear();
 }
-
-}  // namespace
 
 void PhysicsWorld::Impl::DeliverPair(const ContactPair& pair, ContactPhase phase) {
     for (int side = 0; side < 2; ++side) {
@@ -174,14 +264,22 @@ void PhysicsWorld::Impl::DeliverPair(const ContactPair& pair, ContactPhase phase
         const Ref<Rigidbody>& selfBody = side == 0 ? pair.bodyA : pair.bodyB;
         const Ref<Rigidbody>& otherBody = side == 0 ? pair.bodyB : pair.bodyA;
 
-        Collision record;
+        Collision& record = deliveryRecord;
+        record.contacts.clear();
+        record.contacts.reserve(pair.contacts.capacity());
+        record.impulse = Vec3{};
+        record.relativeVelocity = Vec3{};
+        record.rigidbody = nullptr;
+        record.collider = nullptr;
+        record.sceneObject = nullptr;
+        record.thisCollider = nullptr;
         if (!pair.trigger) {
             record.rigidbody = otherBody;
             record.collider = other;
             record.sceneObject = otherBody ? &otherBody->Owner() : &other->Owner();
             record.thisCollider = self;
             if (phase != ContactPhase::Exit) {
-                record.contacts = pair.contacts;
+                record.contacts.assign(pair.contacts.begin(), pair.contacts.end());
                 record.impulse = pair.impulse;
                 if (side == 1) {
                     for (auto& cp : record.contacts) cp.normal = -cp.normal;

@@ -26,7 +26,8 @@ namespace {
 
 /// Collects the objects whose broadphase bounds touch a box.
 struct BoundsCollector final : btBroadphaseAabbCallback {
-    std::vector<const btCollisionObject*> objects;
+    explicit BoundsCollector(std::vector<const btCollisionObject*>& into) : objects(into) { objects.clear(); }
+    std::vector<const btCollisionObject*>& objects;
     bool process(const btBroadphaseProxy* proxy) override {
         objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
@@ -76,7 +77,14 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 
 }  // namespace
 
-std::vector<Collider*> PhysicsWorld::Impl::Overlap(const detail::Volume& query, int layerMask, bool hitTriggers) {
+void PhysicsWorld::Impl::Overlap(const detail::Volume& query, int layerMask, bool hitTriggers,
+                                 std::vector<Collider*>& out) {
+    // Room for a crowded query up front, so that a per-frame query does not grow its buffers mid-race.
+    constexpr size_t kRoom = 64;
+    out.clear();
+    if (out.capacity() < kRoom) out.reserve(kRoom);
+    if (queryObjects.capacity() < kRoom) queryObjects.reserve(kRoom);
+    if (queryFound.capacity() < kRoom) queryFound.reserve(kRoom);
     Flush();
     Vec3 reach;
     if (query.kind == detail::Volume::Kind::Box) {
@@ -88,9 +96,10 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlap(const detail::Volume& query, 
     } else {
         reach = Vec3::One() * query.radius;
     }
-    BoundsCollector bounds;
+    BoundsCollector bounds(queryObjects);
     broadphase->aabbTest(ToBt(query.center - reach), ToBt(query.center + reach), bounds);
-    std::vector<ColliderProxy*> found;
+    std::vector<ColliderProxy*>& found = queryFound;
+    found.clear();
     auto consider = [&](ColliderProxy* c, const btTransform& t) {
         if (!c || !c->shape || (LayerMask::Of(c->layer) & layerMask) == 0 || (!hitTriggers && c->trigger)) return;
         detail::Volume v = c->volume;
@@ -111,10 +120,7 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlap(const detail::Volume& query, 
     }
     std::sort(found.begin(), found.end(), [](auto* x, auto* y) { return x->id < y->id; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
-    std::vector<Collider*> out;
-    out.reserve(found.size());
     for (ColliderProxy* c : found) out.push_back(c->collider);
-    return out;
 }
 
 bool PhysicsWorld::Impl::CastRay(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, bool hitTriggers,
@@ -138,12 +144,19 @@ bool PhysicsWorld::Impl::CastRay(Vec3 origin, Vec3 direction, float maxDistance,
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, int layerMask,
                                                 QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    OverlapBox(center, halfExtents, rotation, layerMask, triggers, out);
+    return out;
+}
+
+void PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, int layerMask,
+                              QueryTriggerInteraction triggers, std::vector<Collider*>& out) {
     detail::Volume box;
     box.kind = detail::Volume::Kind::Box;
     box.center = center;
     box.rotation = rotation.Normalized();
     box.halfExtents = Abs(halfExtents);
-    return impl_->Overlap(box, layerMask, impl_->HitsTriggers(triggers));
+    impl_->Overlap(box, layerMask, impl_->HitsTriggers(triggers), out);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, int layerMask,
@@ -152,7 +165,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, in
     sphere.kind = detail::Volume::Kind::Sphere;
     sphere.center = center;
     sphere.radius = std::fabs(radius);
-    return impl_->Overlap(sphere, layerMask, impl_->HitsTriggers(triggers));
+    std::vector<Collider*> out;
+    impl_->Overlap(sphere, layerMask, impl_->HitsTriggers(triggers), out);
+    return out;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,

@@ -37,8 +37,14 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
     // Changes the components cannot announce: re-parenting, layers, scale.
     for (ColliderProxy* c : colliderList) {
         const SceneObject& o = c->collider->Owner();
-        if (o.Layer() != c->layer || c->collider->IsTrigger() != c->trigger || !SameAncestors(o, c->ancestors) ||
-            !SameVec(o.LossyScale(), c->scale)) {
+        if (o.Layer() != c->layer || c->collider->IsTrigger() != c->trigger) {
+            c->dirty = true;
+            anyDirty = true;
+            continue;
+        }
+        // Re-parenting and scale changes move the pose version; an unchanged version needs no further look.
+        if (c->seenPoseVersion == o.PoseVersion()) continue;
+        if (!SameAncestors(o, c->ancestors) || !SameVec(o.LossyScale(), c->scale)) {
             c->dirty = true;
             anyDirty = true;
         }
@@ -47,9 +53,14 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
 
     for (ColliderProxy* c : colliderList) {
         if (!c->object) continue;
+        const SceneObject& owner = c->collider->Owner();
+        const Vec3 center = c->collider->Center();
+        if (c->seenPoseVersion == owner.PoseVersion() && center == c->seenCenter) continue;
         Vec3 position;
         Quat rotation;
         ColliderWorldPose(*c, position, rotation);
+        c->seenPoseVersion = owner.PoseVersion();
+        c->seenCenter = center;
         if (position == c->lastPosition && rotation == c->lastRotation) continue;
         c->lastPosition = position;
         c->lastRotation = rotation;
@@ -66,7 +77,11 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
             if (r.hasMoveTarget_) o.SetPosition(r.movePosition_);
             if (r.hasMoveRotation_) o.SetRotation(r.moveRotation_);
             r.hasMoveTarget_ = r.hasMoveRotation_ = false;
-            b->rb->setWorldTransform(BodyTransform(*b, o.Position(), o.Rotation()));
+            // A kinematic body that did not move keeps the transform it has: nothing to push.
+            if (b->seenPoseVersion != o.PoseVersion()) {
+                b->rb->setWorldTransform(BodyTransform(*b, o.Position(), o.Rotation()));
+                b->seenPoseVersion = o.PoseVersion();
+            }
             r.pendingForce_ = r.pendingTorque_ = Vec3{};
         } else {
             const Vec3 p = o.Position();
@@ -101,6 +116,10 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
         const Vec3 origin = o.Position();
         for (ColliderProxy* c : b->children) {
             const SceneObject& co = c->collider->Owner();
+            // The part's pose in the body's frame depends on the two poses only.
+            if (c->seenPoseVersion == co.PoseVersion() && c->seenBodyPoseVersion == o.PoseVersion()) continue;
+            c->seenPoseVersion = co.PoseVersion();
+            c->seenBodyPoseVersion = o.PoseVersion();
             const Quat relRotation = (inverse * co.Rotation()).Normalized();
             const Vec3 relPosition = inverse * (co.TransformPoint(c->collider->Center()) - origin);
             if (relPosition == c->lastPosition && relRotation == c->lastRotation) continue;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -276,4 +277,85 @@ TEST_F(SceneObjectTest, ComponentLookupsWalkUpOrDownTheHierarchy) {
     std::vector<Marker*> all;
     root.GetComponentsInChildren(all, true);
     EXPECT_EQ(all, (std::vector<Marker*>{&onRoot, &onHidden}));
+}
+
+// World poses are cached: every way of changing a transform or the hierarchy after a read must show in the next read.
+TEST_F(SceneObjectTest, CachedWorldPosesFollowEveryChangeAboveThem) {
+    SceneObject& root = scene.CreateRoot("Root");
+    SceneObject& mid = root.CreateChild("Mid");
+    SceneObject& leaf = mid.CreateChild("Leaf");
+    SceneObject& other = scene.CreateRoot("Other");
+    leaf.SetLocalPosition({1, 0, 0});
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Vec3 leafPosition;
+    };
+    const Case cases[] = {
+        {"root moves",
+         [&] {
+             root.SetLocalPosition({0, 0, 10});
+         },
+         {1, 0, 10}},
+        {"mid turns",
+         [&] {
+             mid.SetLocalRotation(Quat::Euler({0, 90, 0}));
+         },
+         {0, 0, 9}},
+        {"root scales",
+         [&] {
+             root.SetLocalScale({2, 2, 2});
+         },
+         {0, 0, 8}},
+        {"mid set by world position",
+         [&] {
+             mid.SetPosition({0, 0, 0});
+         },
+         {0, 0, -2}},
+        {"leaf moves itself",
+         [&] {
+             leaf.SetLocalPosition({0, 0, 0});
+         },
+         {0, 0, 0}},
+        {"mid re-parented keeping its local pose", [&] { mid.SetParent(&other, false); }, {0, 0, -5}},
+        {"other moves",
+         [&] {
+             other.SetPosition({5, 0, 0});
+         },
+         {5, 0, -5}},
+        {"leaf moves to the roots keeping its pose", [&] { leaf.SetParent(nullptr); }, {5, 0, -5}},
+        {"old parent moves without it",
+         [&] {
+             other.SetPosition({-5, 0, 0});
+         },
+         {5, 0, -5}},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = leaf.PoseVersion();
+        (void)leaf.Position();  // cached before the change
+        c.apply();
+        SCOPED_TRACE(c.change);
+        ExpectNear(leaf.Position(), c.leafPosition);
+        if (std::string(c.change) != "old parent moves without it") EXPECT_NE(leaf.PoseVersion(), before);
+        else EXPECT_EQ(leaf.PoseVersion(), before);
+    }
+}
+
+TEST_F(SceneObjectTest, CachedActivityFollowsAncestorsAndReparenting) {
+    SceneObject& root = scene.CreateRoot("Root");
+    SceneObject& mid = root.CreateChild("Mid");
+    SceneObject& leaf = mid.CreateChild("Leaf");
+    SceneObject& hidden = scene.CreateRoot("Hidden");
+    hidden.SetActive(false);
+    EXPECT_TRUE(leaf.ActiveInHierarchy());
+    root.SetActive(false);
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+    root.SetActive(true);
+    EXPECT_TRUE(leaf.ActiveInHierarchy());
+    mid.SetParent(&hidden);
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+    leaf.SetParent(&root);
+    EXPECT_TRUE(leaf.ActiveInHierarchy());
+    hidden.SetActive(true);
+    EXPECT_TRUE(mid.ActiveInHierarchy());
 }

@@ -412,3 +412,50 @@ TEST(WorldTest, AnOnDestroyThatTouchesScenesDuringTeardownIsSafe) {
     world.ActiveScene().CreateRoot("toucher").AddComponent<SceneToucher>();
     world.CreateScene("Level1", 1).CreateRoot("victim").AddComponent<Counter>();
 }
+
+namespace {
+
+/// Updates only; its fixed and late steps are the base's.
+class UpdateOnly : public Component {
+public:
+    UpdateOnly(Log& log, std::string name) : log_(log), name_(std::move(name)) {}
+    void Update() override { log_.push_back(name_); }
+
+private:
+    Log& log_;
+    std::string name_;
+};
+
+}  // namespace
+
+// Components that do nothing in a phase leave that phase; the others keep their order through removals.
+TEST(WorldPhaseListsTest, DoNothingPhasesAreDroppedAndOrderSurvivesRemovals) {
+    Log log;
+    World world;
+    SceneObject& o = world.CreateObject("O");
+    std::vector<UpdateOnly*> parts;
+    for (const char* name : {"a", "b", "c", "d", "e"}) parts.push_back(&o.AddComponent<UpdateOnly>(log, name));
+    Component& idle = o.AddComponent<Component>();
+    world.Frame(world.Time().fixedDeltaTime);  // one fixed step, one update
+    EXPECT_EQ(log, (Log{"a", "b", "c", "d", "e"}));
+    EXPECT_FALSE(idle.Handles(Component::kUpdate));
+    EXPECT_FALSE(parts[0]->Handles(Component::kFixedUpdate));  // a fixed step ran in the first frame
+    EXPECT_FALSE(parts[0]->Handles(Component::kLateUpdate));
+    EXPECT_TRUE(parts[0]->Handles(Component::kUpdate));
+
+    world.Destroy(parts[1]);
+    world.Destroy(parts[3]);
+    world.Frame(1.0f / 60.0f);
+    log.clear();
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(log, (Log{"a", "c", "e"}));
+    parts[2]->SetEnabled(false);
+    o.AddComponent<UpdateOnly>(log, "f");
+    log.clear();
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(log, (Log{"a", "e", "f"}));
+    parts[2]->SetEnabled(true);
+    log.clear();
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(log, (Log{"a", "c", "e", "f"}));
+}

@@ -1,0 +1,172 @@
+// A headless race's steady state allocates nothing: every frame after warm-up is counted by a replaced global
+// allocator, through the same host, level and autopilot that `racer sim` runs.
+#include <gtest/gtest.h>
+
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "host/GameHost.h"
+#include "platform/core/FindComponents.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "race/GameManager.h"
+#include "race/MainMenuInput.h"
+#include "racers/Player.h"
+#include "racers/autopilot/Autopilot.h"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+std::atomic<int> tracesLeft{0};
+constexpr int kFrameTraces = 32;
+constexpr int kTraceDepth = 24;
+void* frameTraces[kFrameTraces][kTraceDepth];
+int frameTraceDepth[kFrameTraces];
+int frameTraceCount = 0;
+
+/// Prints the call stacks kept for this frame (up to the budget in tracesLeft) and forgets them.
+void FlushFrameTraces(bool print) {
+    for (int i = 0; print && i < frameTraceCount && tracesLeft > 0; ++i, --tracesLeft) {
+        backtrace_symbols_fd(frameTraces[i], frameTraceDepth[i], STDERR_FILENO);
+        (void)!write(STDERR_FILENO, "----\n", 5);
+    }
+    frameTraceCount = 0;
+}
+
+void* CountedAllocate(std::size_t size, std::size_t alignment = 0) {
+    if (counting.load(std::memory_order_relaxed)) {
+        allocations.fetch_add(1, std::memory_order_relaxed);
+        // Where it came from, kept for the frame's verdict; backtrace() itself does not allocate once warmed up.
+        if (frameTraceCount < kFrameTraces)
+            frameTraceDepth[frameTraceCount] = backtrace(frameTraces[frameTraceCount], kTraceDepth), ++frameTraceCount;
+    }
+    if (size == 0) size = 1;
+    void* p =
+        alignment ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment) : std::malloc(size);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAllocate(size); }
+void* operator new[](std::size_t size) { return CountedAllocate(size); }
+void* operator new(std::size_t size, std::align_val_t a) { return CountedAllocate(size, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return CountedAllocate(size, static_cast<std::size_t>(a));
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return CountedAllocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return CountedAllocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Counted {
+    long allocations = 0;
+    int frames = 0;
+    int framesThatAllocated = 0;
+    int eventFrames = 0;
+    long eventAllocations = 0;
+    long steadyAllocations = 0;
+};
+
+/// Loads Level1 as `racer sim` does, warms up for `warmFrames`, then counts allocations over `countedFrames`.
+Counted CountSteadyState(float skill, int warmFrames, int countedFrames) {
+    GameHost::Options o;
+    o.contentDir = RACER_CONTENT_DIR;
+    GameHost game(o);
+    EXPECT_TRUE(game.LoadLevel(1).Ok());
+    platform::World& world = game.GetWorld();
+    Player* player = platform::FindComponent<Player>(world);
+    EXPECT_NE(player, nullptr);
+    if (!player) return {};
+    std::unique_ptr<Autopilot> autopilot = Autopilot::Install(world, skill, 1);
+    if (!platform::FindComponent<MainMenuInput>(world)) player->GetGameManager()->StartGame();
+    for (int i = 0; i < warmFrames; ++i) world.Frame(1.0f / 60.0f);
+    Counted out;
+    tracesLeft = std::getenv("RACER_ALLOC_TRACES") ? std::atoi(std::getenv("RACER_ALLOC_TRACES")) : 3;
+    allocations = 0;
+    (void)backtrace(frameTraces[0], kTraceDepth);  // loads the unwinder before counting
+    frameTraceCount = 0;
+    counting = true;
+    for (; out.frames < countedFrames; ++out.frames) {
+        const long before = allocations.load();
+        const uint64_t structure = platform::SceneObject::StructureVersion();
+        const uint64_t contactChanges = game.Physics().ContactChangeCount();
+        world.Frame(1.0f / 60.0f);
+        const long made = allocations.load() - before;
+        const bool event = platform::SceneObject::StructureVersion() != structure ||
+                           game.Physics().ContactChangeCount() != contactChanges;
+        counting = false;
+        FlushFrameTraces(!event);
+        counting = true;
+        if (made != 0) out.framesThatAllocated++;
+        // Frames where a contact or trigger began or ended (a pickup taken, an obstacle hit) or objects came, went
+        // or moved in the hierarchy are the race's events, not its steady state; every other frame must not allocate.
+        if (event) {
+            out.eventFrames++;
+            out.eventAllocations += made;
+        } else {
+            out.steadyAllocations += made;
+        }
+    }
+    counting = false;
+    out.allocations = allocations.load();
+    EXPECT_TRUE(player->GetGameManager()->IsGameStarted()) << "the counted frames must be frames of the race";
+    return out;
+}
+
+TEST(FrameAllocationTest, SteadyRaceFramesAllocateNothing) {
+    struct Case {
+        float skill;
+        int warmFrames;
+        int countedFrames;
+    };
+    // Two seconds into the race, for four seconds, with the autopilot steering, at both skills the traces are kept for.
+    for (const Case& c : {Case{1.0f, 120, 240}, Case{0.7f, 120, 240}}) {
+        const Counted counted = CountSteadyState(c.skill, c.warmFrames, c.countedFrames);
+        EXPECT_EQ(counted.frames, c.countedFrames);
+        EXPECT_GE(counted.frames - counted.eventFrames, c.countedFrames * 3 / 4) << "the window must be mostly steady";
+        EXPECT_EQ(counted.steadyAllocations, 0)
+            << "skill " << c.skill << ": " << counted.allocations << " allocations in " << counted.frames << " frames, "
+            << counted.framesThatAllocated << " of them allocating; " << counted.eventAllocations << " in the "
+            << counted.eventFrames << " event frames (call stacks of the first ones above)";
+    }
+}
+
+TEST(FrameAllocationTest, CounterSeesAnAllocation) {
+    // The replaced allocator is the one in use: a counted allocation shows.
+    allocations = 0;
+    tracesLeft = 0;
+    counting = true;
+    auto* p = new std::vector<int>(100);
+    counting = false;
+    EXPECT_GE(allocations.load(), 2);
+    delete p;
+}
+
+}  // namespace
