@@ -88,17 +88,16 @@ int RunBalanceCommand(const std::vector<std::string>& args, const std::string& d
                 settings.race = race + 1;
                 settings.skill = skills[s];
                 settings.autopilotSeed = AutopilotSeed(raceSeed);
-                RaceResult result;
-                std::string error;
-                if (!RaceSimulator::Run(game, settings, result, error))
-                    return Report(
-                        kCommand,
-                        platform::Fail(platform::ErrorCode::ContentInvalid, "Level" + std::to_string(level), error)
-                            .diagnostics,
-                        err);
+                const platform::Result<RaceResult> run = RaceSimulator::Run(game, settings);
+                if (!run)
+                    return Report(kCommand,
+                                  platform::Fail(platform::ErrorCode::ContentInvalid, "Level" + std::to_string(level),
+                                                 run.Errors().front().message)
+                                      .diagnostics,
+                                  err);
                 Cell& cell = cells[s][static_cast<size_t>(level - 1)];
                 ++cell.races;
-                if (result.outcome == RaceOutcome::Won) ++cell.wins;
+                if (run->outcome == RaceOutcome::Won) ++cell.wins;
             }
         }
         err << "balance: level " << level << "/" << levels << " done\n";

@@ -69,10 +69,13 @@ int RunSimCampaign(const SimOptions& o, std::ostream& out, std::ostream& err) {
         settings.maxRaceSeconds = o.maxRaceSeconds;
         settings.skill = o.skill;
         settings.autopilotSeed = AutopilotSeed(raceSeed);
-        RaceResult result;
-        std::string error;
-        if (!RaceSimulator::Run(game, settings, result, error))
-            return Report(kCommand, platform::Fail(platform::ErrorCode::ContentInvalid, scene, error).diagnostics, err);
+        const platform::Result<RaceResult> run = RaceSimulator::Run(game, settings);
+        if (!run)
+            return Report(
+                kCommand,
+                platform::Fail(platform::ErrorCode::ContentInvalid, scene, run.Errors().front().message).diagnostics,
+                err);
+        const RaceResult& result = *run;
         out << FormatRaceLine(result) << " chapter=" << chapter << " levelInChapter=" << inChapter
             << " virtual=" << virtualLevel << " scene=" << scene << '\n';
         out.flush();

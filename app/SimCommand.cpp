@@ -101,10 +101,9 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
         settings.autopilotSeed = AutopilotSeed(raceSeed);
         settings.inputLog = inputLog ? &*inputLog : nullptr;
         settings.trace = trace.get();
-        RaceResult result;
-        std::string error;
-        if (!RaceSimulator::Run(game, settings, result, error))
-            return Report(kCommand, platform::Fail(platform::ErrorCode::ContentInvalid, "", error).diagnostics, err);
+        const platform::Result<RaceResult> run = RaceSimulator::Run(game, settings);
+        if (!run) return Report(kCommand, run.Errors(), err);
+        const RaceResult& result = *run;
         out << FormatRaceLine(result) << '\n';
         out.flush();
         simulated += result.simulatedSeconds;

@@ -7,15 +7,16 @@
 #include "platform/input/InputLogPlayer.h"
 #include "racers/autopilot/Autopilot.h"
 
-bool RaceSimulator::Run(GameHost& game, const Settings& settings, RaceResult& result, std::string& error) {
+platform::Result<RaceResult> RaceSimulator::Run(GameHost& game, const Settings& settings) {
     platform::World& world = game.GetWorld();
     RaceTracker::Settings watch;
     watch.race = settings.race;
     watch.level = settings.level;
     watch.maxRaceSeconds = settings.maxRaceSeconds;
     watch.trace = settings.trace;
+    std::string error;
     std::unique_ptr<RaceTracker> tracker = RaceTracker::Start(game, watch, error);
-    if (!tracker) return false;
+    if (!tracker) return platform::Fail(platform::ErrorCode::ContentInvalid, "", error);
 
     std::unique_ptr<Autopilot> autopilot;
     std::unique_ptr<platform::InputLogPlayer> scripted;
@@ -31,6 +32,5 @@ bool RaceSimulator::Run(GameHost& game, const Settings& settings, RaceResult& re
         if (tracker->AfterFrame()) break;
         if (log && log->endFrame && frame >= *log->endFrame) break;
     }
-    result = tracker->Result();
-    return true;
+    return tracker->Result();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "platform/core/Result.h"
 
 #include "host/RaceResult.h"
 #include "host/RaceTracker.h"
@@ -32,6 +33,6 @@ public:
     /// Seconds run after the race end, so that the win's 0.5 s delayed stop is part of the run.
     static constexpr double kSettleSeconds = RaceTracker::kSettleSeconds;
 
-    /// The race's figures; false with `error` set when the loaded scenes hold no player racer or race state.
-    [[nodiscard]] static bool Run(GameHost& game, const Settings& settings, RaceResult& result, std::string& error);
+    /// The race's figures; fails with ContentInvalid when the loaded scenes hold no player racer or race state.
+    [[nodiscard]] static platform::Result<RaceResult> Run(GameHost& game, const Settings& settings);
 };

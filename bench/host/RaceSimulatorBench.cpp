@@ -30,12 +30,12 @@ void BM_SimulateLevel1Race(benchmark::State& state) {
         RaceSimulator::Settings settings;
         settings.skill = skill;
         settings.autopilotSeed = seed++;
-        RaceResult result;
-        std::string error;
-        if (!RaceSimulator::Run(game, settings, result, error)) {
-            state.SkipWithError(error.c_str());
+        const platform::Result<RaceResult> run = RaceSimulator::Run(game, settings);
+        if (!run) {
+            state.SkipWithError(run.Errors().front().message.c_str());
             return;
         }
+        const RaceResult& result = *run;
         simulated += result.simulatedSeconds;
         physics += result.physicsSeconds;
         loop += result.wallSeconds;

@@ -41,8 +41,9 @@ ScriptedRace Play(const RaceSetup& setup, const std::string& script) {
     s.inputLog = &*log;
     s.trace = &writer;
     s.maxRaceSeconds = 60;
-    std::string error;
-    EXPECT_TRUE(RaceSimulator::Run(race.Game(), s, out.result, error)) << error;
+    const platform::Result<RaceResult> run = RaceSimulator::Run(race.Game(), s);
+    EXPECT_TRUE(run.Ok()) << platform::FormatDiagnostics(run.Errors());
+    if (run) out.result = *run;
     std::istringstream lines(trace.str());
     for (std::string line; std::getline(lines, line);) {
         out.frames.push_back(nlohmann::json::parse(line));

@@ -37,7 +37,10 @@ RaceRun RaceLevel1(float skill, uint64_t seed, const platform::InputLog* log = n
     s.inputLog = log;
     s.trace = &writer;
     s.maxRaceSeconds = maxSeconds;
-    run.ok = RaceSimulator::Run(game, s, run.result, run.error);
+    platform::Result<RaceResult> raced = RaceSimulator::Run(game, s);
+    run.ok = raced.Ok();
+    if (raced) run.result = *raced;
+    else run.error = raced.Errors().front().message;
     std::istringstream lines(trace.str());
     for (std::string line; std::getline(lines, line);) run.frames.push_back(nlohmann::json::parse(line));
     return run;
@@ -114,8 +117,8 @@ TEST(RaceSimulatorTest, ALevelWithoutAPlayerRacerIsAnError) {
     o.contentDir = content.Path();
     GameHost game(o);
     ASSERT_TRUE(game.LoadLevel(1).Ok());
-    RaceResult result;
-    std::string error;
-    EXPECT_FALSE(RaceSimulator::Run(game, {}, result, error));
-    EXPECT_NE(error.find("no active Player"), std::string::npos) << error;
+    const platform::Result<RaceResult> run = RaceSimulator::Run(game, {});
+    ASSERT_FALSE(run.Ok());
+    EXPECT_EQ(run.Code(), platform::ErrorCode::ContentInvalid);
+    EXPECT_NE(run.Errors().front().message.find("no active Player"), std::string::npos) << run.Errors().front().message;
 }
