@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/CommandLine.h"
+#include "platform/core/ParseFloat.h"
 
 namespace app {
 
@@ -19,10 +20,7 @@ bool ParseInsets(const std::string& text, platform::SafeAreaInsets& out) {
         const size_t comma = text.find(',', start);
         const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         float v = 0;
-        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
-        if (part.empty() || ec != std::errc() || end != part.data() + part.size() || !std::isfinite(v) || v < 0 ||
-            v > 100000.0f)
-            return false;
+        if (!platform::ParseFloat(part, v) || v < 0 || v > 100000.0f) return false;
         values.push_back(v);
         if (comma == std::string::npos) break;
         start = comma + 1;

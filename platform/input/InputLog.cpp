@@ -7,6 +7,8 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "platform/core/ParseFloat.h"
+
 namespace platform {
 
 namespace {
@@ -30,9 +32,10 @@ bool ParseInteger(std::string_view word, int64_t& out) {
 }
 
 bool ParseCoordinate(std::string_view word, float& out) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out) && std::fabs(out) <= kMaxInputCoordinate;
+    float value = 0;
+    if (!ParseFloat(word, value) || std::fabs(value) > kMaxInputCoordinate) return false;
+    out = value;
+    return true;
 }
 
 // A word as error lines show it: quoted, unprintable and non-ASCII bytes as \xNN, cut after 32 bytes.
