@@ -12,26 +12,25 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 
 // One hidden element whose padding is the safe area; the browser resolves env() there (0 where there is none).
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, racer_read_safe_area, (float* out), {
     let probe = document.getElementById('racer-safe-area-probe');
     if (!probe) {
         probe = document.createElement('div');
         probe.id = 'racer-safe-area-probe';
-        probe.style.cssText =
-            'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+        probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
             'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
         document.body.appendChild(probe);
     }
     const s = getComputedStyle(probe);
-    const px = (v) = > {
-        const n = parseFloat(v);
-        return isFinite(n) ? n : 0;
-    };
+    const px = (v) => { const n = parseFloat(v); return isFinite(n) ? n : 0; };
     HEAPF32[(out >> 2) + 0] = px(s.paddingLeft);
     HEAPF32[(out >> 2) + 1] = px(s.paddingBottom);
     HEAPF32[(out >> 2) + 2] = px(s.paddingRight);
     HEAPF32[(out >> 2) + 3] = px(s.paddingTop);
 });
+// clang-format on
 
 }  // namespace
 

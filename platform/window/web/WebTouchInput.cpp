@@ -12,12 +12,14 @@ constexpr const char* kCanvas = "#canvas";
 bool touchesSeen = false;
 
 // Browsers start audio suspended until a gesture; a touch end counts as one in every engine.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, racer_resume_audio, (), {
-    if (typeof AL != = 'undefined' && AL.contexts) {
-        for (const ctx of Object.values(AL.contexts))
-            if (ctx&& ctx.audioCtx&& ctx.audioCtx.state != = 'running') ctx.audioCtx.resume();
+    if (typeof AL !== 'undefined' && AL.contexts) {
+        for (const ctx of Object.values(AL.contexts)) if (ctx && ctx.audioCtx && ctx.audioCtx.state !== 'running') ctx.audioCtx.resume();
     }
 });
+// clang-format on
 
 }  // namespace
 
