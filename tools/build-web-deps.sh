@@ -114,7 +114,7 @@ EOF
 emcc -Os -c "$work/stb-build/stb_impl.c" -I"$prefix/include/stb" -o "$work/stb-build/stb_impl.o"
 emar rcs "$prefix/lib/libstb.a" "$work/stb-build/stb_impl.o"
 cat >"$prefix/lib/pkgconfig/stb.pc" <<EOF
-prefix=${pcfiledir}/../..
+prefix=\${pcfiledir}/../..
 Name: stb
 Description: stb single-file libraries, implementations built for WebAssembly
 Version: $stb_v
