@@ -55,6 +55,8 @@ std::unique_ptr<CLI::App> PlayCommandLine(PlayFlags& f) {
                   "window height in pixels (default 1280)");
     cli->add_flag("--no-vsync", f.noVsync, "do not wait for the display between frames (for measuring)");
     cli->add_flag("--gles", o.gles, "draw through OpenGL ES 3.0 (as phones and browsers do) instead of 3.3 core");
+    cli->add_flag("--fixed-step", o.fixedStep,
+                  "advance the game 1/60 s per frame however long frames take (machine-independent tests)");
     cli->add_flag("--stats", o.stats, "print frame times (mean, p95) and draw calls per frame at the end");
     cli->add_option("--safe-area", f.safeArea, "screen margins kept free of the interface, in pixels")
         ->type_name("L,B,R,T")

@@ -146,7 +146,7 @@ bool WindowedSession::Frame() {
     const auto begin = Clock::now();
     window_.PollEvents();
     float dt = kFixedFrameSeconds;
-    if (o.frames < 0) dt = std::min(0.1f, std::chrono::duration<float>(begin - last_).count());
+    if (o.frames < 0 && !o.fixedStep) dt = std::min(0.1f, std::chrono::duration<float>(begin - last_).count());
     last_ = begin;
     world.Frame(dt);
     const auto updated = Clock::now();

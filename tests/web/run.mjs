@@ -134,7 +134,8 @@ try {
   const cdp = await context.newCDPSession(page);
 
   await check('the page loads and runs the game without console errors', async () => {
-    await openGame(page, `${origin}/racer.html`);
+    // Fixed steps: the race advances the same per frame on a slow machine, so the checks below see the same race.
+    await openGame(page, `${origin}/racer.html?args=--fixed-step`);
     await framesPass(page, 10);
     const state = await page.evaluate(() => ({
       canvas: [document.getElementById('canvas').width, document.getElementById('canvas').height],
@@ -207,7 +208,7 @@ try {
     // Saved to IndexedDB right after the write, without waiting for the page to be hidden.
     await waitFor('the settings to be saved', async () =>
       page.evaluate((before) => (Module.settingsSaves || 0) > before, savesBefore), 10000);
-    await page.reload();
+    await page.reload();  // the same URL, so still fixed steps
     await waitFor('the game to run again', async () => (await frameCount(page)) > 5, 60000);
     const [read] = await ask(page, 'setting.get', 'webTestValue', -1);
     expect(read === value, `read ${read} after the reload, wrote ${value}`);
