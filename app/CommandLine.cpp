@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/ParseFloat.h"
+
 namespace app {
 
 namespace {
@@ -130,7 +132,7 @@ CLI::Option* AddNumberFlag(CLI::App& cli, const std::string& flag, float& target
         ->check(Checked(
             [lo, hi](const std::string& v) {
                 float x = 0;
-                return ParseWhole(v, x) && std::isfinite(x) && x >= lo && x <= hi;
+                return platform::ParseFloat(v, x) && x >= lo && x <= hi;
             },
             expected));
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/CommandLine.h"
+#include "platform/core/ParseFloat.h"
 
 namespace app {
 
@@ -19,10 +20,7 @@ bool ParseInsets(const std::string& text, platform::SafeAreaInsets& out) {
         const size_t comma = text.find(',', start);
         const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         float v = 0;
-        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
-        if (part.empty() || ec != std::errc() || end != part.data() + part.size() || !std::isfinite(v) || v < 0 ||
-            v > 100000.0f)
-            return false;
+        if (!platform::ParseFloat(part, v) || v < 0 || v > 100000.0f) return false;
         values.push_back(v);
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -60,6 +58,8 @@ std::unique_ptr<CLI::App> PlayCommandLine(PlayFlags& f) {
                   "window height in pixels (default 1280)");
     cli->add_flag("--no-vsync", f.noVsync, "do not wait for the display between frames (for measuring)");
     cli->add_flag("--gles", o.gles, "draw through OpenGL ES 3.0 (as phones and browsers do) instead of 3.3 core");
+    cli->add_flag("--fixed-step", o.fixedStep,
+                  "advance the game 1/60 s per frame however long frames take (machine-independent tests)");
     cli->add_flag("--stats", o.stats, "print frame times (mean, p95) and draw calls per frame at the end");
     cli->add_option("--safe-area", f.safeArea, "screen margins kept free of the interface, in pixels")
         ->type_name("L,B,R,T")

@@ -20,6 +20,7 @@ struct PlayOptions {
     bool vsync = true;
     bool gles = false;
     bool stats = false;
+    bool fixedStep = false;  ///< 1/60 s of game time per frame however long the frame took
     bool mute = false;
     int level = 0;  ///< 0: the saved position of the level progression
     uint64_t seed = 1;

@@ -31,6 +31,9 @@
 #include <GLFW/glfw3.h>
 #include "platform/window/Screenshot.h"
 #endif
+#ifdef RACER_HAS_WEB
+#include "platform/window/web/BrowserMainLoop.h"
+#endif
 #ifdef RACER_HAS_AUDIO
 #include "platform/audio/openal/OpenAlOutput.h"
 #endif
@@ -85,137 +88,158 @@ int FallBackToSim(const PlayOptions& o, const std::string& reason) {
 
 #ifdef RACER_HAS_WINDOW
 
-int RunWindowed(const PlayOptions& o) {
-    // The window and its GL context outlive the host; the renderers, made after the host, go before both.
-    platform::GlfwWindow window;
+platform::Result<std::unique_ptr<WindowedSession>> WindowedSession::Start(const PlayOptions& options) {
+    std::unique_ptr<WindowedSession> session(new WindowedSession(options));
+    WindowedSession& s = *session;
+    const PlayOptions& o = s.options_;
+    platform::GlfwWindow& window = s.window_;
     platform::GlfwWindow::Options windowOptions;
     windowOptions.width = o.width;
     windowOptions.height = o.height;
     windowOptions.vsync = o.vsync;
     windowOptions.gles = o.gles;
-    if (platform::Status opened = window.Open(windowOptions); !opened) {
-        if (opened.Code() == platform::ErrorCode::Unavailable && o.screenshot.empty() && o.recordPath.empty())
-            return FallBackToSim(o, opened.Errors().front().ToString());
-        return Report(kCommand, opened.Errors(), std::cerr);
-    }
+    if (platform::Status opened = window.Open(windowOptions); !opened) return opened.Forward();
 
-    GameHost host(HostOptionsFor(o));
+    s.host_ = std::make_unique<GameHost>(HostOptionsFor(o));
+    GameHost& host = *s.host_;
     platform::World& world = host.GetWorld();
+#ifdef RACER_HAS_WEB
+    s.pageProbe_ = std::make_unique<platform::web::PageProbe>(world);
+#endif
     platform::Screen& screen = *host.GetScreen();
-    const platform::rx::ScopedSubscription screenLink = window.ConnectScreen(screen);
+    s.screenLink_ = window.ConnectScreen(screen);
 
     // Without --level the game resumes at the saved position, as a player reopening it would.
     if (const platform::Status load = o.level > 0 ? host.LoadLevel(o.level) : host.LoadCurrentLevel(); !load) {
-        return Report(kCommand, load.Errors(), std::cerr);
+        return load.Forward();
     }
 
-    platform::GlTextureCache textures(o.contentDir);
-    platform::GlRenderer renderer;
-    platform::GlUiRenderer uiRenderer;
+    s.textures_ = std::make_unique<platform::GlTextureCache>(o.contentDir);
     const platform::GlslDialect dialect =
         window.IsGles() ? platform::GlslDialect::Es300 : platform::GlslDialect::Desktop330;
-    if (platform::Status ready = renderer.Init(dialect, textures); !ready)
-        return Report(kCommand, ready.Errors(), std::cerr);
-    if (platform::Status ready = uiRenderer.Init(dialect, kFontPath, textures); !ready)
-        return Report(kCommand, ready.Errors(), std::cerr);
+    if (platform::Status ready = s.renderer_.Init(dialect, *s.textures_); !ready) return ready.Forward();
+    if (platform::Status ready = s.uiRenderer_.Init(dialect, kFontPath, *s.textures_); !ready) return ready.Forward();
     platform::UiEventSystem& ui = *host.Ui();
-    platform::rx::ScopedSubscription inputLink =
-        window.ConnectInput(host.Touch(), [&ui](platform::Vec2 p) { return ui.IsOverGui(p); });
+    s.inputLink_ = window.ConnectInput(host.Touch(), [&ui](platform::Vec2 p) { return ui.IsOverGui(p); });
 
-    std::unique_ptr<Autopilot> autopilot;
     if (o.autopilot) {
         Autopilot::Settings pilot;
         pilot.seed = o.seed;
         pilot.pressPosition = {static_cast<float>(screen.Width()) * 0.5f, static_cast<float>(screen.Height()) * 0.5f};
-        autopilot = Autopilot::Install(world, pilot);
+        s.autopilot_ = Autopilot::Install(world, pilot);
     }
 
-    // The level on screen: the one asked for, else the saved position that was loaded.
     auto* progression = host.Progression();
-    const int shownLevel = o.level > 0 ? o.level : (progression ? progression->CurrentLevelIndex() + 1 : 1);
+    s.shownLevel_ = o.level > 0 ? o.level : (progression ? progression->CurrentLevelIndex() + 1 : 1);
 
     // The race is followed as 'racer sim' follows it, and the touches are recorded, so that a replay can match it.
     std::string trackError;
     RaceTracker::Settings trackSettings;
-    trackSettings.level = shownLevel;
-    const std::unique_ptr<RaceTracker> tracker = RaceTracker::Start(host, trackSettings, trackError);
-    std::unique_ptr<platform::InputRecorder> recorder;
-    if (!o.recordPath.empty()) recorder = std::make_unique<platform::InputRecorder>(host.Touch());
+    trackSettings.level = s.shownLevel_;
+    s.tracker_ = RaceTracker::Start(host, trackSettings, trackError);
+    if (!o.recordPath.empty()) s.recorder_ = std::make_unique<platform::InputRecorder>(host.Touch());
 
-    using Clock = std::chrono::steady_clock;
-    std::vector<FrameRecord> records;
-    if (o.frames > 0) records.reserve(static_cast<size_t>(o.frames));
-    auto last = Clock::now();
-    int64_t frame = 0;
-    bool cameraChecked = false;
-    const auto noCamera = [shownLevel] {
-        std::fprintf(stderr, "racer play: level %d has no Camera in its scenes, so there is nothing to draw\n",
-                     shownLevel);
-        return kExitFailure;
-    };
-    platform::Status screenshotWritten;
-    bool snapshotRequested = false;
-    window.OnKey([&snapshotRequested](int key) {
-        if (key == GLFW_KEY_F12) snapshotRequested = true;
+    if (o.frames > 0) s.records_.reserve(static_cast<size_t>(o.frames));
+    s.last_ = Clock::now();
+    window.OnKey([&s](int key) {
+        if (key == GLFW_KEY_F12) s.snapshotRequested_ = true;
     });
-    for (; !window.ShouldClose() && (o.frames < 0 || frame < o.frames); ++frame) {
-        const auto begin = Clock::now();
-        window.PollEvents();
-        float dt = kFixedFrameSeconds;
-        if (o.frames < 0) dt = std::min(0.1f, std::chrono::duration<float>(begin - last).count());
-        last = begin;
-        world.Frame(dt);
-        if (tracker) tracker->AfterFrame();
-        const auto updated = Clock::now();
-        if (!cameraChecked && frame == kCameraCheckFrame) {
-            cameraChecked = true;
-            if (!platform::FindRenderingCamera(world)) return noCamera();
+    return session;
+}
+
+int WindowedSession::NoCamera() const {
+    std::fprintf(stderr, "racer play: level %d has no Camera in its scenes, so there is nothing to draw\n",
+                 shownLevel_);
+    return kExitFailure;
+}
+
+bool WindowedSession::Frame() {
+    const PlayOptions& o = options_;
+    platform::World& world = host_->GetWorld();
+    platform::Screen& screen = *host_->GetScreen();
+    if (exitCode_ >= 0 || window_.ShouldClose() || (o.frames >= 0 && frame_ >= o.frames)) return false;
+    const auto begin = Clock::now();
+    window_.PollEvents();
+    float dt = kFixedFrameSeconds;
+    if (o.frames < 0 && !o.fixedStep) dt = std::min(0.1f, std::chrono::duration<float>(begin - last_).count());
+    last_ = begin;
+    world.Frame(dt);
+    if (tracker_) tracker_->AfterFrame();
+    const auto updated = Clock::now();
+    if (!cameraChecked_ && frame_ == kCameraCheckFrame) {
+        cameraChecked_ = true;
+        if (!platform::FindRenderingCamera(world)) {
+            exitCode_ = NoCamera();
+            return false;
         }
-        const int w = window.FramebufferWidth(), h = window.FramebufferHeight();
-        int drawCalls = 0;
-        if (w > 0 && h > 0) {
-            platform::DrawList list =
-                platform::CollectRenderScene(world, static_cast<float>(w) / static_cast<float>(h));
-            drawCalls += renderer.Render(list, w, h).drawCalls;
-            drawCalls += uiRenderer.Render(platform::CollectUiScene(world, screen), w, h);
-        }
-        const auto drawn = Clock::now();
-        if (w > 0 && h > 0 && frame + 1 == o.frames && !o.screenshot.empty())
-            screenshotWritten = platform::WriteFramebufferPng(o.screenshot, w, h);
-        if (snapshotRequested && w > 0 && h > 0) {
-            snapshotRequested = false;
-            const std::string name = "racer-" + std::to_string(frame) + ".png";
-            if (platform::Status shot = platform::WriteFramebufferPng(name, w, h); shot)
-                std::printf("screenshot: %s\n", name.c_str());
-            else (void)Report(kCommand, shot.Errors(), std::cerr);
-            std::fflush(stdout);
-        }
-        window.SwapBuffers();
-        using Ms = std::chrono::duration<double, std::milli>;
-        records.push_back(
-            {Ms(Clock::now() - begin).count(), Ms(updated - begin).count(), Ms(drawn - updated).count(), drawCalls});
     }
+    const int w = window_.FramebufferWidth(), h = window_.FramebufferHeight();
+    int drawCalls = 0;
+    if (w > 0 && h > 0) {
+        platform::DrawList list = platform::CollectRenderScene(world, static_cast<float>(w) / static_cast<float>(h));
+        drawCalls += renderer_.Render(list, w, h).drawCalls;
+        drawCalls += uiRenderer_.Render(platform::CollectUiScene(world, screen), w, h);
+    }
+    const auto drawn = Clock::now();
+    if (w > 0 && h > 0 && frame_ + 1 == o.frames && !o.screenshot.empty())
+        screenshotWritten_ = platform::WriteFramebufferPng(o.screenshot, w, h);
+    if (snapshotRequested_ && w > 0 && h > 0) {
+        snapshotRequested_ = false;
+        const std::string name = "racer-" + std::to_string(frame_) + ".png";
+        if (platform::Status shot = platform::WriteFramebufferPng(name, w, h); shot)
+            std::printf("screenshot: %s\n", name.c_str());
+        else (void)Report(kCommand, shot.Errors(), std::cerr);
+        std::fflush(stdout);
+    }
+    window_.SwapBuffers();
+    using Ms = std::chrono::duration<double, std::milli>;
+    records_.push_back(
+        {Ms(Clock::now() - begin).count(), Ms(updated - begin).count(), Ms(drawn - updated).count(), drawCalls});
+    ++frame_;
+    return true;
+}
+
+int WindowedSession::Finish() {
+    const PlayOptions& o = options_;
+    if (exitCode_ >= 0) return exitCode_;
     // A run too short to reach the check frame still must not pass a level that draws nothing.
-    if (!cameraChecked && frame > 0 && !platform::FindRenderingCamera(world)) return noCamera();
-    inputLink.Dispose();
-    if (o.frames > 0) std::printf("frames: %lld\n", static_cast<long long>(frame));
-    if (tracker) std::printf("%s\n", FormatRaceLine(tracker->Result()).c_str());
-    if (recorder) {
-        platform::InputLog recorded = recorder->Log();
+    if (!cameraChecked_ && frame_ > 0 && !platform::FindRenderingCamera(host_->GetWorld())) return NoCamera();
+    inputLink_.Dispose();
+    if (o.frames > 0) std::printf("frames: %lld\n", static_cast<long long>(frame_));
+    if (tracker_) std::printf("%s\n", FormatRaceLine(tracker_->Result()).c_str());
+    if (recorder_) {
+        platform::InputLog recorded = recorder_->Log();
         recorded.seed = o.seed;
-        recorded.level = shownLevel;
+        recorded.level = shownLevel_;
         if (platform::Status saved = platform::SaveInputLog(o.recordPath, recorded); !saved)
             return Report(kCommand, saved.Errors(), std::cerr);
-        std::printf("recorded: %s (%lld frames)\n", o.recordPath.c_str(), static_cast<long long>(recorder->Frames()));
+        std::printf("recorded: %s (%lld frames)\n", o.recordPath.c_str(), static_cast<long long>(recorder_->Frames()));
     }
-    if (o.stats) PrintStats(records, window.RendererName());
-    if (!screenshotWritten) return Report(kCommand, screenshotWritten.Errors(), std::cerr);
-    if (!o.screenshot.empty() && o.frames > 0 && frame < o.frames) {
+    if (o.stats) PrintStats(records_, window_.RendererName());
+    if (!screenshotWritten_) return Report(kCommand, screenshotWritten_.Errors(), std::cerr);
+    if (!o.screenshot.empty() && o.frames > 0 && frame_ < o.frames) {
         std::fprintf(stderr, "racer play: the window closed after %lld frames; no screenshot written\n",
-                     static_cast<long long>(frame));
+                     static_cast<long long>(frame_));
         return kExitFailure;
     }
     return kExitOk;
+}
+
+int RunWindowed(const PlayOptions& o) {
+    platform::Result<std::unique_ptr<WindowedSession>> started = WindowedSession::Start(o);
+    if (!started.Ok()) {
+        if (started.Code() == platform::ErrorCode::Unavailable && o.screenshot.empty() && o.recordPath.empty())
+            return FallBackToSim(o, started.Errors().front().ToString());
+        return Report(kCommand, started.Errors(), std::cerr);
+    }
+    std::unique_ptr<WindowedSession> session = std::move(started).Value();
+#ifdef RACER_HAS_WEB
+    // The page calls the frames from its animation frames; this call does not return.
+    platform::web::RunInBrowser(std::move(session));
+#else
+    while (session->Frame()) {}
+    return session->Finish();
+#endif
 }
 
 #else

@@ -42,8 +42,11 @@ racer_module(platform_spline    FOLDERS platform/spline    USES platform_physics
 racer_module(platform_render    FOLDERS platform/render    USES platform_screen platform_animation platform_spline)
 racer_module(platform_ui        FOLDERS platform/ui        USES platform_render platform_input platform_screen)
 # Device backends: optional so that headless machines still build.
-racer_module(platform_window    FOLDERS platform/window    USES platform_ui PRIVATE_PACKAGES glfw opengl stb
-             OPTIONAL RACER_WITH_WINDOW DEFINES RACER_HAS_WINDOW=1)
+# The page's backends (canvas size, touches, page requests) exist in the browser build only.
+racer_module(platform_web       FOLDERS platform/window/web USES platform_ui platform_input platform_settings
+             OPTIONAL RACER_WITH_WEB DEFINES RACER_HAS_WEB=1)
+racer_module(platform_window    FOLDERS platform/window    USES platform_ui platform_web
+             PRIVATE_PACKAGES glfw opengl stb OPTIONAL RACER_WITH_WINDOW DEFINES RACER_HAS_WINDOW=1)
 racer_module(platform_audio_openal FOLDERS platform/audio/openal USES platform_audio PRIVATE_PACKAGES openal
              OPTIONAL RACER_WITH_AUDIO DEFINES RACER_HAS_AUDIO=1)
 

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "platform/core/ParseFloat.h"
+
 namespace platform {
 
 namespace {
@@ -44,9 +46,10 @@ bool ParseFrameSeconds(std::string_view word, float& out) {
 }
 
 bool ParseCoordinate(std::string_view word, float& out) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out) && std::fabs(out) <= kMaxInputCoordinate;
+    float value = 0;
+    if (!ParseFloat(word, value) || std::fabs(value) > kMaxInputCoordinate) return false;
+    out = value;
+    return true;
 }
 
 // A word as error lines show it: quoted, unprintable and non-ASCII bytes as \xNN, cut after 32 bytes.

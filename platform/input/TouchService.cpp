@@ -112,34 +112,43 @@ void TouchService::BeginFrame(float dt) {
     lifted.assign(fingers_.size(), 0);
     auto& downs = downScratch_;
     downs.clear();
+    // Fingers that came down in this frame are looked up by hash: they are few in a normal frame, and a frame with
+    // very many must still cost one lookup per event. A lifted finger keeps its entry, marked gone.
+    constexpr size_t kGone = static_cast<size_t>(-1);
+    auto& added = addedScratch_;
+    added.clear();
+    const auto slotFor = [&](int index) -> size_t* {
+        auto at = std::lower_bound(slotOf.begin(), slotOf.end(), std::pair<int, size_t>(index, 0),
+                                   [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (at != slotOf.end() && at->first == index && at->second != kGone) return &at->second;
+        if (added.empty()) return nullptr;
+        auto fresh = added.find(index);
+        return fresh != added.end() && fresh->second != kGone ? &fresh->second : nullptr;
+    };
     for (const auto& e : pending_) {
-        auto found = std::lower_bound(slotOf.begin(), slotOf.end(), std::pair<int, size_t>(e.index, 0),
-                                      [](const auto& a, const auto& b) { return a.first < b.first; });
-        if (found != slotOf.end() && found->first != e.index) found = slotOf.end();
+        size_t* found = slotFor(e.index);
         switch (e.type) {
             case RawEvent::Type::Down:
-                if (found != slotOf.end()) break;
+                if (found) break;
                 {
                     Finger f;
                     f.index = e.index;
                     f.screenPosition = f.lastScreenPosition = f.startScreenPosition = e.position;
                     f.startedOverGui = e.overGui;
                     f.mouseButtons = e.mouseButtons;
-                    slotOf.insert(std::lower_bound(slotOf.begin(), slotOf.end(), std::pair<int, size_t>(e.index, 0),
-                                                   [](const auto& a, const auto& b) { return a.first < b.first; }),
-                                  {e.index, fingers_.size()});
+                    added.insert_or_assign(e.index, fingers_.size());
                     fingers_.push_back(f);
                     lifted.push_back(0);
                     downs.push_back(f);
                 }
                 break;
             case RawEvent::Type::Move:
-                if (found != slotOf.end()) fingers_[found->second].screenPosition = e.position;
+                if (found) fingers_[*found].screenPosition = e.position;
                 break;
             case RawEvent::Type::Up:
-                if (found != slotOf.end()) {
-                    lifted[found->second] = true;
-                    slotOf.erase(found);
+                if (found) {
+                    lifted[*found] = true;
+                    *found = kGone;
                 }
                 break;
         }

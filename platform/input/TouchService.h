@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -70,6 +71,7 @@ private:
     std::vector<Finger> fingers_;
     // BeginFrame's scratch.
     std::vector<std::pair<int, size_t>> slotScratch_;
+    std::unordered_map<int, size_t> addedScratch_;
     std::vector<char> liftedScratch_;
     std::vector<Finger> downScratch_;
     std::vector<std::pair<ListenerId, FingerDownListener>> listeners_;

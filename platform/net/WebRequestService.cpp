@@ -1,5 +1,7 @@
 #include "platform/net/WebRequestService.h"
 
+// The browser build has no libcurl: WebRequestServiceInBrowser.cpp answers there.
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -226,3 +228,5 @@ void WebRequestService::Finish(std::unique_ptr<Transfer> transfer, Result<WebRes
 }
 
 }  // namespace platform::net
+
+#endif

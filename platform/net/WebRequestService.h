@@ -62,7 +62,7 @@ private:
     void Finish(std::unique_ptr<Transfer> transfer, Result<WebResponse> result);
 
     WebRequestOptions options_;
-    void* multi_ = nullptr;  // CURLM*, kept out of the header
+    [[maybe_unused]] void* multi_ = nullptr;  // CURLM*, kept out of the header; none in the browser build
     std::vector<std::unique_ptr<Transfer>> transfers_;
     RequestId nextId_ = 1;
     bool polling_ = false;

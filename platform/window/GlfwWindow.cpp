@@ -8,6 +8,11 @@
 #include "platform/input/TouchService.h"
 #include "platform/screen/Screen.h"
 #include "platform/window/GlApi.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/window/web/PageRequests.h"
+#include "platform/window/web/WebCanvas.h"
+#include "platform/window/web/WebTouchInput.h"
+#endif
 
 namespace platform {
 namespace {
@@ -23,6 +28,13 @@ void OnGlfwError(int code, const char* description) {
 
 GlfwWindow* Self(GLFWwindow* w) { return static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w)); }
 
+#ifdef __EMSCRIPTEN__
+web::WebTouchInput& PageTouches() {
+    static web::WebTouchInput touches;
+    return touches;
+}
+#endif
+
 }  // namespace
 
 GlfwWindow::~GlfwWindow() {
@@ -31,6 +43,9 @@ GlfwWindow::~GlfwWindow() {
 }
 
 bool GlfwWindow::DisplayNamed() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
@@ -71,6 +86,10 @@ Status GlfwWindow::Open(const Options& options) {
     glfwSetFramebufferSizeCallback(window_, OnFramebufferSize);
     glfwSetKeyCallback(window_, OnKeyEvent);
     glfwGetFramebufferSize(window_, &fbWidth_, &fbHeight_);
+#ifdef __EMSCRIPTEN__
+    gles_ = true;  // WebGL 2 takes the GLSL ES 3.00 dialect
+    web::WebCanvas::FollowCssSize(fbWidth_, fbHeight_);
+#endif
     return {};
 }
 
@@ -80,7 +99,17 @@ void GlfwWindow::RequestClose() {
     if (window_) glfwSetWindowShouldClose(window_, GLFW_TRUE);
 }
 
-void GlfwWindow::PollEvents() { glfwPollEvents(); }
+void GlfwWindow::PollEvents() {
+    glfwPollEvents();
+#ifdef __EMSCRIPTEN__
+    web::PageRequests::RunQueued();
+    // The page has no resize event for the drawing buffer: it follows the canvas's CSS size (and rotations).
+    if (window_ && web::WebCanvas::FollowCssSize(fbWidth_, fbHeight_) && screen_) {
+        screen_->SetSize(fbWidth_, fbHeight_);
+        screen_->SetSafeAreaInsets(web::WebCanvas::SafeArea());
+    }
+#endif
+}
 
 void GlfwWindow::SwapBuffers() {
     if (window_) glfwSwapBuffers(window_);
@@ -95,6 +124,9 @@ rx::Subscription GlfwWindow::ConnectInput(TouchService& touch, std::function<boo
     if (touch_ && mouseDown_) touch_->ReleaseFinger(0);
     mouseDown_ = false;
     touch_ = &touch;
+#ifdef __EMSCRIPTEN__
+    PageTouches().Connect(&touch, overGui);
+#endif
     overGui_ = std::move(overGui);
     std::weak_ptr<GlfwWindow*> lifetime = lifetime_;
     TouchService* connected = &touch;
@@ -102,6 +134,9 @@ rx::Subscription GlfwWindow::ConnectInput(TouchService& touch, std::function<boo
         auto window = lifetime.lock();
         if (!window || (*window)->touch_ != connected) return;
         GlfwWindow& w = **window;
+#ifdef __EMSCRIPTEN__
+        PageTouches().Connect(nullptr, nullptr);
+#endif
         if (w.mouseDown_) w.touch_->ReleaseFinger(0);
         w.mouseDown_ = false;
         w.touch_ = nullptr;
@@ -112,6 +147,9 @@ rx::Subscription GlfwWindow::ConnectInput(TouchService& touch, std::function<boo
 rx::Subscription GlfwWindow::ConnectScreen(Screen& screen) {
     screen_ = &screen;
     if (fbWidth_ > 0 && fbHeight_ > 0) screen_->SetSize(fbWidth_, fbHeight_);
+#ifdef __EMSCRIPTEN__
+    screen_->SetSafeAreaInsets(web::WebCanvas::SafeArea());
+#endif
     std::weak_ptr<GlfwWindow*> lifetime = lifetime_;
     Screen* connected = &screen;
     return rx::Subscription([lifetime, connected] {
@@ -131,6 +169,9 @@ Vec2 GlfwWindow::ToFramebufferPixels(double x, double y) const {
 void GlfwWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {
     GlfwWindow* self = Self(w);
     if (!self || !self->touch_ || button != GLFW_MOUSE_BUTTON_LEFT) return;
+#ifdef __EMSCRIPTEN__
+    if (web::WebTouchInput::TouchesSeen()) return;  // the browser's mouse emulation of a touch
+#endif
     double x = 0, y = 0;
     glfwGetCursorPos(w, &x, &y);
     Vec2 p = self->ToFramebufferPixels(x, y);

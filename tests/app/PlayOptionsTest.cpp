@@ -19,15 +19,16 @@ TEST(PlayOptionsTest, DefaultsOpenAPortraitWindowOnTheSavedLevelUntilItCloses) {
     EXPECT_EQ(p->contentDir, "content");
     EXPECT_FALSE(p->settings.has_value());
     EXPECT_EQ(p->insets, platform::SafeAreaInsets{});
-    EXPECT_FALSE(p->autopilot || p->gles || p->stats || p->mute || p->help);
+    EXPECT_FALSE(p->autopilot || p->gles || p->stats || p->mute || p->fixedStep || p->help);
 }
 
 TEST(PlayOptionsTest, ReadsEveryFlag) {
-    const auto p = ParsePlayOptions({"--frames", "30",        "--screenshot", "s.png",      "--autopilot", "--level",
-                                     "2",        "--width",   "480",          "--height",   "854",         "--no-vsync",
-                                     "--gles",   "--stats",   "--safe-area",  "1,2.5,3,4",  "--mute",      "--seed",
-                                     "7",        "--content", "/c",           "--settings", "s.db"},
-                                    "content");
+    const auto p =
+        ParsePlayOptions({"--frames", "30",        "--screenshot", "s.png",      "--autopilot", "--level",
+                          "2",        "--width",   "480",          "--height",   "854",         "--no-vsync",
+                          "--gles",   "--stats",   "--safe-area",  "1,2.5,3,4",  "--mute",      "--seed",
+                          "7",        "--content", "/c",           "--settings", "s.db",        "--fixed-step"},
+                         "content");
     ASSERT_TRUE(p.Ok()) << platform::FormatDiagnostics(p.Errors());
     EXPECT_EQ(p->frames, 30);
     EXPECT_EQ(p->screenshot, "s.png");
@@ -38,6 +39,7 @@ TEST(PlayOptionsTest, ReadsEveryFlag) {
     EXPECT_FALSE(p->vsync);
     EXPECT_TRUE(p->gles);
     EXPECT_TRUE(p->stats);
+    EXPECT_TRUE(p->fixedStep);
     EXPECT_EQ(p->insets, (platform::SafeAreaInsets{1, 2.5f, 3, 4}));
     EXPECT_TRUE(p->mute);
     EXPECT_EQ(p->seed, 7u);
@@ -80,7 +82,7 @@ TEST(PlayOptionsTest, TheGeneratedUsageListsEveryFlag) {
     EXPECT_EQ(usage.rfind("usage: racer play [options]\n", 0), 0u) << usage;
     for (const char* flag :
          {"--frames", "--screenshot", "--autopilot", "--level", "--width", "--height", "--no-vsync", "--gles",
-          "--stats", "--safe-area", "--mute", "--seed", "--content", "--settings", "--help"})
+          "--stats", "--fixed-step", "--safe-area", "--mute", "--seed", "--content", "--settings", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,7 +21,7 @@ constexpr size_t kMaxVoices = 32;  // well under every OpenAL implementation's s
 ALCdevice* Device(void* p) { return static_cast<ALCdevice*>(p); }
 ALCcontext* Context(void* p) { return static_cast<ALCcontext*>(p); }
 
-void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+[[maybe_unused]] void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 /// OpenAL probes ALSA, which prints each step of a failed probe to standard error (nine lines without a sound card),
 /// and OpenAL adds a line of its own; the game says in one line that it runs silent, so both libraries keep quiet.
@@ -27,12 +29,14 @@ void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 void QuietenAudioLibraries() {
     static const bool done = [] {
         setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+#ifndef __EMSCRIPTEN__  // the browser's OpenAL is Web Audio: no ALSA, and no dlopen without dynamic linking
         // The library OpenAL loads for its ALSA backend; kept open so that both share the one error handler.
         if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
             using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
             if (auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
                 setHandler(&IgnoreAlsaMessage);
         }
+#endif
         return true;
     }();
     (void)done;

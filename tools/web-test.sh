@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Builds the browser version of the game and tests it, on a fresh Debian 12 machine too:
+#   1. the wasm third-party libraries (tools/build-web-deps.sh, cached by package version),
+#   2. the web preset (build/web: racer.html for the page, racer-node.js for node),
+#   3. `racer sim --trace` under node against the native build, byte for byte, for a few seeds and skills,
+#   4. the page in Debian's Chromium with phone touch screens of 360x640 and 412x915 (tests/web/run.mjs),
+#      screenshots in build/web/screenshots.
+# Ends with one "N passed, N failed" line over the trace comparisons and the page checks; exits non-zero when
+# anything failed.
+#
+# usage: tools/web-test.sh        (JOBS=N limits build parallelism; RACER_WEB_VIEWPORTS="360x640" for fewer phones)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=${JOBS:-$(nproc)}
+[ "$jobs" -gt 8 ] && jobs=8
+export NODE_PATH=/usr/share/nodejs
+
+log() { printf '\n== %s\n' "$*"; }
+
+need=()
+for pkg in chromium nodejs npm; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || need+=("$pkg")
+done
+if [ ${#need[@]} -gt 0 ] && ! command -v chromium >/dev/null; then
+  log "installing ${need[*]}"
+  apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${need[@]}"
+fi
+
+log "wasm libraries"
+JOBS=$jobs tools/build-web-deps.sh
+
+log "web build"
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+
+log "native racer for the trace comparison"
+if [ ! -x build/release/racer ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$jobs" --target racer
+fi
+
+log "racer sim traces: node vs native"
+traces=$(mktemp -d)
+trap 'rm -rf "$traces"' EXIT
+trace_failures=0
+trace_passes=0
+for skill in 1 0.7; do
+  for seed in 1 2 3; do
+    build/release/racer sim --seed "$seed" --skill "$skill" --trace "$traces/native.txt" >"$traces/native.out"
+    node --no-experimental-fetch build/web/racer-node.js sim --seed "$seed" --skill "$skill" \
+      --trace "$traces/web.txt" >"$traces/web.out"
+    if cmp -s "$traces/native.txt" "$traces/web.txt" && cmp -s "$traces/native.out" "$traces/web.out"; then
+      echo "seed $seed skill $skill: identical ($(wc -l <"$traces/web.txt") frames) - $(cat "$traces/web.out")"
+      trace_passes=$((trace_passes + 1))
+    else
+      echo "seed $seed skill $skill: DIFFERENT"
+      cmp "$traces/native.txt" "$traces/web.txt" | head -1 || true
+      trace_failures=$((trace_failures + 1))
+    fi
+  done
+done
+
+log "sizes (bytes, raw and gzip -9)"
+total_raw=0 total_gz=0
+for f in racer.wasm racer.js racer.data; do
+  raw=$(stat -c %s "build/web/$f"); gz=$(gzip -9c "build/web/$f" | wc -c)
+  total_raw=$((total_raw + raw)); total_gz=$((total_gz + gz))
+  printf '%-11s %9d %9d\n' "$f" "$raw" "$gz"
+done
+printf '%-11s %9d %9d\n' total "$total_raw" "$total_gz"
+# The page's download budget: wasm + js + data, gzip -9.
+budget=1200000
+size_failures=0
+if [ "$total_gz" -gt "$budget" ]; then
+  echo "FAIL the page is $total_gz bytes gzip, over the budget of $budget"
+  size_failures=1
+fi
+
+log "page in Chromium"
+(cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+passed=$trace_passes failed=$((trace_failures + size_failures))
+for viewport in ${RACER_WEB_VIEWPORTS:-360x640 412x915}; do
+  log "phone $viewport"
+  RACER_WEB_VIEWPORT=$viewport node tests/web/run.mjs build/web | tee "$traces/page.out" || true
+  counts=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$traces/page.out" | tail -1)
+  if [ -z "$counts" ]; then
+    echo "FAIL the page test at $viewport ended without its summary"
+    failed=$((failed + 1))
+  else
+    passed=$((passed + ${counts%% passed*}))
+    rest=${counts#*passed, }
+    failed=$((failed + ${rest%% failed*}))
+  fi
+done
+
+echo
+echo "web: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
