@@ -115,7 +115,7 @@ def walk(o):
     elif isinstance(o, list):
         for v in o: walk(v)
 walk(doc)' ;;
-    empty-scene-list) sed -i 's/"scenes": *\[[^]]*\]/"scenes": []/' "$dir/project.json" ;;
+    empty-scene-list) perl -0pi -e 's/"scenes":\s*\[[^\]]*\]/"scenes": []/s' "$dir/project.json" ;;
     audio-missing) sed -i 's/"file": "[^"]*"/"file": "nope.wav"/' "$dir/assets/audio/Crash.asset.json" ;;
     audio-outside) sed -i 's|"file": "[^"]*"|"file": "../../project.json"|' "$dir/assets/audio/Crash.asset.json" ;;
     animator-default) sed -i 's/"defaultState": "Idle"/"defaultState": "Idel"/' \
