@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,9 +41,7 @@ bool ParseUnsigned(std::string_view word, uint64_t& out) {
 }
 
 bool ParseFrameSeconds(std::string_view word, float& out) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0 && out <= kMaxInputFrameSeconds;
+    return ParseFloat(word, out) && std::isfinite(out) && out >= 0 && out <= kMaxInputFrameSeconds;
 }
 
 bool ParseCoordinate(std::string_view word, float& out) {
@@ -284,11 +283,16 @@ float InputLog::FrameTimeAt(int64_t frame, float fallback) const {
 
 namespace {
 
-/// The shortest text that reads back as the same float.
+/// The shortest text that reads back as the same float (printf, since not every standard library converts floats
+/// with to_chars; nine significant digits always suffice).
 std::string ExactFloat(float value) {
     char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return ec == std::errc() ? std::string(text, end) : std::string("0");
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        float back = 0;
+        if (ParseFloat(text, back) && back == value) break;
+    }
+    return text;
 }
 
 }  // namespace
