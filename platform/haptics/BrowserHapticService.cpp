@@ -3,13 +3,15 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-// The page may lack the API (desktop browsers, iOS Safari): then nothing vibrates.
+// The page may lack the API (desktop browsers, iOS Safari), and node has no navigator at all: then nothing vibrates.
+// clang-format off
 EM_JS(void, racer_vibrate, (const int* pattern, int count), {
-    if (!navigator.vibrate) return;
+    if (typeof navigator === "undefined" || !navigator.vibrate) return;
     const steps = [];
     for (let i = 0; i < count; ++i) steps.push(HEAP32[(pattern >> 2) + i]);
     navigator.vibrate(steps);
 });
+// clang-format on
 #endif
 
 namespace platform {
