@@ -70,8 +70,9 @@ for f in racer.wasm racer.js racer.data; do
   printf '%-11s %9d %9d\n' "$f" "$raw" "$gz"
 done
 printf '%-11s %9d %9d\n' total "$total_raw" "$total_gz"
-# The page's download budget: wasm + js + data, gzip -9.
-budget=1200000
+# The page's download budget: wasm + js + data, gzip -9. It was 1.2 MB for one level; the campaign's 24 levels, the
+# zone textures and the new sounds add about 120 KB of data, so it is 1.3 MB now. Raise it only with such a reason.
+budget=1300000
 size_failures=0
 if [ "$total_gz" -gt "$budget" ]; then
   echo "FAIL the page is $total_gz bytes gzip, over the budget of $budget"
