@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/SimOptions.h"
-#include "tests/racers/sim/TempContent.h"
+#include "tests/support/TempContent.h"
 
 using app::RunSimCommand;
 

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -37,7 +39,7 @@ RacerRun RunRacer(const std::string& args) {
 }
 
 std::filesystem::path FreshDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("racer_validate_" + name);
+    auto dir = std::filesystem::temp_directory_path() / ("racer_validate_" + std::to_string(::getpid()) + "_" + name);
     std::filesystem::remove_all(dir);
     return dir;
 }

@@ -12,7 +12,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiEventSystem.h"
-#include "tests/racers/sim/TempContent.h"
+#include "tests/support/TempContent.h"
 
 namespace {
 

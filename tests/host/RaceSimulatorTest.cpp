@@ -11,7 +11,7 @@
 #include "host/GameHost.h"
 #include "host/TraceWriter.h"
 #include "platform/input/InputLog.h"
-#include "tests/racers/sim/TempContent.h"
+#include "tests/support/TempContent.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "host/GameHost.h"
 #include "levels/LevelSystem.h"
 #include "platform/content/ContentLoader.h"
-#include "tests/racers/sim/TempContent.h"
+#include "tests/support/TempContent.h"
 
 namespace levels_test {
 

@@ -1,5 +1,7 @@
 #include "platform/content/ContentValidator.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -101,7 +103,7 @@ TEST(ContentValidatorTest, StartupCheckPrintsTheSameLinesAndRefuses) {
     EXPECT_TRUE(CheckContentAtStartup(RACER_CONTENT_DIR, ok));
     EXPECT_EQ(ok.str(), "");
 
-    const auto dir = std::filesystem::temp_directory_path() / "racer_startup_check_test";
+    const auto dir = std::filesystem::temp_directory_path() / ("racer_startup_check_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     Files files = BaseFiles();
     files["assets/race/GameConfigs.asset.json"] =
@@ -133,7 +135,7 @@ TEST(ContentValidatorTest, AFileThatCannotBeReadIsReportedAsWhatItIs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto base = std::filesystem::temp_directory_path() / "racer_unreadable_content_test";
+        const auto base = std::filesystem::temp_directory_path() / ("racer_unreadable_content_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(base);
         const auto dir = base / "content";
         WriteFiles(dir, BaseFiles());

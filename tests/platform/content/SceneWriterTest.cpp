@@ -1,5 +1,7 @@
 #include "platform/content/SceneWriter.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/content/ContentLoader.h"
@@ -125,7 +127,7 @@ TEST(SceneWriterTest, SaveSceneWritesAFileThatLoadsBack) {
     ContentErrors errors;
     Scene* scene = loader.LoadScene("Rich", -1, errors);
     ASSERT_NE(scene, nullptr) << FormatErrors(errors);
-    const auto dir = std::filesystem::temp_directory_path() / "racer_scene_writer_test";
+    const auto dir = std::filesystem::temp_directory_path() / ("racer_scene_writer_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     WriteFiles(dir, RichFiles());
     SceneWriter writer(&loader);
