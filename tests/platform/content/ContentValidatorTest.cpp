@@ -103,7 +103,8 @@ TEST(ContentValidatorTest, StartupCheckPrintsTheSameLinesAndRefuses) {
     EXPECT_TRUE(CheckContentAtStartup(RACER_CONTENT_DIR, ok));
     EXPECT_EQ(ok.str(), "");
 
-    const auto dir = std::filesystem::temp_directory_path() / ("racer_startup_check_test_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("racer_startup_check_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     Files files = BaseFiles();
     files["assets/race/GameConfigs.asset.json"] =
@@ -135,7 +136,8 @@ TEST(ContentValidatorTest, AFileThatCannotBeReadIsReportedAsWhatItIs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto base = std::filesystem::temp_directory_path() / ("racer_unreadable_content_test_" + std::to_string(::getpid()));
+        const auto base =
+            std::filesystem::temp_directory_path() / ("racer_unreadable_content_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(base);
         const auto dir = base / "content";
         WriteFiles(dir, BaseFiles());
