@@ -1,6 +1,7 @@
 #include "app/ContentCheck.h"
 
 #include <iostream>
+#include <string_view>
 
 #include "app/ContentLocation.h"
 #include "platform/content/ContentValidator.h"
@@ -33,6 +34,22 @@ platform::Status CheckLevelListed(const std::string& contentDir, int level) {
             platform::ErrorCode::Usage, "--level",
             "no level " + std::to_string(level) + ": the build's scene list has no scene \"" + scene + "\"");
     return {};
+}
+
+platform::Status CheckSceneNamed(const std::string& contentDir, const std::string& name) {
+    constexpr std::string_view kFolder = "scenes/";
+    constexpr std::string_view kSuffix = ".scene.json";
+    std::string known;
+    for (const std::string& path :
+         platform::content::DirectorySource(contentDir).List("scenes", std::string(kSuffix))) {
+        const std::string scene = path.substr(kFolder.size(), path.size() - kFolder.size() - kSuffix.size());
+        if (scene.find('/') != std::string::npos) continue;  // a subfolder's file is not a scene of its own
+        if (scene == name) return {};
+        known += (known.empty() ? "" : ", ") + scene;
+    }
+    return platform::Fail(platform::ErrorCode::Usage, "--scene",
+                          "no scene \"" + name + "\" in " + contentDir +
+                              "/scenes; the scenes are: " + (known.empty() ? std::string("none") : known));
 }
 
 }  // namespace app

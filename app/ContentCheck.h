@@ -15,5 +15,8 @@ namespace app {
 /// Checks that the build's scene list of `contentDir` has the scene "Level<level>", before anything is opened;
 /// a level it lacks is a Usage error on --level, a broken or missing project.json is ContentInvalid.
 [[nodiscard]] platform::Status CheckLevelListed(const std::string& contentDir, int level);
+/// Checks that `contentDir` has the scene file scenes/<name>.scene.json, before anything is opened; a name it lacks
+/// is a Usage error on --scene that names every scene there is.
+[[nodiscard]] platform::Status CheckSceneNamed(const std::string& contentDir, const std::string& name);
 
 }  // namespace app

@@ -33,6 +33,9 @@ int RunPlay(const std::vector<std::string>& args) {
     if (options.level > 0)
         if (auto listed = CheckLevelListed(options.contentDir, options.level); !listed)
             return Report(kCommand, listed.Errors(), std::cerr);
+    if (!options.scene.empty())
+        if (auto named = CheckSceneNamed(options.contentDir, options.scene); !named)
+            return Report(kCommand, named.Errors(), std::cerr);
 #ifdef RACER_HAS_WINDOW
     const bool canDraw = platform::GlfwWindow::DisplayNamed();
     const char* why = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
@@ -53,6 +56,14 @@ int RunPlay(const std::vector<std::string>& args) {
         return Report(kCommand,
                       platform::Fail(platform::ErrorCode::Unavailable, "",
                                      std::string(why) + ", so no race can be played and recorded")
+                          .diagnostics,
+                      std::cerr);
+    }
+    if (!canDraw && !options.scene.empty()) {
+        // A scene of its own is no race: there is nothing headless to run instead.
+        return Report(kCommand,
+                      platform::Fail(platform::ErrorCode::Unavailable, "--scene",
+                                     std::string(why) + ", so the scene \"" + options.scene + "\" cannot be shown")
                           .diagnostics,
                       std::cerr);
     }

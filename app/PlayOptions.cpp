@@ -52,6 +52,10 @@ std::unique_ptr<CLI::App> PlayCommandLine(PlayFlags& f) {
                 "write the input log of the race (touches, frame times, seed, level) for 'racer sim --input FILE'");
     AddNumberFlag(*cli, "--level", o.level, 1, 9999, "a level number from 1",
                   "jump to this level (global number from 1) with SetLevel;\ndefault: resume at the saved position");
+    cli->add_option(
+           "--scene", o.scene,
+           "run only this scene of the content's scenes folder (e.g. FreeRoam) instead of \"Game\" and a level")
+        ->type_name("NAME");
     AddNumberFlag(*cli, "--width", o.width, 16, 16384, "a whole number of pixels from 16 to 16384",
                   "window width in pixels (default 720)");
     AddNumberFlag(*cli, "--height", o.height, 16, 16384, "a whole number of pixels from 16 to 16384",
@@ -95,6 +99,14 @@ platform::Result<PlayOptions> ParsePlayOptions(const std::vector<std::string>& a
     if (cli->count("--settings") > 0) o.settings = f.settings;
     if (!o.help && !o.screenshot.empty() && o.frames < 0)
         return platform::Fail(platform::ErrorCode::Usage, "--screenshot", "needs --frames N");
+    if (!o.help && cli->count("--scene") > 0) {
+        if (o.scene.empty())
+            return platform::Fail(platform::ErrorCode::Usage, "--scene", "expected a scene name, got ''");
+        for (const char* levelFlow : {"--level", "--record"})
+            if (cli->count(levelFlow) > 0)
+                return platform::Fail(platform::ErrorCode::Usage, "--scene",
+                                      std::string("runs no level, so it cannot go with ") + levelFlow);
+    }
     return o;
 }
 

@@ -22,7 +22,8 @@ struct PlayOptions {
     bool stats = false;
     bool fixedStep = false;  ///< 1/60 s of game time per frame however long the frame took
     bool mute = false;
-    int level = 0;  ///< 0: the saved position of the level progression
+    int level = 0;      ///< 0: the saved position of the level progression
+    std::string scene;  ///< a scene run on its own instead of "Game" and a level; empty: the level flow
     uint64_t seed = 1;
     std::string contentDir;
     std::optional<std::string> settings;

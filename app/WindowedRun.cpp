@@ -109,10 +109,11 @@ platform::Result<std::unique_ptr<WindowedSession>> WindowedSession::Start(const 
     platform::Screen& screen = *host.GetScreen();
     s.screenLink_ = window.ConnectScreen(screen);
 
-    // Without --level the game resumes at the saved position, as a player reopening it would.
-    if (const platform::Status load = o.level > 0 ? host.LoadLevel(o.level) : host.LoadCurrentLevel(); !load) {
-        return load.Forward();
-    }
+    // Without --level the game resumes at the saved position, as a player reopening it would; --scene runs no level.
+    const platform::Status load = !o.scene.empty() ? host.LoadSceneAlone(o.scene)
+                                  : o.level > 0    ? host.LoadLevel(o.level)
+                                                   : host.LoadCurrentLevel();
+    if (!load) return load.Forward();
 
     s.textures_ = std::make_unique<platform::GlTextureCache>(o.contentDir);
     const platform::GlslDialect dialect =
@@ -129,15 +130,17 @@ platform::Result<std::unique_ptr<WindowedSession>> WindowedSession::Start(const 
         s.autopilot_ = Autopilot::Install(world, pilot);
     }
 
-    auto* progression = host.Progression();
-    s.shownLevel_ = o.level > 0 ? o.level : (progression ? progression->CurrentLevelIndex() + 1 : 1);
-
     // The race is followed as 'racer sim' follows it, and the touches are recorded, so that a replay can match it.
-    std::string trackError;
-    RaceTracker::Settings trackSettings;
-    trackSettings.level = s.shownLevel_;
-    s.tracker_ = RaceTracker::Start(host, trackSettings, trackError);
-    if (!o.recordPath.empty()) s.recorder_ = std::make_unique<platform::InputRecorder>(host.Touch());
+    // A scene run on its own has no race to follow.
+    if (o.scene.empty()) {
+        auto* progression = host.Progression();
+        s.shownLevel_ = o.level > 0 ? o.level : (progression ? progression->CurrentLevelIndex() + 1 : 1);
+        std::string trackError;
+        RaceTracker::Settings trackSettings;
+        trackSettings.level = s.shownLevel_;
+        s.tracker_ = RaceTracker::Start(host, trackSettings, trackError);
+        if (!o.recordPath.empty()) s.recorder_ = std::make_unique<platform::InputRecorder>(host.Touch());
+    }
 
     if (o.frames > 0) s.records_.reserve(static_cast<size_t>(o.frames));
     s.last_ = Clock::now();
@@ -148,8 +151,12 @@ platform::Result<std::unique_ptr<WindowedSession>> WindowedSession::Start(const 
 }
 
 int WindowedSession::NoCamera() const {
-    std::fprintf(stderr, "racer play: level %d has no Camera in its scenes, so there is nothing to draw\n",
-                 shownLevel_);
+    if (!options_.scene.empty())
+        std::fprintf(stderr, "racer play: scene \"%s\" has no Camera, so there is nothing to draw\n",
+                     options_.scene.c_str());
+    else
+        std::fprintf(stderr, "racer play: level %d has no Camera in its scenes, so there is nothing to draw\n",
+                     shownLevel_);
     return kExitFailure;
 }
 

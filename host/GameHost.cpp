@@ -140,6 +140,14 @@ platform::Status GameHost::LoadCurrentLevel() {
         index, static_cast<int>(loader_->Project().Scenes().size())));
 }
 
+platform::Status GameHost::LoadSceneAlone(const std::string& name) {
+    platform::content::ContentErrors errors;
+    if (loader_->LoadScene(name, -1, errors)) return {};
+    if (errors.empty())
+        return platform::Fail(platform::ErrorCode::ContentInvalid, name, "the scene could not be loaded");
+    return platform::Fail(AsDiagnostics(errors));
+}
+
 platform::Status GameHost::LoadScenes(int level) {
     using platform::ErrorCode;
     if (!loader_->ProjectErrors().empty()) return platform::Fail(AsDiagnostics(loader_->ProjectErrors()));

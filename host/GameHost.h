@@ -102,6 +102,10 @@ public:
     /// Loads "Game" and the level scene of the progression's position: "Level{global index + 1}", or "Level1" when
     /// the build lists fewer scenes. Without a progression in the content, "Level1".
     [[nodiscard]] platform::Status LoadCurrentLevel();
+    /// Loads the scene `name` (content scenes/<name>.scene.json) on its own, outside the build's scene list and
+    /// without "Game" or a level, leaving the progression untouched. Fails with ContentInvalid (one diagnostic per
+    /// problem, naming file and JSON pointer) for a missing or broken scene.
+    [[nodiscard]] platform::Status LoadSceneAlone(const std::string& name);
     /// The run's level progression (content "levels/GameLevelSystem"), loaded on first use; null without one.
     [[nodiscard]] ZentroGame::LevelSystem::LevelSystem* Progression();
 

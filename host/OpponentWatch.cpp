@@ -1,8 +1,6 @@
 #include "host/OpponentWatch.h"
 
-#include <cmath>
-#include <cstdio>
-
+#include "host/TraceJson.h"
 #include "platform/core/FindComponents.h"
 #include "platform/physics/Rigidbody.h"
 #include "racers/AIMovement.h"
@@ -10,49 +8,15 @@
 #include "racers/Finish.h"
 #include "racers/Player.h"
 
-namespace {
-
-void AppendNumber(std::string& out, double value) {
-    // As the trace writes numbers: fixed decimals, negative zero as zero.
-    if (std::fabs(value) < 5e-5) value = 0;
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char text[48];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    out += text;
-}
-
-void AppendVec3(std::string& out, const char* key, platform::Vec3 v) {
-    out += ",\"";
-    out += key;
-    out += "\":[";
-    AppendNumber(out, v.x);
-    out += ',';
-    AppendNumber(out, v.y);
-    out += ',';
-    AppendNumber(out, v.z);
-    out += ']';
-}
-
-void AppendBool(std::string& out, const char* key, bool value) {
-    out += ",\"";
-    out += key;
-    out += "\":";
-    out += value ? "true" : "false";
-}
-
-}  // namespace
+using namespace trace_json;
 
 std::string FormatOpponentFrame(const OpponentFrame& f) {
     std::string out = "\"ai\":{\"mode\":\"" + f.mode + "\"";
-    AppendVec3(out, "pos", f.position);
-    AppendVec3(out, "vel", f.velocity);
-    AppendBool(out, "carBody", f.carBody);
-    AppendBool(out, "tires", f.tires);
-    AppendBool(out, "paramotor", f.paramotor);
-    AppendBool(out, "saw", f.saw);
+    AppendKey(out, "pos");
+    AppendVec3(out, f.position);
+    AppendKey(out, "vel");
+    AppendVec3(out, f.velocity);
+    AppendHeld(out, f.carBody, f.tires, f.paramotor, f.saw);
     out += '}';
     return out;
 }

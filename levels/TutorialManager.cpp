@@ -1,9 +1,6 @@
 #include "levels/TutorialManager.h"
 
-#include <charconv>
-#include <string_view>
-
-#include "platform/core/Scene.h"
+#include "levels/LevelSystem.h"
 #include "platform/core/World.h"
 #include "platform/reflect/TypeBuilder.h"
 
@@ -15,6 +12,7 @@ RACER_DEFINE_TYPE(ZentroFramework::Game::Level::TutorialData, "TutorialData") {
 
 RACER_DEFINE_TYPE(ZentroFramework::Game::Level::TutorialManager, "TutorialManager") {
     type.Field("tutorialData", &TutorialManager::tutorialData);
+    type.Field("levelSystem", &TutorialManager::levelSystem);
     type.Operation("Show", &TutorialManager::Show);
     type.Operation("ResetTutorials", &TutorialManager::ResetTutorials);
 }
@@ -29,19 +27,8 @@ void TutorialData::Show(platform::SettingsStore* store) {
 }
 
 int TutorialManager::CurrentLevelIndex() const {
-    const platform::World* world = GetWorld();
-    if (!world) return -1;
-    constexpr std::string_view kPrefix = "Level";
-    for (const platform::Scene* scene : world->Scenes()) {
-        const std::string& name = scene->Name();
-        if (!name.starts_with(kPrefix)) continue;
-        int number = 0;
-        const char* begin = name.data() + kPrefix.size();
-        const char* end = name.data() + name.size();
-        auto [last, ec] = std::from_chars(begin, end, number);
-        if (ec == std::errc() && last == end && number >= 1) return number - 1;
-    }
-    return -1;
+    const ZentroGame::LevelSystem::LevelSystem* levels = levelSystem.Get();
+    return levels ? levels->CurrentLevelIndex() : -1;
 }
 
 void TutorialManager::Show() {

@@ -6,6 +6,10 @@
 #include "platform/reflect/CallbackList.h"
 #include "platform/settings/SettingsStore.h"
 
+namespace ZentroGame::LevelSystem {
+class LevelSystem;
+}
+
 namespace ZentroFramework::Game::Level {
 
 /// One tutorial: played at most once, on one global level index, remembered in the settings store under
@@ -24,7 +28,7 @@ struct TutorialData {
 };
 
 /// The tutorial list: plays the not-yet-played tutorials of the current level and forgets them all on request.
-/// The current level is the loaded "Level<n>" scene's (global index n - 1); without one nothing plays.
+/// The current level is the level system's global index, whatever its scene is called; without one nothing plays.
 class TutorialManager final : public platform::DataAsset {
     RACER_OBJECT(TutorialManager, platform::DataAsset)
 
@@ -33,13 +37,14 @@ public:
     void Show();
     /// Deletes every listed tutorial's key; keys of tutorials no longer listed stay.
     void ResetTutorials();
-    /// The 0-based global index of the loaded level scene, or -1 when none is loaded.
+    /// The level system's 0-based global level index, or -1 when `levelSystem` is not set.
     [[nodiscard]] virtual int CurrentLevelIndex() const;
 
     [[nodiscard]] std::vector<TutorialData>& Tutorials() { return tutorialData; }
 
 private:
     std::vector<TutorialData> tutorialData;
+    platform::Ref<ZentroGame::LevelSystem::LevelSystem> levelSystem;
 };
 
 }  // namespace ZentroFramework::Game::Level

@@ -23,27 +23,13 @@ using platform::Vec2;
 using platform::Vec3;
 
 RACER_DEFINE_TYPE(AIMovement, "AIMovement") {
-    type.Field("gameConfigs", &AIMovement::gameConfigs);
-    type.Field("rigidbody", &AIMovement::rigidbody);
-    type.Field("root", &AIMovement::root);
-    type.Field("onGameStart", &AIMovement::onGameStart);
-    type.Field("onGameEnded", &AIMovement::onGameEnded);
-    type.Field("trackFollower", &AIMovement::trackFollower);
     type.Field("aiPlayer", &AIMovement::aiPlayer);
-    type.Field("carCollider", &AIMovement::carCollider);
-    type.Field("carCenterOfMass", &AIMovement::carCenterOfMass);
     type.Field("overlapBoxCenter", &AIMovement::overlapBoxCenter);
-    type.Field("isCarCompleted", &AIMovement::isCarCompleted);
-    type.Field("carMinSpeed", &AIMovement::carMinSpeed);
-    type.Field("carMaxSpeed", &AIMovement::carMaxSpeed);
     type.Field("walkMinSpeed", &AIMovement::walkMinSpeed);
     type.Field("walkMaxSpeed", &AIMovement::walkMaxSpeed);
-    type.Operation("OnCarCompleted", &AIMovement::OnCarCompleted);
-    type.Operation("OnDropTires", &AIMovement::OnDropTires);
 }
 
-platform::SplineFollower* AIMovement::TrackFollower() const { return trackFollower.Get(); }
-platform::Rigidbody* AIMovement::Body() const { return rigidbody.Get(); }
+const PickupRacer* AIMovement::Racer() const { return aiPlayer.Get(); }
 Player* AIMovement::FoundPlayer() const { return player.Get(); }
 
 float AIMovement::RoundHalfToEven(float v) {
@@ -124,28 +110,6 @@ void AIMovement::OnUpdate(int64_t) {
     SetChallenge();
 }
 
-void AIMovement::Horizontal(Vec2 target) {
-    const auto* configs = gameConfigs.Get();
-    auto* follower = trackFollower.Get();
-    if (!configs || !follower) return;
-    const float limit = configs->PlayerHorizontalClampedXValue();
-    const float k = Clamp01(configs->HorizontalMovementSpeed());
-    const Vec2 offset = follower->Offset();
-    const float targetX = Clamp(offset.x + target.x, -limit, limit);
-    follower->SetOffset({offset.x + (targetX - offset.x) * k, offset.y + (0.0f - offset.y) * k});
-}
-
-void AIMovement::HorizontalCarMovement(Vec2 target) {
-    const auto* configs = gameConfigs.Get();
-    auto* body = rigidbody.Get();
-    if (!configs || !body) return;
-    const float limit = configs->PlayerHorizontalClampedXValue();
-    const float k = Clamp01(configs->HorizontalMovementSpeed());
-    const Vec3 p = body->Position();
-    const float targetX = Clamp(p.x + target.x, -limit, limit);
-    body->SetPosition({p.x + (targetX - p.x) * k, p.y, p.z});
-}
-
 void AIMovement::Tilt(Vec3 target) {
     const auto* configs = gameConfigs.Get();
     auto* crewRoot = root.Get();
@@ -157,48 +121,11 @@ void AIMovement::Tilt(Vec3 target) {
     crewRoot->SetLocalRotation(platform::Nlerp(q, Quat{q.x, c, q.z, q.w}, configs->TiltSpeed()));
 }
 
-void AIMovement::SetSpeed() {
-    const AIPlayer* racer = aiPlayer.Get();
-    const CarBody* body = racer ? racer->CurrentCarBody() : nullptr;
-    if (body && body->IsHaveTires()) SetCarSpeed();
-    else SetWalkSpeed();
-}
-
 void AIMovement::SetWalkSpeed() {
     auto* body = rigidbody.Get();
     if (!body) return;
     const Vec3 v = body->Velocity();
     body->SetVelocity({v.x, v.y, Clamp(v.z, walkMinSpeed, walkMaxSpeed)});
-}
-
-void AIMovement::SetCarSpeed() {
-    const auto* configs = gameConfigs.Get();
-    auto* body = rigidbody.Get();
-    if (!configs || !body) return;
-    const AIPlayer* racer = aiPlayer.Get();
-    if (racer && racer->IsHaveParamotor()) {
-        carMinSpeed = configs->CarParamotorMinSpeed();
-        carMaxSpeed = configs->CarParamotorMaxSpeed();
-    } else {
-        carMinSpeed = configs->CarMinSpeed();
-        carMaxSpeed = configs->CarMaxSpeed();
-    }
-    const Vec3 v = body->Velocity();
-    const float target = Clamp(v.z, carMinSpeed, carMaxSpeed);
-    const float a = Clamp01(configs->AccelerateSpeed());
-    body->SetVelocity({v.x, v.y, v.z + (target - v.z) * a});
-    ClampRigidbodyRotation();
-}
-
-void AIMovement::ClampRigidbodyRotation() {
-    const auto* configs = gameConfigs.Get();
-    auto* body = rigidbody.Get();
-    if (!configs || !body) return;
-    // The engine reports angles in [0, 360): a slight nose-down pitch (355) clamps to the upper bound.
-    const float pitch = Clamp(Owner().EulerAngles().x, configs->CarMinRotation(), configs->CarMaxRotation());
-    const Quat target = Quat::Euler(pitch, 0, 0);
-    body->SetRotation(platform::Nlerp(body->Rotation(), target, configs->CarRotationSpeed()));
-    body->SetAngularVelocity({});
 }
 
 void AIMovement::SetChallenge() {
@@ -225,30 +152,5 @@ void AIMovement::SetChallenge() {
         band_.OnNext({AIReaction::BandBoost, {}});
         if (AIPlayer* ai = aiPlayer.Get()) ai->SpawnFakeBody();
     }
-    auto* body = rigidbody.Get();
-    if (!body) return;
-    const Vec3 v = body->Velocity();
-    const float target = Clamp(v.z, carMinSpeed, carMaxSpeed);
-    const float a = Clamp01(configs->AccelerateSpeed());
-    body->SetVelocity({v.x, v.y, v.z + (target - v.z) * a});
-}
-
-void AIMovement::OnCarCompleted() {
-    auto* body = rigidbody.Get();
-    const auto* centre = carCenterOfMass.Get();
-    if (body && centre) body->SetCenterOfMass(centre->LocalPosition());
-    if (auto* follower = trackFollower.Get()) follower->SetEnabled(false);
-    if (auto* collider = carCollider.Get()) collider->SetEnabled(true);
-    isCarCompleted = true;
-}
-
-void AIMovement::OnDropTires() {
-    isCarCompleted = false;
-    if (auto* collider = carCollider.Get()) collider->SetEnabled(false);
-    if (auto* follower = trackFollower.Get()) {
-        const auto* body = rigidbody.Get();
-        const float bodyX = body ? body->Position().x : Owner().Position().x;
-        follower->SetOffset({bodyX, follower->Offset().y});
-        follower->SetEnabled(true);
-    }
+    if (auto* body = rigidbody.Get()) EaseForwardSpeed(*body, *configs);
 }

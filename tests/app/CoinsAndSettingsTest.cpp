@@ -11,12 +11,16 @@
 #include "economy/Currency.h"
 #include "economy/PlaySound.h"
 #include "host/GameHost.h"
+#include "platform/audio/AudioRecorder.h"
 #include "platform/content/ContentLoader.h"
+#include "platform/core/FindComponents.h"
 #include "platform/core/Scene.h"
 #include "platform/haptics/RecordingHapticService.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/UiScene.h"
 #include "race/GameManager.h"
+#include "racers/Player.h"
+#include "racers/autopilot/Autopilot.h"
 
 namespace {
 
@@ -24,16 +28,19 @@ namespace fs = std::filesystem;
 
 // One run of the game on a settings file that outlives it, so a second run sees what the first one kept.
 struct GameRun {
-    explicit GameRun(const std::string& settingsFile) : game(Options(settingsFile)) {
+    explicit GameRun(const std::string& settingsFile, bool hearing = false) : game(Options(settingsFile, hearing)) {
         const platform::Status load = game.LoadLevel(1);
         for (const auto& e : load.Errors()) ADD_FAILURE() << e.ToString();
         Frames(2);
     }
-    static GameHost::Options Options(const std::string& settingsFile) {
+    /// `hearing`: the sound goes to a recorder (see Heard) instead of nowhere.
+    static GameHost::Options Options(const std::string& settingsFile, bool hearing) {
         GameHost::Options o;
         o.mode = GameHost::Mode::Windowed;
         o.contentDir = RACER_CONTENT_DIR;
         o.settingsPath = settingsFile;
+        if (hearing)
+            o.audioOutput = [](platform::World& world) { return std::make_unique<platform::AudioRecorder>(world); };
         return o;
     }
     void Frames(int n) { game.GetWorld().RunFrames(n, 1.0f / 60.0f); }
@@ -63,6 +70,14 @@ struct GameRun {
     }
     [[nodiscard]] const std::vector<platform::HapticType>& Felt() {
         return static_cast<platform::RecordingHapticService&>(game.Haptics()).Played();
+    }
+    /// How many plays of the clip at `path` the recorder heard.
+    [[nodiscard]] int Heard(const char* path) {
+        const auto* recorder = dynamic_cast<platform::AudioRecorder*>(game.Audio());
+        const auto* clip = Asset<platform::AudioClip>(path);
+        if (!recorder || !clip) return -1;
+        return static_cast<int>(std::count_if(recorder->Plays().begin(), recorder->Plays().end(),
+                                              [&](const auto& p) { return p.clip == clip->Name(); }));
     }
     [[nodiscard]] bool Started() { return Asset<ZentroGame::GameManager>("race/GameManager")->IsGameStarted(); }
 
@@ -205,4 +220,25 @@ TEST_F(CoinsAndSettingsTest, TheSteeringTutorialShowsOnTheFirstRaceOnlyUntilTheT
         EXPECT_FALSE(run.Shows("Drag sideways to steer")) << "the overlay leaves after its seconds";
         EXPECT_EQ(run.game.Settings()->GetInt("tutorial_steer", 0), 1);
     }
+}
+
+TEST_F(CoinsAndSettingsTest, EveryPickupOfTheFirstLevelPlaysThePickupSoundAndALightTap) {
+    GameRun run(file, true);
+    run.Tap({360, 500});
+    ASSERT_TRUE(run.Started());
+    Player* player = platform::FindComponent<Player>(run.game.GetWorld());
+    ASSERT_NE(player, nullptr);
+    int pickups = 0;
+    auto counting = player->Reactions().Subscribe([&pickups](const PlayerReactionEvent& e) {
+        if (IsPickup(e.reaction)) ++pickups;
+    });
+    const auto pilot = Autopilot::Install(run.game.GetWorld(), 1.0f, 1);
+    auto* manager = run.Asset<ZentroGame::GameManager>("race/GameManager");
+    for (int second = 0; second < 90 && !manager->IsGameEnded(); ++second) run.Frames(60);
+    ASSERT_TRUE(manager->IsGameEnded());
+    EXPECT_GE(pickups, 2) << "the first level's racer takes at least a tire and a car body";
+    EXPECT_EQ(run.Heard("audio/Pickup"), pickups);
+    const auto& felt = run.Felt();
+    // The race start taps lightly too.
+    EXPECT_EQ(std::count(felt.begin(), felt.end(), platform::HapticType::LightImpact), pickups + 1);
 }

@@ -125,6 +125,22 @@ TEST(PlayCommandTest, AnUnknownLevelIsRefusedBeforeAnythingOpens) {
               "(see 'racer play --help')\n");
 }
 
+TEST(PlayCommandTest, AnUnknownSceneIsRefusedBeforeAnythingOpensNamingTheScenesThereAre) {
+    const std::string command = Racer() + " play --scene Nowhere";
+    ShellRun run = HasXvfbRun() ? InXvfb(command) : Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + command);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_EQ(run.output.rfind("racer play: --scene: no scene \"Nowhere\" in ", 0), 0u) << run.output;
+    for (const char* known : {"FreeRoam, Game, Level1, Level10", "Level9 (see 'racer play --help')\n"})
+        EXPECT_NE(run.output.find(known), std::string::npos) << run.output;
+}
+
+TEST(PlayCommandTest, WithoutADisplayARequestedSceneIsAnError) {
+    ShellRun run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Racer() + " play --scene FreeRoam");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("so the scene \"FreeRoam\" cannot be shown"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("race 1:"), std::string::npos) << "no headless race runs instead";
+}
+
 TEST(PlayCommandTest, HelpListsTheOptions) {
     ShellRun run = Shell(Racer() + " play --help");
     EXPECT_EQ(run.exitCode, 0);

@@ -111,3 +111,34 @@ TEST(PlayOptionsTest, RecordNamesTheInputLogToWrite) {
     }
     EXPECT_NE(app::PlayUsage().find("--record FILE"), std::string::npos);
 }
+
+TEST(PlayOptionsTest, SceneNamesASceneToRunOnItsOwnAndExcludesTheLevelFlow) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* scene;  ///< null: refused with `says`
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, "", nullptr},
+        {{"--scene", "FreeRoam"}, "FreeRoam", nullptr},
+        {{"--scene", "FreeRoam", "--frames", "60", "--autopilot"}, "FreeRoam", nullptr},
+        {{"--scene", ""}, nullptr, "--scene: expected a scene name, got ''"},
+        {{"--scene"}, nullptr, "--scene: missing value"},
+        {{"--scene", "FreeRoam", "--level", "2"}, nullptr, "--scene: runs no level, so it cannot go with --level"},
+        {{"--record", "r.input", "--scene", "FreeRoam"},
+         nullptr,
+         "--scene: runs no level, so it cannot go with --record"},
+    };
+    for (const Case& c : cases) {
+        const auto p = ParsePlayOptions(c.args, "content");
+        if (c.scene) {
+            ASSERT_TRUE(p.Ok()) << platform::FormatDiagnostics(p.Errors());
+            EXPECT_EQ(p->scene, c.scene);
+        } else {
+            ASSERT_FALSE(p.Ok()) << c.says;
+            EXPECT_EQ(p.Code(), platform::ErrorCode::Usage) << c.says;
+            EXPECT_EQ(p.Errors().front().ToString().rfind(c.says, 0), 0u) << p.Errors().front().ToString();
+        }
+    }
+    EXPECT_NE(app::PlayUsage().find("--scene NAME"), std::string::npos);
+}

@@ -7,12 +7,18 @@
 #include "platform/content/ContentLoader.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Component.h"
+#include "platform/input/Joystick.h"
+#include "platform/core/FindComponents.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/render/VirtualCameraBrain.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/JoystickView.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiEventSystem.h"
 #include "tests/support/TempContent.h"
+#include "vehicle/CharacterInputHandler.h"
 
 namespace {
 
@@ -172,4 +178,43 @@ TEST(GameHostTest, HeadlessRunsCanAskForTheSceneManagerAndSettings) {
     EXPECT_NE(host.Scenes(), nullptr);
     EXPECT_NE(host.Settings(), nullptr);
     EXPECT_EQ(host.Ui(), nullptr);
+}
+
+TEST(GameHostTest, ASceneLoadedAloneComesWithoutTheMainSceneOrALevelAndItsStickWalksTheCharacter) {
+    GameHost game(Windowed());
+    const platform::Status load = game.LoadSceneAlone("FreeRoam");
+    ASSERT_TRUE(load.Ok()) << platform::FormatDiagnostics(load.Errors());
+    platform::World& world = game.GetWorld();
+    ASSERT_EQ(world.Scenes().size(), 1u);
+    EXPECT_EQ(world.Scenes().front()->Name(), "FreeRoam");
+    EXPECT_EQ(world.Scenes().front()->BuildIndex(), -1) << "outside the build's scene list";
+    world.RunFrames(2, 1.0f / 60.0f);
+    EXPECT_EQ(world.FindScene("Game"), nullptr) << "no level flow starts";
+    ASSERT_NE(platform::FindRenderingCamera(world), nullptr);
+    const auto sticks = platform::FindComponents<platform::JoystickView>(world);
+    const auto walkers = platform::FindComponents<CharacterInputHandler>(world);
+    ASSERT_EQ(sticks.size(), 1u);
+    ASSERT_EQ(walkers.size(), 1u);
+    ASSERT_NE(sticks.front()->Stick(), nullptr);
+
+    game.Touch().PressFinger(0, {360, 900});  // the start tap, away from the stick
+    world.RunFrames(1, 1.0f / 60.0f);
+    game.Touch().ReleaseFinger(0);
+    world.RunFrames(60, 1.0f / 60.0f);
+    const platform::Vec3 landed = walkers.front()->Owner().Position();
+    const platform::Vec2 centre = sticks.front()->Stick()->Area().Center();
+    game.Touch().PressFinger(1, centre);
+    world.RunFrames(1, 1.0f / 60.0f);
+    game.Touch().MoveFinger(1, {centre.x, centre.y + 400});
+    world.RunFrames(30, 1.0f / 60.0f);
+    EXPECT_GT(walkers.front()->Owner().Position().z - landed.z, 1.0f) << "the stick walks the character";
+}
+
+TEST(GameHostTest, ASceneLoadedAloneThatDoesNotExistIsAContentErrorNamingItsFile) {
+    GameHost game(Shipped());
+    const platform::Status load = game.LoadSceneAlone("Nowhere");
+    ASSERT_FALSE(load.Ok());
+    EXPECT_EQ(load.Code(), platform::ErrorCode::ContentInvalid);
+    EXPECT_NE(load.Errors()[0].ToString().find("Nowhere.scene.json"), std::string::npos) << load.Errors()[0].ToString();
+    EXPECT_TRUE(game.GetWorld().Scenes().empty());
 }

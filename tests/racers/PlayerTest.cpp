@@ -237,3 +237,52 @@ TEST(PlayerTest, EnablingTheRacerSwitchesOffContactsBetweenTheRacerLayers) {
     EXPECT_FALSE(physics->GetIgnoreLayerCollision(7, 7));
     EXPECT_FALSE(physics->GetIgnoreLayerCollision(6, 0));
 }
+
+TEST(PlayerTest, EachPickupRaisesThePickupEventOnceAndLossesDoNot) {
+    struct Case {
+        const char* name;
+        std::vector<race_test::Placement> items;
+        Reactions raisedAt;  ///< the reaction just reported at each raise
+        Reactions reactions;
+    };
+    const std::vector<Case> cases = {
+        {"every pickup, then every loss",
+         {{"TirePickup", kTire, 0, 6},
+          {"CarBodyPickup", kCarBody, 0, 14},
+          {"ParamotorPickup", kParamotor, 0, 40},
+          {"SawPickup", kSaw, 0, 60},
+          {"Cone1", kCone, 0, 90},
+          {"Cone2", kCone, 0, 110},
+          {"Cone3", kCone, 0, 130},
+          {"Cone4", kCone, 0, 150},
+          {"Cone5", kCone, 0, 170}},
+         {R::TookTire, R::TookCarBody, R::TookParamotor, R::TookSaw},
+         {R::TookTire, R::TookCarBody, R::CompletedCar, R::TookParamotor, R::TookSaw, R::LostSaw, R::LostParamotor,
+          R::LostTires, R::LostCarBody, R::LostRace}},
+        {"body before tire",
+         {{"CarBodyPickup", kCarBody, 0, 8}, {"TirePickup", kTire, 0, 16}},
+         {R::TookCarBody, R::TookTire},
+         {R::TookCarBody, R::TookTire, R::CompletedCar}},
+        {"a second tire is no pickup",
+         {{"Tire1", kTire, 0, 6}, {"Tire2", kTire, 0, 12}, {"Cone1", kCone, 0, 20}},
+         {R::TookTire},
+         {R::TookTire, R::LostTire}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaceScene race(c.items);
+        auto* picked =
+            dynamic_cast<ZentroFramework::Events::GameEvent*>(race.World().Assets().Find("events/onPlayerPickedUp"));
+        ASSERT_NE(picked, nullptr) << "the racer template wires the pickup event";
+        Reactions raisedAt;
+        picked->AddListener(ZentroFramework::Events::GameEvent::Action([&] {
+            if (race.reactions.empty()) ADD_FAILURE() << "raised before any reaction";
+            else raisedAt.push_back(race.reactions.back());
+        }));
+        race.StartRace();
+        ASSERT_TRUE(race.RunUntil([&] { return race.reactions.size() >= c.reactions.size(); }, 25));
+        race.Run(1);
+        EXPECT_EQ(race.reactions, c.reactions);
+        EXPECT_EQ(raisedAt, c.raisedAt);
+    }
+}
