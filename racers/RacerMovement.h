@@ -33,7 +33,8 @@ public:
     void SetSpeed();
     /// Clamps the forward velocity to the walking bounds, which each racer chooses.
     virtual void SetWalkSpeed() = 0;
-    /// Takes the car bounds (the paramotor's while one is mounted), eases the forward velocity into them, levels the car.
+    /// Takes the car bounds (the paramotor's while one is mounted), eases the forward velocity into them, levels the
+    /// car.
     void SetCarSpeed();
     /// Eases the body toward a pure pitch clamped to the car's bounds and stops its spin.
     void ClampRigidbodyRotation();
