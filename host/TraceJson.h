@@ -27,6 +27,15 @@ inline void AppendKey(std::string& out, const char* key) {
     out += "\":";
 }
 
+/// [x,y].
+inline void AppendVec2(std::string& out, platform::Vec2 v) {
+    out += '[';
+    AppendNumber(out, v.x);
+    out += ',';
+    AppendNumber(out, v.y);
+    out += ']';
+}
+
 /// [x,y,z].
 inline void AppendVec3(std::string& out, platform::Vec3 v) {
     out += '[';

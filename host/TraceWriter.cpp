@@ -16,11 +16,8 @@ std::string TraceWriter::Format(const TraceFrame& f) {
     out += ",\"vel\":";
     AppendVec3(out, f.velocity);
     AppendHeld(out, f.carBody, f.tires, f.paramotor, f.saw);
-    out += ",\"drag\":[";
-    AppendNumber(out, f.drag.x);
-    out += ',';
-    AppendNumber(out, f.drag.y);
-    out += ']';
+    out += ",\"drag\":";
+    AppendVec2(out, f.drag);
     if (f.hasTarget) {
         out += ",\"targetX\":";
         AppendNumber(out, f.targetX);

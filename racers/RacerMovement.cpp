@@ -35,16 +35,30 @@ platform::SplineFollower* RacerMovement::TrackFollower() const { return trackFol
 platform::Rigidbody* RacerMovement::Body() const { return rigidbody.Get(); }
 const GameAssets::Scripts::GameConfigs* RacerMovement::Configs() const { return gameConfigs.Get(); }
 
+namespace {
+
+/// The configured share of the lateral step.
+float LateralShare(const GameAssets::Scripts::GameConfigs& configs) {
+    return Clamp01(configs.HorizontalMovementSpeed());
+}
+
+/// `x` moved by the configured share toward x + shift, clamped to the lateral limit.
+float EaseLateral(float x, float shift, const GameAssets::Scripts::GameConfigs& configs) {
+    const float limit = configs.PlayerHorizontalClampedXValue();
+    const float targetX = Clamp(x + shift, -limit, limit);
+    return x + (targetX - x) * LateralShare(configs);
+}
+
+}  // namespace
+
 void RacerMovement::Horizontal(Vec2 shift) {
     const auto* configs = gameConfigs.Get();
     auto* follower = trackFollower.Get();
     RACER_REQUIRE(configs, "gameConfigs is not set; the racer does not steer");
     RACER_REQUIRE(follower, "trackFollower is not set; the racer does not steer");
-    const float limit = configs->PlayerHorizontalClampedXValue();
-    const float k = Clamp01(configs->HorizontalMovementSpeed());
     const Vec2 offset = follower->Offset();
-    const float targetX = Clamp(offset.x + shift.x, -limit, limit);
-    follower->SetOffset({offset.x + (targetX - offset.x) * k, offset.y + (0.0f - offset.y) * k});
+    follower->SetOffset(
+        {EaseLateral(offset.x, shift.x, *configs), offset.y + (0.0f - offset.y) * LateralShare(*configs)});
 }
 
 void RacerMovement::HorizontalCarMovement(Vec2 shift) {
@@ -52,11 +66,8 @@ void RacerMovement::HorizontalCarMovement(Vec2 shift) {
     auto* body = rigidbody.Get();
     RACER_REQUIRE(configs, "gameConfigs is not set; the racer does not steer");
     RACER_REQUIRE(body, "rigidbody is not set; the racer does not steer");
-    const float limit = configs->PlayerHorizontalClampedXValue();
-    const float k = Clamp01(configs->HorizontalMovementSpeed());
     const Vec3 p = body->Position();
-    const float targetX = Clamp(p.x + shift.x, -limit, limit);
-    body->SetPosition({p.x + (targetX - p.x) * k, p.y, p.z});
+    body->SetPosition({EaseLateral(p.x, shift.x, *configs), p.y, p.z});
 }
 
 void RacerMovement::SetSpeed() {

@@ -49,6 +49,19 @@ int ActiveTiresUnder(const CarBody& body) {
     return n;
 }
 
+/// A tire, a car body, a paramotor and a saw, then five cones: each cone takes the best thing left, the last the race.
+std::vector<race_test::Placement> EveryPickupThenFiveCones() {
+    return {{"TirePickup", kTire, 0, 6},
+            {"CarBodyPickup", kCarBody, 0, 14},
+            {"ParamotorPickup", kParamotor, 0, 40},
+            {"SawPickup", kSaw, 0, 60},
+            {"Cone1", kCone, 0, 90},
+            {"Cone2", kCone, 0, 110},
+            {"Cone3", kCone, 0, 130},
+            {"Cone4", kCone, 0, 150},
+            {"Cone5", kCone, 0, 170}};
+}
+
 }  // namespace
 
 TEST(PlayerTest, TireThenCarBodyCompletesTheCarAndSwitchesToDriving) {
@@ -98,15 +111,7 @@ TEST(PlayerTest, CarBodyThenTireCompletesTheCarWithoutCarryingTheTire) {
 }
 
 TEST(PlayerTest, ObstaclesTakeTheSawThenTheParamotorThenTheTiresThenTheBodyThenTheRace) {
-    RaceScene race({{"TirePickup", kTire, 0, 6},
-                    {"CarBodyPickup", kCarBody, 0, 14},
-                    {"ParamotorPickup", kParamotor, 0, 40},
-                    {"SawPickup", kSaw, 0, 60},
-                    {"Cone1", kCone, 0, 90},
-                    {"Cone2", kCone, 0, 110},
-                    {"Cone3", kCone, 0, 130},
-                    {"Cone4", kCone, 0, 150},
-                    {"Cone5", kCone, 0, 170}});
+    RaceScene race(EveryPickupThenFiveCones());
     int shakes = 0;
     auto* hit = race.World().Assets().Find("events/onPlayerTriggeredObstacle");
     ASSERT_NE(hit, nullptr);
@@ -247,15 +252,7 @@ TEST(PlayerTest, EachPickupRaisesThePickupEventOnceAndLossesDoNot) {
     };
     const std::vector<Case> cases = {
         {"every pickup, then every loss",
-         {{"TirePickup", kTire, 0, 6},
-          {"CarBodyPickup", kCarBody, 0, 14},
-          {"ParamotorPickup", kParamotor, 0, 40},
-          {"SawPickup", kSaw, 0, 60},
-          {"Cone1", kCone, 0, 90},
-          {"Cone2", kCone, 0, 110},
-          {"Cone3", kCone, 0, 130},
-          {"Cone4", kCone, 0, 150},
-          {"Cone5", kCone, 0, 170}},
+         EveryPickupThenFiveCones(),
          {R::TookTire, R::TookCarBody, R::TookParamotor, R::TookSaw},
          {R::TookTire, R::TookCarBody, R::CompletedCar, R::TookParamotor, R::TookSaw, R::LostSaw, R::LostParamotor,
           R::LostTires, R::LostCarBody, R::LostRace}},
