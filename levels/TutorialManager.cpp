@@ -11,8 +11,8 @@ RACER_DEFINE_TYPE(ZentroFramework::Game::Level::TutorialData, "TutorialData") {
 }
 
 RACER_DEFINE_TYPE(ZentroFramework::Game::Level::TutorialManager, "TutorialManager") {
-    type.Field("tutorialData", &TutorialManager::tutorialData);
     type.Field("levelSystem", &TutorialManager::levelSystem);
+    type.Field("tutorialData", &TutorialManager::tutorialData);
     type.Operation("Show", &TutorialManager::Show);
     type.Operation("ResetTutorials", &TutorialManager::ResetTutorials);
 }

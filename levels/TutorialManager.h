@@ -43,8 +43,8 @@ public:
     [[nodiscard]] std::vector<TutorialData>& Tutorials() { return tutorialData; }
 
 private:
-    std::vector<TutorialData> tutorialData;
     platform::Ref<ZentroGame::LevelSystem::LevelSystem> levelSystem;
+    std::vector<TutorialData> tutorialData;
 };
 
 }  // namespace ZentroFramework::Game::Level

@@ -13,7 +13,7 @@ class Collider;
 class AIPlayer;
 class Player;
 
-/// Moves the AI racer during a race: the player's movement with the drag replaced by the nearest "Interactable"
+/// Moves the AI racer during a race: the shared movement steered, in place of a drag, by the nearest "Interactable"
 /// object in a box around the AI (its world x is added as it is, not its distance), then a distance band to the
 /// player that teleports the AI back to the band's edge and rewrites its own four speed bounds.
 class AIMovement : public RacerMovement {
