@@ -25,7 +25,6 @@ AIMovement* AIPlayer::Movement() const { return aiMovement.Get(); }
 RacerMovement* AIPlayer::CrewMovement() const { return aiMovement.Get(); }
 
 void AIPlayer::OnCrewChange(CrewChange change, const platform::SceneObject& cause) {
-    static_assert(StartsWithCrewChanges<AIReaction>());
     Report(static_cast<AIReaction>(change), &cause);
 }
 

@@ -4,20 +4,12 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/SceneObject.h"
+#include "racers/CrewChange.h"
 
 /// What happened to the AI racer: a pickup taken, a thing lost to an obstacle, a harmless empty-handed hit, a fake
 /// car body spawned, or the distance band switching its speed bounds.
 enum class AIReaction : int32_t {
-    TookCarBody,
-    TookTire,
-    CompletedCar,
-    TookParamotor,
-    TookSaw,
-    LostSaw,
-    LostParamotor,
-    LostTires,
-    LostCarBody,
-    LostTire,
+    RACER_CREW_CHANGES,
     HitEmptyHanded,
     FakeBody,
     BandSlow,

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "racers/CrewChange.h"
 
 namespace platform {
 class Collider;
@@ -19,32 +20,7 @@ class PickupRacer : public platform::Component {
 
 public:
     /// A change the shared rules made; each racer's reaction list starts with these, in this order.
-    enum class CrewChange {
-        TookCarBody,
-        TookTire,
-        CompletedCar,
-        TookParamotor,
-        TookSaw,
-        LostSaw,
-        LostParamotor,
-        LostTires,
-        LostCarBody,
-        LostTire,
-    };
-    /// True when `Reaction` starts with the values of CrewChange in the same order, so a change converts by value.
-    template <class Reaction>
-    static constexpr bool StartsWithCrewChanges() {
-        return static_cast<int>(Reaction::TookCarBody) == static_cast<int>(CrewChange::TookCarBody) &&
-               static_cast<int>(Reaction::TookTire) == static_cast<int>(CrewChange::TookTire) &&
-               static_cast<int>(Reaction::CompletedCar) == static_cast<int>(CrewChange::CompletedCar) &&
-               static_cast<int>(Reaction::TookParamotor) == static_cast<int>(CrewChange::TookParamotor) &&
-               static_cast<int>(Reaction::TookSaw) == static_cast<int>(CrewChange::TookSaw) &&
-               static_cast<int>(Reaction::LostSaw) == static_cast<int>(CrewChange::LostSaw) &&
-               static_cast<int>(Reaction::LostParamotor) == static_cast<int>(CrewChange::LostParamotor) &&
-               static_cast<int>(Reaction::LostTires) == static_cast<int>(CrewChange::LostTires) &&
-               static_cast<int>(Reaction::LostCarBody) == static_cast<int>(CrewChange::LostCarBody) &&
-               static_cast<int>(Reaction::LostTire) == static_cast<int>(CrewChange::LostTire);
-    }
+    enum class CrewChange { RACER_CREW_CHANGES };
 
     /// The trigger dispatch: car body, tire, obstacle, paramotor, saw, each tested on the state the previous left.
     void OnTriggerEnter(platform::Collider& other) override;

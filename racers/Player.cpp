@@ -66,7 +66,6 @@ void Player::MakeKinematic() {
 RacerMovement* Player::CrewMovement() const { return playerMovement.Get(); }
 
 void Player::OnCrewChange(CrewChange change, const platform::SceneObject& cause) {
-    static_assert(StartsWithCrewChanges<PlayerReaction>());
     const auto reaction = static_cast<PlayerReaction>(change);
     Report(reaction, cause);
     if (!IsPickup(reaction)) return;

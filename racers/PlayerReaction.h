@@ -4,19 +4,11 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/SceneObject.h"
+#include "racers/CrewChange.h"
 
 /// What one contact did to the player's racer: a pickup taken, a thing lost to an obstacle, or the race lost.
 enum class PlayerReaction : int32_t {
-    TookCarBody,
-    TookTire,
-    CompletedCar,
-    TookParamotor,
-    TookSaw,
-    LostSaw,
-    LostParamotor,
-    LostTires,
-    LostCarBody,
-    LostTire,
+    RACER_CREW_CHANGES,
     LostRace,
 };
 
