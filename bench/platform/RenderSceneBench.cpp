@@ -30,12 +30,13 @@ void BM_CollectRenderSceneLevel1(benchmark::State& state) {
         state.SkipWithError("Level1 does not load");
         return;
     }
-    size_t items = 0;
+    // Kept across frames, as the game keeps it.
+    platform::DrawList list;
     for (auto _ : state) {
-        platform::DrawList list = platform::CollectRenderScene(level.game.GetWorld(), 720.0f / 1280.0f);
-        items = list.items.size();
+        platform::CollectRenderScene(level.game.GetWorld(), 720.0f / 1280.0f, list);
         benchmark::DoNotOptimize(list);
     }
+    const size_t items = list.items.size();
     state.counters["items"] = static_cast<double>(items);
 }
 BENCHMARK(BM_CollectRenderSceneLevel1)->Unit(benchmark::kMicrosecond);
@@ -47,12 +48,12 @@ void BM_CollectUiSceneLevel1(benchmark::State& state) {
         return;
     }
     const platform::Screen screen;
-    size_t items = 0;
+    std::vector<platform::UiDrawItem> list;
     for (auto _ : state) {
-        auto list = platform::CollectUiScene(level.game.GetWorld(), screen);
-        items = list.size();
+        platform::CollectUiScene(level.game.GetWorld(), screen, list);
         benchmark::DoNotOptimize(list);
     }
+    const size_t items = list.size();
     state.counters["items"] = static_cast<double>(items);
 }
 BENCHMARK(BM_CollectUiSceneLevel1)->Unit(benchmark::kMicrosecond);
