@@ -56,8 +56,8 @@ void DrawBatcher::Build(const DrawList& list) {
     const Vec3 eye = list.cameraPosition;
     for (size_t i = 0; i < list.items.size(); ++i) {
         const DrawItem& item = list.items[i];
-        entries_.push_back({&item, (item.boundsCenter - eye).SqrMagnitude(), static_cast<uint32_t>(i),
-                            IsTranslucent(item.color)});
+        entries_.push_back(
+            {&item, (item.boundsCenter - eye).SqrMagnitude(), static_cast<uint32_t>(i), IsTranslucent(item.color)});
     }
     // Kind by kind; inside a kind opaque items near to far and translucent ones far to near.
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
