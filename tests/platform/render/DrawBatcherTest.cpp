@@ -62,16 +62,17 @@ TEST_F(DrawBatcherTest, BatchesFollowTheKindsOfMeshAndMaterialNotTheNumberOfObje
         Material& glass = fixture.NewMaterial("Glass", {1, 1, 1, 0.5f});
         for (int i = 0; i < c.copies; ++i) {
             const float x = static_cast<float>(i % 10) - 5.0f, z = 30.0f + static_cast<float>(i / 10);
-            fixture.Add({x, 0, z}, i % 2 ? &red : &blue);                       // boxes of two colours
-            fixture.Add({x, 1, z}, &red, PrimitiveShape::Sphere);               // spheres
-            fixture.Add({x, 2, z}, &grass);                                     // textured boxes
-            fixture.Add({x, 3, z}, &glass, PrimitiveShape::Sphere);             // translucent spheres
+            fixture.Add({x, 0, z}, i % 2 ? &red : &blue);            // boxes of two colours
+            fixture.Add({x, 1, z}, &red, PrimitiveShape::Sphere);    // spheres
+            fixture.Add({x, 2, z}, &grass);                          // textured boxes
+            fixture.Add({x, 3, z}, &glass, PrimitiveShape::Sphere);  // translucent spheres
             fixture.Add({x, 4, z}, &blue, PrimitiveShape::Capsule, {1, 1 + static_cast<float>(i % 5), 1});
         }
         const DrawBatcher& b = fixture.Batch();
         ASSERT_EQ(fixture.list.items.size(), static_cast<size_t>(5 * c.copies)) << "nothing is culled";
-        EXPECT_EQ(b.Batches().size(), 5u) << c.copies << " copies of each: boxes of both colours, spheres, "
-                                                          "textured boxes, translucent spheres, capsules of any length";
+        EXPECT_EQ(b.Batches().size(), 5u) << c.copies
+                                          << " copies of each: boxes of both colours, spheres, "
+                                             "textured boxes, translucent spheres, capsules of any length";
         EXPECT_EQ(b.Instances().size(), fixture.list.items.size());
         size_t covered = 0;
         for (const DrawBatch& batch : b.Batches()) {

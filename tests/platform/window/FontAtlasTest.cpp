@@ -29,8 +29,8 @@ TEST(FontAtlasTest, LinesAcrossRunsAreAlignedAndColouredByRun) {
         TextAnchor alignment;
         int column;  // 0 left, 1 centre, 2 right
     };
-    for (const Case& c : {Case{TextAnchor::UpperLeft, 0}, Case{TextAnchor::MiddleCenter, 1},
-                          Case{TextAnchor::LowerRight, 2}}) {
+    for (const Case& c :
+         {Case{TextAnchor::UpperLeft, 0}, Case{TextAnchor::MiddleCenter, 1}, Case{TextAnchor::LowerRight, 2}}) {
         std::vector<GlyphQuad> quads;
         font.Layout(runs, rect, size, c.alignment, quads);
         ASSERT_EQ(quads.size(), 6u) << "one quad per visible character: a b c, d e f";
