@@ -42,6 +42,47 @@ void PrintStats(const std::vector<FrameRecord>& frames, const std::string& rende
     out << line;
     std::snprintf(line, sizeof line, "draw calls per frame: mean %.1f, max %d\n", drawSum / n, drawMax);
     out << line;
+    double objectSum = 0;
+    int objectMax = 0;
+    for (size_t i = 1; i < frames.size(); ++i) {
+        objectSum += frames[i].objectsDrawn;
+        objectMax = std::max(objectMax, frames[i].objectsDrawn);
+    }
+    if (objectMax > 0) {
+        std::snprintf(line, sizeof line, "objects drawn per frame: mean %.1f, max %d\n", objectSum / n, objectMax);
+        out << line;
+    }
+    if (frames.size() <= kAllocationWarmUpFrames || frames.back().updateAllocations < 0) return;
+    struct Sum {
+        int64_t total = 0, most = 0, steady = 0;
+        void Add(int64_t n, bool event) {
+            total += n;
+            most = std::max(most, n);
+            if (!event) steady += n;
+        }
+    } update, draw, driver;
+    size_t steadyFrames = 0;
+    for (size_t i = kAllocationWarmUpFrames; i < frames.size(); ++i) {
+        const FrameRecord& f = frames[i];
+        update.Add(f.updateAllocations, f.sceneEvent);
+        draw.Add(f.drawAllocations, f.sceneEvent);
+        driver.Add(f.driverAllocations, f.sceneEvent);
+        if (!f.sceneEvent) ++steadyFrames;
+    }
+    const double counted = static_cast<double>(frames.size() - kAllocationWarmUpFrames);
+    std::snprintf(line, sizeof line,
+                  "heap allocations per frame (frames %zu..%zu, %zu without scene changes or contacts):\n",
+                  kAllocationWarmUpFrames + 1, frames.size(), steadyFrames);
+    out << line;
+    auto print = [&](const char* what, const Sum& s) {
+        std::snprintf(line, sizeof line, "  %s mean %.2f, max %lld; %lld in the frames without\n", what,
+                      static_cast<double>(s.total) / counted, static_cast<long long>(s.most),
+                      static_cast<long long>(s.steady));
+        out << line;
+    };
+    print("game update", update);
+    print("drawing", draw);
+    print("GL driver", driver);
 }
 
 }  // namespace app

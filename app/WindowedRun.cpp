@@ -15,7 +15,10 @@
 #include "host/RaceTracker.h"
 #include "levels/LevelSystem.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/core/HeapCounter.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/InputRecorder.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/VirtualCameraBrain.h"
 #include "platform/ui/UiEventSystem.h"
@@ -166,6 +169,9 @@ bool WindowedSession::Frame() {
     platform::Screen& screen = *host_->GetScreen();
     if (exitCode_ >= 0 || window_.ShouldClose() || (o.frames >= 0 && frame_ >= o.frames)) return false;
     const auto begin = Clock::now();
+    const platform::HeapCounts allocationsBefore = platform::HeapAllocations();
+    const uint64_t structureBefore = platform::SceneObject::StructureVersion();
+    const uint64_t contactsBefore = host_->Physics().ContactChangeCount();
     window_.PollEvents();
     float dt = kFixedFrameSeconds;
     if (o.frames < 0 && !o.fixedStep) dt = std::min(0.1f, std::chrono::duration<float>(begin - last_).count());
@@ -173,6 +179,7 @@ bool WindowedSession::Frame() {
     world.Frame(dt);
     if (tracker_) tracker_->AfterFrame();
     const auto updated = Clock::now();
+    const platform::HeapCounts allocationsAfterUpdate = platform::HeapAllocations();
     if (!cameraChecked_ && frame_ == kCameraCheckFrame) {
         cameraChecked_ = true;
         if (!platform::FindRenderingCamera(world)) {
@@ -182,12 +189,18 @@ bool WindowedSession::Frame() {
     }
     const int w = window_.FramebufferWidth(), h = window_.FramebufferHeight();
     int drawCalls = 0;
+    int objectsDrawn = 0;
     if (w > 0 && h > 0) {
-        platform::DrawList list = platform::CollectRenderScene(world, static_cast<float>(w) / static_cast<float>(h));
-        drawCalls += renderer_.Render(list, w, h).drawCalls;
-        drawCalls += uiRenderer_.Render(platform::CollectUiScene(world, screen), w, h);
+        platform::CollectRenderScene(world, static_cast<float>(w) / static_cast<float>(h), drawList_);
+        const platform::RenderStats drawn3d = renderer_.Render(drawList_, w, h);
+        drawCalls += drawn3d.drawCalls;
+        objectsDrawn = static_cast<int>(drawn3d.instances);
+        platform::CollectUiScene(world, screen, uiItems_);
+        drawCalls += uiRenderer_.Render(uiItems_, w, h);
     }
     const auto drawn = Clock::now();
+    // Screenshots are asked for, not part of playing: their allocations stay out of the frame's count.
+    const platform::HeapCounts allocationsBeforeShots = platform::HeapAllocations();
     if (w > 0 && h > 0 && frame_ + 1 == o.frames && !o.screenshot.empty())
         screenshotWritten_ = platform::WriteFramebufferPng(o.screenshot, w, h);
     if (snapshotRequested_ && w > 0 && h > 0) {
@@ -198,10 +211,22 @@ bool WindowedSession::Frame() {
         else (void)Report(kCommand, shot.Errors(), std::cerr);
         std::fflush(stdout);
     }
+    const platform::HeapCounts afterShots = platform::HeapAllocations();
     window_.SwapBuffers();
     using Ms = std::chrono::duration<double, std::milli>;
-    records_.push_back(
-        {Ms(Clock::now() - begin).count(), Ms(updated - begin).count(), Ms(drawn - updated).count(), drawCalls});
+    FrameRecord record{Ms(Clock::now() - begin).count(), Ms(updated - begin).count(), Ms(drawn - updated).count(),
+                       drawCalls};
+    record.objectsDrawn = objectsDrawn;
+    if (platform::HeapCounterInstalled()) {
+        const platform::HeapCounts after = platform::HeapAllocations();
+        const uint64_t shots = afterShots.game - allocationsBeforeShots.game;
+        record.updateAllocations = static_cast<int64_t>(allocationsAfterUpdate.game - allocationsBefore.game);
+        record.drawAllocations = static_cast<int64_t>(after.game - allocationsAfterUpdate.game - shots);
+        record.driverAllocations = static_cast<int64_t>(after.driver - allocationsBefore.driver);
+    }
+    record.sceneEvent = platform::SceneObject::StructureVersion() != structureBefore ||
+                        host_->Physics().ContactChangeCount() != contactsBefore;
+    records_.push_back(record);
     ++frame_;
     return true;
 }

@@ -14,6 +14,8 @@
 #include "host/RaceTracker.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/reactive/Subscription.h"
+#include "platform/render/DrawList.h"
+#include "platform/ui/UiScene.h"
 #include "platform/window/GlRenderer.h"
 #include "platform/window/GlTextureCache.h"
 #include "platform/window/GlUiRenderer.h"
@@ -69,6 +71,9 @@ private:
     std::unique_ptr<platform::GlTextureCache> textures_;
     platform::GlRenderer renderer_;
     platform::GlUiRenderer uiRenderer_;
+    // Kept from frame to frame so that collecting them stops allocating once they are big enough.
+    platform::DrawList drawList_;
+    std::vector<platform::UiDrawItem> uiItems_;
     platform::rx::ScopedSubscription inputLink_;
     std::unique_ptr<Autopilot> autopilot_;
     int shownLevel_ = 1;  ///< the level on screen: the one asked for, else the saved position that was loaded

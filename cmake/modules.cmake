@@ -63,4 +63,4 @@ racer_module(host FOLDERS host USES levels economy racers platform_settings plat
              platform_net platform_analytics platform_haptics platform_window platform_audio_openal)
 # The commands, as a library so that tests run them in-process; main.cpp alone makes the executable.
 # PlayCommand still reads GLFW's key codes when the window is built.
-racer_module(app FOLDERS app EXCLUDE app/main.cpp USES host PRIVATE_PACKAGES cli11 HEADERS_OF glfw plplot)
+racer_module(app FOLDERS app EXCLUDE app/main.cpp app/CountingAllocator.cpp USES host PRIVATE_PACKAGES cli11 HEADERS_OF glfw plplot)

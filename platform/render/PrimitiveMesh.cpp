@@ -1,5 +1,6 @@
 #include "platform/render/PrimitiveMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -76,24 +77,38 @@ void BuildCylinder(Mesh& mesh) {
     AddCap(mesh, -0.5f, -1);
 }
 
-/// Sphere of radius 0.5 in x/z; `capY` scales the hemispheres' y radius and `halfStraight` separates them.
-/// Normals are pre-distorted so that they come out round once y is scaled by 1 / capY.
-void BuildRoundShape(Mesh& mesh, float capY, float halfStraight) {
+/// Sphere of radius 0.5 in x/z; `capY` scales the hemispheres' y radius and `halfStraight` separates them, with an
+/// extra ring at the equator when they are apart or `splitEquator` asks for one. Normals are pre-distorted so that
+/// they come out round once y is scaled by 1 / capY. `sides`, when given, gets each vertex's half: -1 or +1.
+void BuildRoundShape(Mesh& mesh, float capY, float halfStraight, bool splitEquator = false,
+                     std::vector<float>* sides = nullptr) {
     uint32_t previous = 0;
+    auto markSide = [&mesh, sides](float side) {
+        if (sides) sides->resize(mesh.vertices.size(), side);
+    };
     for (int s = 0; s <= kStacks; ++s) {
         float lat = -0.5f * kPi + kPi * static_cast<float>(s) / kStacks;
-        float offset = s * 2 <= kStacks ? -halfStraight : halfStraight;
+        bool lower = s * 2 <= kStacks;
+        float offset = lower ? -halfStraight : halfStraight;
         float v = static_cast<float>(s) / kStacks;
         uint32_t ring = AddRing(mesh, offset + std::sin(lat) * 0.5f * capY, std::cos(lat) * 0.5f, std::cos(lat),
                                 std::sin(lat) / capY, v);
+        markSide(lower ? -1.0f : 1.0f);
         if (s > 0) JoinRings(mesh, previous, ring);
-        if (s * 2 == kStacks && halfStraight > 0) {
+        if (s * 2 == kStacks && (halfStraight > 0 || splitEquator)) {
             uint32_t upper = AddRing(mesh, halfStraight, 0.5f, 1, 0, v);
+            markSide(1.0f);
             JoinRings(mesh, ring, upper);
             ring = upper;
         }
         previous = ring;
     }
+}
+
+float CapScaleForRatio(float heightOverDiameter) {
+    float ratio = std::max(1.0f, std::isfinite(heightOverDiameter) ? heightOverDiameter : 1.0f);
+    // In unit space the caps keep a diameter-sized radius once y is scaled by the height.
+    return 1.0f / ratio;
 }
 
 }  // namespace
@@ -106,15 +121,40 @@ Mesh BuildPrimitiveMesh(PrimitiveShape shape, float capsuleHeightOverDiameter) {
         case PrimitiveShape::Cylinder: BuildCylinder(mesh); break;
         case PrimitiveShape::Sphere: BuildRoundShape(mesh, 1.0f, 0.0f); break;
         case PrimitiveShape::Capsule: {
-            float ratio = std::max(1.0f, std::isfinite(capsuleHeightOverDiameter) ? capsuleHeightOverDiameter : 1.0f);
-            // In unit space the caps keep a diameter-sized radius once y is scaled by the height.
-            float capY = 1.0f / ratio;
+            float capY = CapScaleForRatio(capsuleHeightOverDiameter);
             BuildRoundShape(mesh, capY, 0.5f - 0.5f * capY);
             break;
         }
     }
     OrientTrianglesToNormals(mesh);
     return mesh;
+}
+
+float CapsuleCapScale(Vec3 size) {
+    const float diameter = std::max(size.x, 1e-4f);
+    const float ratio = size.y / diameter;
+    if (!std::isfinite(ratio)) return 1.0f;
+    // Twentieths, as proportions finer than that do not show.
+    const long twentieths = std::lround(Clamp(ratio, 1.0f, 20.0f) * 20.0f);
+    return CapScaleForRatio(static_cast<float>(twentieths) / 20.0f);
+}
+
+StretchableCapsule BuildStretchableCapsule() {
+    StretchableCapsule capsule;
+    BuildRoundShape(capsule.mesh, 1.0f, 0.0f, true, &capsule.sides);
+    // The winding is settled on a stretched copy: at cap scale 1 the band between the halves has no area.
+    Mesh stretched;
+    BuildRoundShape(stretched, 0.5f, 0.25f);
+    OrientTrianglesToNormals(stretched);
+    capsule.mesh.indices = std::move(stretched.indices);
+    return capsule;
+}
+
+MeshVertex StretchCapsuleVertex(const MeshVertex& v, float side, float capScale) {
+    MeshVertex out = v;
+    out.position.y = side * (0.5f - 0.5f * capScale) + v.position.y * capScale;
+    out.normal = Vec3{v.normal.x, v.normal.y / capScale, v.normal.z}.Normalized();
+    return out;
 }
 
 }  // namespace platform

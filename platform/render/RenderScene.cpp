@@ -1,15 +1,17 @@
 #include "platform/render/RenderScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
-#include "platform/core/FindComponents.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/TrackRenderer.h"
 #include "platform/render/VirtualCameraBrain.h"
+#include "platform/render/VisitComponents.h"
 
 namespace platform {
 namespace {
@@ -21,13 +23,14 @@ class Frustum {
 public:
     explicit Frustum(const Matrix4& viewProjection) {
         const Matrix4& m = viewProjection;
+        size_t n = 0;
         for (int i = 0; i < 3; ++i)
             for (int sign : {1, -1}) {
                 Plane p{m.At(3, 0) + sign * m.At(i, 0), m.At(3, 1) + sign * m.At(i, 1), m.At(3, 2) + sign * m.At(i, 2),
                         m.At(3, 3) + sign * m.At(i, 3)};
                 float len = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
                 if (len > 0) p = {p.a / len, p.b / len, p.c / len, p.d / len};
-                planes_.push_back(p);
+                planes_[n++] = p;
             }
     }
     [[nodiscard]] bool Intersects(Vec3 c, float r) const {
@@ -40,8 +43,19 @@ private:
     struct Plane {
         float a, b, c, d;
     };
-    std::vector<Plane> planes_;
+    std::array<Plane, 6> planes_{};
 };
+
+void SetMaterial(DrawItem& item, const Material* material) {
+    item.material = material;
+    if (!material) {
+        item.color = kDefaultGrey;
+        return;
+    }
+    item.color = material->ShadedColor();
+    item.texture = material->ShadedTexture();
+    item.textureTiling = material->TextureTiling();
+}
 
 void AddMesh(DrawList& list, const Frustum& frustum, const Mesh& mesh, const Material* material, const Object* source) {
     if (mesh.Empty()) return;
@@ -50,81 +64,92 @@ void AddMesh(DrawList& list, const Frustum& frustum, const Mesh& mesh, const Mat
         ++list.culled;
         return;
     }
-    DrawItem item;
+    DrawItem& item = list.items.emplace_back();
     item.mesh = &mesh;
-    item.color = material ? material->ShadedColor() : kDefaultGrey;
-    if (material) {
-        item.texture = material->ShadedTexture();
-        item.textureTiling = material->TextureTiling();
-    }
-    item.material = material;
+    SetMaterial(item, material);
     item.source = source;
     item.boundsCenter = b.center;
     item.boundsRadius = b.radius;
-    list.items.push_back(std::move(item));
 }
+
+void AddRenderer(DrawList& list, const Frustum& frustum, const MeshRenderer& r) {
+    const SceneObject& o = r.Owner();
+    Vec3 size = Scale(r.Size(), o.LossyScale());
+    Vec3 centre = o.TransformPoint(r.Center());
+    float radius = 0.5f * size.Magnitude();
+    if (!frustum.Intersects(centre, radius)) {
+        ++list.culled;
+        return;
+    }
+    DrawItem& item = list.items.emplace_back();
+    item.shape = r.Shape();
+    item.size = size;
+    item.model = Matrix4::TRS(centre, o.Rotation(), size);
+    SetMaterial(item, r.SharedMaterial());
+    item.source = &r;
+    item.boundsCenter = centre;
+    item.boundsRadius = radius;
+}
+
+float FiniteNonNegative(float value) { return std::isfinite(value) ? std::max(0.0f, value) : 0.0f; }
 
 }  // namespace
 
-DrawList CollectRenderScene(const World& world, float aspect) {
-    DrawList list;
+void CollectRenderScene(const World& world, float aspect, DrawList& list) {
+    list.items.clear();
+    list.culled = 0;
+    list.hasCamera = false;
     Camera* camera = FindRenderingCamera(world);
-    if (!camera) return list;
+    if (!camera) return;
     list.hasCamera = true;
     list.view = camera->ViewMatrix();
     list.projection = camera->ProjectionMatrix(camera->HasFixedAspect() ? camera->Aspect() : aspect);
     list.cameraPosition = camera->Owner().Position();
-    list.clearColor = camera->BackgroundColor();
-    list.fogDensity = std::isfinite(camera->FogDensity()) ? std::max(0.0f, camera->FogDensity()) : 0.0f;
-    for (DirectionalLight* light : FindComponents<DirectionalLight>(world)) {
-        if (!light->Enabled()) continue;
-        list.lightDirection = light->Direction();
-        Color c = light->LightColor();
-        float k = light->Intensity();
-        list.lightColor = {c.r * k, c.g * k, c.b * k, 1};
-        list.ambientColor = light->AmbientColor();
-        break;
+    const RenderSettings* settings = nullptr;
+    VisitActiveComponents<RenderSettings>(world, [&settings](const RenderSettings& s) {
+        if (s.Enabled()) settings = &s;
+        return settings == nullptr;
+    });
+    if (settings) {
+        list.clearColor = settings->HorizonColor();
+        list.skyZenithColor = settings->ZenithColor();
+        const float exponent = settings->GradientExponent();
+        list.skyGradientExponent = std::isfinite(exponent) && exponent > 0 ? exponent : 1.0f;
+        list.fogDensity = FiniteNonNegative(settings->FogDensity());
+    } else {
+        list.clearColor = list.skyZenithColor = camera->BackgroundColor();
+        list.skyGradientExponent = 1;
+        list.fogDensity = FiniteNonNegative(camera->FogDensity());
     }
+    list.lightDirection = DrawList{}.lightDirection;
+    list.lightColor = DrawList{}.lightColor;
+    list.ambientColor = DrawList{}.ambientColor;
+    VisitActiveComponents<DirectionalLight>(world, [&list](const DirectionalLight& light) {
+        if (!light.Enabled()) return true;
+        list.lightDirection = light.Direction();
+        Color c = light.LightColor();
+        float k = light.Intensity();
+        list.lightColor = {c.r * k, c.g * k, c.b * k, 1};
+        list.ambientColor = light.AmbientColor();
+        return false;
+    });
     const Frustum frustum(list.projection * list.view);
-
-    for (Scene* scene : world.Scenes())
-        for (const auto& root : scene->RootObjects()) {
-            std::vector<Component*> components;
-            root->GetComponentsInChildren(components);
-            for (Component* c : components) {
-                if (!c->Enabled()) continue;
-                if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
-                    const SceneObject& o = r->Owner();
-                    Vec3 scale = o.LossyScale();
-                    Vec3 size = Scale(r->Size(), scale);
-                    Vec3 centre = o.TransformPoint(r->Center());
-                    float radius = 0.5f * size.Magnitude();
-                    if (!frustum.Intersects(centre, radius)) {
-                        ++list.culled;
-                        continue;
-                    }
-                    DrawItem item;
-                    item.shape = r->Shape();
-                    item.size = size;
-                    item.model = Matrix4::TRS(centre, o.Rotation(), size);
-                    const Material* m = r->SharedMaterial();
-                    item.color = m ? m->ShadedColor() : kDefaultGrey;
-                    if (m) {
-                        item.texture = m->ShadedTexture();
-                        item.textureTiling = m->TextureTiling();
-                    }
-                    item.material = m;
-                    item.source = r;
-                    item.boundsCenter = centre;
-                    item.boundsRadius = radius;
-                    list.items.push_back(std::move(item));
-                } else if (auto* t = dynamic_cast<TrackRenderer*>(c)) {
-                    AddMesh(list, frustum, t->RoadMesh(), t->RoadMaterial(), t);
-                    AddMesh(list, frustum, t->EdgeMesh(), t->EdgeMaterial() ? t->EdgeMaterial() : t->RoadMaterial(), t);
-                    AddMesh(list, frustum, t->EdgeStripeMesh(), t->EdgeStripeMaterial(), t);
-                }
-            }
+    VisitActiveComponents<Component>(world, [&list, &frustum](const Component& c) {
+        if (!c.Enabled()) return true;
+        if (const auto* r = dynamic_cast<const MeshRenderer*>(&c)) {
+            AddRenderer(list, frustum, *r);
+        } else if (const auto* t = dynamic_cast<const TrackRenderer*>(&c)) {
+            AddMesh(list, frustum, t->RoadMesh(), t->RoadMaterial(), t);
+            AddMesh(list, frustum, t->EdgeMesh(), t->EdgeMaterial() ? t->EdgeMaterial() : t->RoadMaterial(), t);
+            AddMesh(list, frustum, t->EdgeStripeMesh(), t->EdgeStripeMaterial(), t);
         }
+        return true;
+    });
+}
+
+DrawList CollectRenderScene(const World& world, float aspect) {
+    DrawList list;
+    CollectRenderScene(world, aspect, list);
     return list;
 }
 

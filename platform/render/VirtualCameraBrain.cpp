@@ -1,8 +1,8 @@
 #include "platform/render/VirtualCameraBrain.h"
 
-#include "platform/core/FindComponents.h"
 #include "platform/render/Camera.h"
 #include "platform/render/VirtualCamera.h"
+#include "platform/render/VisitComponents.h"
 
 namespace platform {
 
@@ -12,11 +12,13 @@ VirtualCamera* VirtualCameraBrain::LiveCamera() const { return live_.Get(); }
 
 void VirtualCameraBrain::LateUpdate(float dt) {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* vc : FindComponents<VirtualCamera>(world_)) {
-        if (!vc->IsActiveAndEnabled()) continue;
-        vc->UpdateRig(dt);
-        if (!best || vc->Priority() > best->Priority()) best = vc;
-    }
+    // A rig moves objects but never adds or removes them, so the walk may run while the rigs update.
+    VisitActiveComponents<VirtualCamera>(world_, [&best, dt](VirtualCamera& vc) {
+        if (!vc.IsActiveAndEnabled()) return true;
+        vc.UpdateRig(dt);
+        if (!best || vc.Priority() > best->Priority()) best = &vc;
+        return true;
+    });
     live_ = best;
     Camera* camera = FindRenderingCamera(world_);
     if (!best || !camera) return;
@@ -28,8 +30,10 @@ void VirtualCameraBrain::LateUpdate(float dt) {
 
 Camera* FindRenderingCamera(const World& world) {
     Camera* best = nullptr;
-    for (Camera* c : FindComponents<Camera>(world))
-        if (c->Enabled() && (!best || c->Depth() > best->Depth())) best = c;
+    VisitActiveComponents<Camera>(world, [&best](Camera& c) {
+        if (c.Enabled() && (!best || c.Depth() > best->Depth())) best = &c;
+        return true;
+    });
     return best;
 }
 

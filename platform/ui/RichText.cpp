@@ -1,5 +1,6 @@
 #include "platform/ui/RichText.h"
 
+#include <array>
 #include <cctype>
 #include <optional>
 
@@ -47,48 +48,75 @@ bool IsStyleTag(std::string_view tag) {
 
 }  // namespace
 
-std::vector<TextRun> ParseRichText(std::string_view text, Color base) {
-    std::vector<TextRun> runs;
-    std::vector<Color> stack{base};
-    std::string current;
-    auto flush = [&] {
-        if (current.empty()) return;
-        Color c = stack.back();
-        if (stack.size() > 1) c.a *= base.a;
-        if (!runs.empty() && runs.back().color == c) runs.back().text += current;
-        else runs.push_back({std::move(current), c});
-        current.clear();
+void ParseRichText(std::string_view text, Color base, std::vector<TextRun>& runs) {
+    // The runs already in `runs` are written over in place, so their strings keep their storage.
+    size_t used = 0;
+    // Colours nest rarely and shallowly: deeper than this, the innermost ones replace each other.
+    constexpr size_t kDepth = 16;
+    std::array<Color, kDepth> stack{};
+    stack[0] = base;
+    size_t depth = 1;
+    bool open = false;  // text since the last colour tag is being appended to runs[used - 1]
+    auto current = [&]() -> Color {
+        Color c = stack[depth - 1];
+        if (depth > 1) c.a *= base.a;
+        return c;
     };
+    auto append = [&](std::string_view piece) {
+        if (piece.empty()) return;
+        if (!open) {
+            const Color c = current();
+            // Neighbouring runs of one colour merge.
+            if (used == 0 || runs[used - 1].color != c) {
+                if (used == runs.size()) runs.emplace_back();
+                runs[used].text.clear();
+                runs[used].color = c;
+                ++used;
+            }
+            open = true;
+        }
+        runs[used - 1].text.append(piece);
+    };
+    auto flush = [&] { open = false; };
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '<') {
-            current.push_back(text[i]);
+            size_t end = text.find('<', i);
+            if (end == std::string_view::npos) end = text.size();
+            append(text.substr(i, end - i));
+            i = end - 1;
             continue;
         }
         const size_t close = text.find('>', i + 1);
         if (close == std::string_view::npos) {
-            current.append(text.substr(i));
+            append(text.substr(i));
             break;
         }
         const std::string_view tag = text.substr(i + 1, close - i - 1);
         if (tag.starts_with("color=")) {
             if (std::optional<Color> c = ParseColour(tag.substr(6))) {
                 flush();
-                stack.push_back(*c);
+                if (depth < kDepth) ++depth;
+                stack[depth - 1] = *c;
                 i = close;
                 continue;
             }
         } else if (tag == "/color") {
             flush();
-            if (stack.size() > 1) stack.pop_back();
+            if (depth > 1) --depth;
             i = close;
             continue;
         } else if (IsStyleTag(tag)) {
             i = close;
             continue;
         }
-        current.push_back('<');
+        append("<");
     }
-    flush();
+    runs.resize(used);
+}
+
+std::vector<TextRun> ParseRichText(std::string_view text, Color base) {
+    std::vector<TextRun> runs;
+    ParseRichText(text, base, runs);
     return runs;
 }
 

@@ -20,5 +20,7 @@ struct TextRun {
 /// are dropped; anything else in angle brackets, or an unclosed `<`, stays as text. Neighbouring runs of one colour
 /// are merged and empty ones left out.
 [[nodiscard]] std::vector<TextRun> ParseRichText(std::string_view text, Color base);
+/// The same into `runs`, writing over the runs it holds so that their storage is reused.
+void ParseRichText(std::string_view text, Color base, std::vector<TextRun>& runs);
 
 }  // namespace platform

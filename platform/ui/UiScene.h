@@ -25,6 +25,7 @@ struct UiDrawItem {
     ScreenRect uv{0, 0, 1, 1};  ///< the part of the sprite shown
     std::string text;           ///< the label's text as authored
     std::vector<TextRun> runs;  ///< the text to draw, by colour (markup removed)
+    bool richText = true;       ///< whether `runs` came from reading the markup
     float fontSizePixels = 0;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     const Graphic* source = nullptr;
@@ -34,6 +35,9 @@ struct UiDrawItem {
 /// each one's active objects depth first with parents before children, every enabled Image and Text.
 /// Elements without a RectTransform fill their parent's rectangle.
 [[nodiscard]] std::vector<UiDrawItem> CollectUiScene(const World& world, const Screen& screen);
+/// The same into `out`, reusing its items: a list kept from frame to frame does not allocate while the labels
+/// read as before.
+void CollectUiScene(const World& world, const Screen& screen, std::vector<UiDrawItem>& out);
 
 /// The topmost raycast-target graphic whose rectangle holds `position` (pixels), or null.
 [[nodiscard]] const Graphic* HitTestUi(const World& world, const Screen& screen, Vec2 position);

@@ -134,41 +134,61 @@ void FontAtlas::Layout(const std::vector<TextRun>& runs, const ScreenRect& rect,
                        std::vector<GlyphQuad>& out) const {
     if (width_ == 0 || !(sizePixels > 0) || !std::isfinite(sizePixels)) return;
     const float k = sizePixels / bakePixels_;
-    struct Line {
-        std::string text;
-        std::vector<Color> colors;  // one per character
+    // Walks the runs' characters in place, line by line: laying out a label allocates nothing.
+    struct Cursor {
+        size_t run = 0, at = 0;
     };
-    std::vector<Line> lines(1);
-    for (const TextRun& run : runs)
-        for (char c : run.text) {
-            if (c == '\n') {
-                lines.emplace_back();
-                continue;
-            }
-            lines.back().text.push_back(c);
-            lines.back().colors.push_back(run.color);
+    auto atEnd = [&runs](const Cursor& c) { return c.run >= runs.size(); };
+    auto step = [&runs](Cursor& c) {
+        if (++c.at >= runs[c.run].text.size()) {
+            c.at = 0;
+            ++c.run;
         }
+    };
+    auto skipEmptyRuns = [&runs](Cursor& c) {
+        while (c.run < runs.size() && c.at >= runs[c.run].text.size()) {
+            c.at = 0;
+            ++c.run;
+        }
+    };
+    size_t lineCount = 1;
+    for (const TextRun& run : runs)
+        lineCount += static_cast<size_t>(std::count(run.text.begin(), run.text.end(), '\n'));
     const int a = static_cast<int>(alignment);
     const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     const float lineHeight = LineHeight(sizePixels);
     // The first line's cap height sits on the block's top; the block is as tall as its lines.
-    const float blockHeight = lineHeight * static_cast<float>(lines.size() - 1) + ascent_ * k;
+    const float blockHeight = lineHeight * static_cast<float>(lineCount - 1) + ascent_ * k;
     const float top = row == 0   ? rect.y + rect.height
                       : row == 1 ? rect.y + rect.height * 0.5f + blockHeight * 0.5f
                                  : rect.y + blockHeight;
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    for (size_t li = 0; li < lines.size(); ++li) {
-        const Line& line = lines[li];
-        float lineWidth = MeasureWidth(line.text, sizePixels);
+    Cursor cursor;
+    skipEmptyRuns(cursor);
+    for (size_t li = 0; li < lineCount; ++li) {
+        // The line's width first, for its alignment, then its glyphs.
+        float lineWidth = 0;
+        for (Cursor c = cursor; !atEnd(c); step(c), skipEmptyRuns(c)) {
+            const char ch = runs[c.run].text[c.at];
+            if (ch == '\n') break;
+            lineWidth += GlyphFor(ch).advance * k;
+        }
         float pen = column == 0   ? rect.x
                     : column == 1 ? rect.x + (rect.width - lineWidth) * 0.5f
                                   : rect.x + rect.width - lineWidth;
         float baseline = top - ascent_ * k - lineHeight * static_cast<float>(li);
-        for (size_t ci = 0; ci < line.text.size(); ++ci) {
-            const Glyph& g = GlyphFor(line.text[ci]);
+        for (; !atEnd(cursor); step(cursor), skipEmptyRuns(cursor)) {
+            const TextRun& run = runs[cursor.run];
+            const char ch = run.text[cursor.at];
+            if (ch == '\n') {
+                step(cursor);
+                skipEmptyRuns(cursor);
+                break;
+            }
+            const Glyph& g = GlyphFor(ch);
             if (g.x1 > g.x0) {
                 out.push_back({pen + g.xoff * k, baseline - g.yoff2 * k, pen + g.xoff2 * k, baseline - g.yoff * k,
-                               g.x0 / w, g.y1 / h, g.x1 / w, g.y0 / h, line.colors[ci]});
+                               g.x0 / w, g.y1 / h, g.x1 / w, g.y0 / h, run.color});
             }
             pen += g.advance * k;
         }

@@ -10,6 +10,7 @@ namespace {
 const char* ProgramName(ShaderProgramId program) {
     switch (program) {
         case ShaderProgramId::LitMesh: return "lit mesh";
+        case ShaderProgramId::Sky: return "sky";
         case ShaderProgramId::Ui: return "ui";
     }
     return "shader";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/HeapCounter.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/window/GlApi.h"
 
@@ -11,62 +12,44 @@ namespace {
 
 constexpr int64_t kEvictAfterFrames = 120;
 
-/// Inverse transpose of the model's upper 3x3, so normals stay perpendicular under non-uniform scale.
-std::array<float, 9> NormalMatrix(const Matrix4& m) {
-    float a = m.At(0, 0), b = m.At(0, 1), c = m.At(0, 2);
-    float d = m.At(1, 0), e = m.At(1, 1), f = m.At(1, 2);
-    float g = m.At(2, 0), h = m.At(2, 1), i = m.At(2, 2);
-    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
-    float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
-    float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
-    float det = a * A + b * B + c * C;
-    if (std::fabs(det) < 1e-12f) return {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    float k = 1.0f / det;
-    // The inverse transpose is the cofactor matrix over det, stored column by column.
-    return {A * k, D * k, G * k, B * k, E * k, H * k, C * k, F * k, I * k};
-}
-
-bool IsClosed(PrimitiveShape s) { return s != PrimitiveShape::Plane; }
-
 }  // namespace
 
 GlRenderer::~GlRenderer() {
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
 Status GlRenderer::Init(GlslDialect dialect, GlTextureCache& textures) {
     textures_ = &textures;
     if (Status built = program_.Build(ShaderProgramId::LitMesh, dialect); !built) return built;
-    u_ = {program_.Uniform("uModel"),      program_.Uniform("uNormalMatrix"),   program_.Uniform("uViewProjection"),
-          program_.Uniform("uColor"),      program_.Uniform("uLightDirection"), program_.Uniform("uLightColor"),
-          program_.Uniform("uAmbient"),    program_.Uniform("uCameraPosition"), program_.Uniform("uFogColor"),
-          program_.Uniform("uFogDensity"), program_.Uniform("uTexture"),        program_.Uniform("uTextureAmount"),
+    u_ = {program_.Uniform("uViewProjection"), program_.Uniform("uLightDirection"), program_.Uniform("uLightColor"),
+          program_.Uniform("uAmbient"),        program_.Uniform("uCameraPosition"), program_.Uniform("uFogColor"),
+          program_.Uniform("uFogDensity"),     program_.Uniform("uTexture"),        program_.Uniform("uTextureAmount"),
           program_.Uniform("uUvScale")};
+    if (Status built = skyProgram_.Build(ShaderProgramId::Sky, dialect); !built) return built;
+    sky_ = {skyProgram_.Uniform("uForward"), skyProgram_.Uniform("uRight"),  skyProgram_.Uniform("uUp"),
+            skyProgram_.Uniform("uHorizon"), skyProgram_.Uniform("uZenith"), skyProgram_.Uniform("uExponent")};
     for (PrimitiveShape s :
          {PrimitiveShape::Box, PrimitiveShape::Cylinder, PrimitiveShape::Sphere, PrimitiveShape::Plane}) {
         auto gpu = std::make_unique<GlMesh>();
         gpu->Upload(BuildPrimitiveMesh(s));
         primitives_[s] = std::move(gpu);
     }
+    const StretchableCapsule capsule = BuildStretchableCapsule();
+    auto gpu = std::make_unique<GlMesh>();
+    gpu->Upload(capsule.mesh, &capsule.sides);
+    primitives_[PrimitiveShape::Capsule] = std::move(gpu);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenBuffers(1, &instanceBuffer_);
+    // The core profile draws nothing without a vertex array bound, even when the shader reads no attributes.
+    glGenVertexArrays(1, &skyVao_);
     return {};
-}
-
-const GlMesh& GlRenderer::PrimitiveFor(PrimitiveShape shape, Vec3 size) {
-    if (shape != PrimitiveShape::Capsule) return *primitives_[shape];
-    float diameter = std::max(size.x, 1e-4f);
-    int key = static_cast<int>(std::lround(Clamp(size.y / diameter, 1.0f, 20.0f) * 20.0f));
-    auto& slot = capsules_[key];
-    if (!slot) {
-        slot = std::make_unique<GlMesh>();
-        slot->Upload(BuildPrimitiveMesh(PrimitiveShape::Capsule, static_cast<float>(key) / 20.0f));
-    }
-    return *slot;
 }
 
 const GlMesh& GlRenderer::MeshFor(const Mesh& mesh) {
@@ -77,6 +60,33 @@ const GlMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     return *entry.gpu;
 }
 
+void GlRenderer::DrawSky(const DrawList& list, RenderStats& stats) {
+    // The view's rows are the eye's right, up and backward axes; the projection's diagonal gives the view's
+    // half extents one metre ahead.
+    const Matrix4& v = list.view;
+    const float px = list.projection.At(0, 0), py = list.projection.At(1, 1);
+    if (px == 0 || py == 0) return;
+    glUseProgram(skyProgram_.Id());
+    glUniform3f(sky_.forward, -v.At(2, 0), -v.At(2, 1), -v.At(2, 2));
+    glUniform3f(sky_.right, v.At(0, 0) / px, v.At(0, 1) / px, v.At(0, 2) / px);
+    glUniform3f(sky_.up, v.At(1, 0) / py, v.At(1, 1) / py, v.At(1, 2) / py);
+    glUniform3f(sky_.horizon, list.clearColor.r, list.clearColor.g, list.clearColor.b);
+    glUniform3f(sky_.zenith, list.skyZenithColor.r, list.skyZenithColor.g, list.skyZenithColor.b);
+    glUniform1f(sky_.exponent, list.skyGradientExponent);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    // Behind everything: it fills only the pixels still at the cleared depth, and leaves the depth as it is.
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao_);
+    {
+        const DriverCallScope driver;
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
+    stats.triangles += 1;
+}
+
 RenderStats GlRenderer::Render(const DrawList& list, int width, int height) {
     ++frame_;
     RenderStats stats;
@@ -84,74 +94,79 @@ RenderStats GlRenderer::Render(const DrawList& list, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    {
+        const DriverCallScope driver;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     if (!list.hasCamera) return stats;
+
+    batcher_.Build(list);
+    const std::vector<DrawInstance>& instances = batcher_.Instances();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    {
+        const DriverCallScope driver;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(DrawInstance)),
+                     instances.data(), GL_STREAM_DRAW);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // The view mirrors z for GL, so outward faces arrive clockwise.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    glUseProgram(program_.Id());
-    Matrix4 vp = list.projection * list.view;
-    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, vp.m.data());
-    Vec3 l = list.lightDirection.Normalized();
-    glUniform3f(u_.lightDirection, l.x, l.y, l.z);
-    glUniform3f(u_.lightColor, list.lightColor.r, list.lightColor.g, list.lightColor.b);
-    glUniform3f(u_.ambient, list.ambientColor.r, list.ambientColor.g, list.ambientColor.b);
-    glUniform3f(u_.cameraPosition, list.cameraPosition.x, list.cameraPosition.y, list.cameraPosition.z);
-    glUniform3f(u_.fogColor, list.clearColor.r, list.clearColor.g, list.clearColor.b);
-    glUniform1f(u_.fogDensity, list.fogDensity);
-    glUniform1i(u_.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
+    const Matrix4 vp = list.projection * list.view;
+    const Vec3 l = list.lightDirection.Normalized();
+    auto useLitProgram = [&] {
+        glUseProgram(program_.Id());
+        glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, vp.m.data());
+        glUniform3f(u_.lightDirection, l.x, l.y, l.z);
+        glUniform3f(u_.lightColor, list.lightColor.r, list.lightColor.g, list.lightColor.b);
+        glUniform3f(u_.ambient, list.ambientColor.r, list.ambientColor.g, list.ambientColor.b);
+        glUniform3f(u_.cameraPosition, list.cameraPosition.x, list.cameraPosition.y, list.cameraPosition.z);
+        glUniform3f(u_.fogColor, list.clearColor.r, list.clearColor.g, list.clearColor.b);
+        glUniform1f(u_.fogDensity, list.fogDensity);
+        glUniform1i(u_.texture, 0);
+        glActiveTexture(GL_TEXTURE0);
+    };
+    useLitProgram();
 
+    // The clear already paints a flat sky.
+    bool skyDone = list.FlatSky();
     bool culling = false, blending = false;
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    const Matrix4 identity;
-    const std::array<float, 9> identity3{1, 0, 0, 0, 1, 0, 0, 0, 1};
-    // Near opaque surfaces first let the depth test skip shading what they hide.
-    order_.clear();
-    for (const DrawItem& item : list.items) order_.push_back(&item);
-    const Vec3 eye = list.cameraPosition;
-    auto key = [&eye](const DrawItem* d) { return (d->boundsCenter - eye).SqrMagnitude(); };
-    std::stable_sort(order_.begin(), order_.end(), [&key](const DrawItem* a, const DrawItem* b) {
-        bool ta = a->color.a < 0.999f, tb = b->color.a < 0.999f;
-        if (ta != tb) return tb;
-        return ta ? key(a) > key(b) : key(a) < key(b);
-    });
-    for (const DrawItem* itemPointer : order_) {
-        const DrawItem& item = *itemPointer;
-        const GlMesh& gpu = item.mesh ? MeshFor(*item.mesh) : PrimitiveFor(item.shape, item.size);
-        bool cull = !item.mesh && IsClosed(item.shape);
-        if (cull != culling) {
-            cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
-            culling = cull;
+    for (const DrawBatch& batch : batcher_.Batches()) {
+        if (batch.translucent && !skyDone) {
+            DrawSky(list, stats);
+            skyDone = true;
+            culling = blending = false;
+            useLitProgram();
         }
-        bool blend = item.color.a < 0.999f;
-        if (blend != blending) {
-            if (blend) {
+        const GlMesh& gpu = batch.mesh ? MeshFor(*batch.mesh) : *primitives_[batch.shape];
+        if (batch.cullBackFaces != culling) {
+            batch.cullBackFaces ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+            culling = batch.cullBackFaces;
+        }
+        if (batch.translucent != blending) {
+            if (batch.translucent) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             } else {
                 glDisable(GL_BLEND);
             }
-            blending = blend;
+            blending = batch.translucent;
         }
-        const Matrix4& model = item.mesh ? identity : item.model;
-        glUniformMatrix4fv(u_.model, 1, GL_FALSE, model.m.data());
-        std::array<float, 9> normal = item.mesh ? identity3 : NormalMatrix(model);
-        glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, normal.data());
-        glUniform4f(u_.color, item.color.r, item.color.g, item.color.b, item.color.a);
-        unsigned int texture = item.texture.empty() ? 0 : textures_->Get(item.texture);
+        const unsigned int texture = batch.texture.empty() ? 0 : textures_->Get(batch.texture);
         glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
         glUniform1f(u_.textureAmount, texture ? 1.0f : 0.0f);
-        glUniform2f(u_.uvScale, item.textureTiling.x, item.textureTiling.y);
-        if (gpu.Draw()) {
+        glUniform2f(u_.uvScale, batch.textureTiling.x, batch.textureTiling.y);
+        if (gpu.DrawInstances(instanceBuffer_, batch.firstInstance, batch.instanceCount)) {
             ++stats.drawCalls;
-            stats.triangles += gpu.TriangleCount();
+            stats.triangles += gpu.TriangleCount() * batch.instanceCount;
+            stats.instances += batch.instanceCount;
         }
     }
+    if (!skyDone) DrawSky(list, stats);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);

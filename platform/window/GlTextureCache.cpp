@@ -8,9 +8,9 @@
 namespace platform {
 namespace {
 
-bool SafeTextureName(const std::string& name) {
-    return !name.empty() && name.find("..") == std::string::npos && name.front() != '/' &&
-           name.find('\\') == std::string::npos;
+bool SafeTextureName(std::string_view name) {
+    return !name.empty() && name.find("..") == std::string_view::npos && name.front() != '/' &&
+           name.find('\\') == std::string_view::npos;
 }
 
 }  // namespace
@@ -20,8 +20,9 @@ GlTextureCache::~GlTextureCache() {
         if (id) glDeleteTextures(1, &id);
 }
 
-unsigned int GlTextureCache::Get(const std::string& name) {
-    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+unsigned int GlTextureCache::Get(std::string_view textureName) {
+    if (auto it = textures_.find(textureName); it != textures_.end()) return it->second;
+    const std::string name(textureName);
     unsigned int id = 0;
     if (!SafeTextureName(name)) {
         Logger::Instance().Warning("texture '" + name + "': names must lie under content/textures/");

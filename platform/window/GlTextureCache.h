@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -15,7 +16,7 @@ public:
     GlTextureCache& operator=(const GlTextureCache&) = delete;
 
     /// The GL texture for `name`, loading it on first use; 0 when it cannot be had.
-    unsigned int Get(const std::string& name);
+    unsigned int Get(std::string_view name);
 
 private:
     std::string contentRoot_;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "platform/core/HeapCounter.h"
 #include "platform/log/Logger.h"
 #include "platform/window/GlApi.h"
 
@@ -98,6 +99,7 @@ int GlUiRenderer::Render(const std::vector<UiDrawItem>& items, int width, int he
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const DriverCallScope driver;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     for (const Batch& b : batches_) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/HeapCounter.h"
 #include "platform/input/TouchService.h"
 #include "platform/screen/Screen.h"
 #include "platform/window/GlApi.h"
@@ -112,6 +113,7 @@ void GlfwWindow::PollEvents() {
 }
 
 void GlfwWindow::SwapBuffers() {
+    const DriverCallScope driver;
     if (window_) glfwSwapBuffers(window_);
 }
 

@@ -8,18 +8,30 @@ constexpr const char* kLitMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in float aCapsuleSide;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec4 aColor;
+layout(location = 12) in float aCapScale;
 uniform mat4 uViewProjection;
 uniform vec2 uUvScale;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 position = aPosition;
+    vec3 normal = aNormal;
+    // A capsule's halves move apart and its caps flatten to the instance's proportions.
+    if (aCapScale != 1.0) {
+        position.y = aCapsuleSide * (0.5 - 0.5 * aCapScale) + aPosition.y * aCapScale;
+        normal = normalize(vec3(aNormal.x, aNormal.y / aCapScale, aNormal.z));
+    }
+    vec4 world = aModel * vec4(position, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * normal;
     vUv = aUv * uUvScale;
+    vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -29,7 +41,7 @@ precision highp float;
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -43,12 +55,39 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec4 base = uColor;
+    vec4 base = vColor;
     if (uTextureAmount > 0.0) base *= texture(uTexture, vUv);
     vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
     float distanceToEye = length(vWorld - uCameraPosition);
     float fog = clamp(1.0 - exp(-uFogDensity * distanceToEye), 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), base.a);
+}
+)";
+
+// A triangle covering the screen at the far plane: it shows only where nothing was drawn.
+constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = corner;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+precision highp float;
+in vec2 vNdc;
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform float uExponent;
+out vec4 fragColor;
+void main() {
+    vec3 direction = normalize(uForward + vNdc.x * uRight + vNdc.y * uUp);
+    float height = pow(clamp(direction.y, 0.0, 1.0), uExponent);
+    fragColor = vec4(mix(uHorizon, uZenith, height), 1.0);
 }
 )";
 
@@ -87,11 +126,21 @@ std::string WithVersion(const char* body, GlslDialect dialect) {
 }  // namespace
 
 std::string VertexShaderSource(ShaderProgramId program, GlslDialect dialect) {
-    return WithVersion(program == ShaderProgramId::LitMesh ? kLitMeshVertex : kUiVertex, dialect);
+    switch (program) {
+        case ShaderProgramId::LitMesh: return WithVersion(kLitMeshVertex, dialect);
+        case ShaderProgramId::Sky: return WithVersion(kSkyVertex, dialect);
+        case ShaderProgramId::Ui: break;
+    }
+    return WithVersion(kUiVertex, dialect);
 }
 
 std::string FragmentShaderSource(ShaderProgramId program, GlslDialect dialect) {
-    return WithVersion(program == ShaderProgramId::LitMesh ? kLitMeshFragment : kUiFragment, dialect);
+    switch (program) {
+        case ShaderProgramId::LitMesh: return WithVersion(kLitMeshFragment, dialect);
+        case ShaderProgramId::Sky: return WithVersion(kSkyFragment, dialect);
+        case ShaderProgramId::Ui: break;
+    }
+    return WithVersion(kUiFragment, dialect);
 }
 
 }  // namespace platform

@@ -7,7 +7,7 @@ namespace platform {
 enum class GlslDialect { Desktop330, Es300 };
 
 /// The shader programs of the renderer.
-enum class ShaderProgramId { LitMesh, Ui };
+enum class ShaderProgramId { LitMesh, Sky, Ui };
 
 /// The full source of one stage of a program, with the dialect's `#version` line prepended.
 [[nodiscard]] std::string VertexShaderSource(ShaderProgramId program, GlslDialect dialect);

@@ -24,3 +24,36 @@ TEST(FrameStatsTest, PrintsNothingForFewerThanTwoFrames) {
     app::PrintStats({{1.0, 0.5, 0.2, 3}}, "r", out);
     EXPECT_EQ(out.str(), "");
 }
+
+TEST(FrameStatsTest, CountedAllocationsArePrintedAfterTheWarmUpBySource) {
+    std::vector<app::FrameRecord> frames;
+    for (size_t i = 0; i < app::kAllocationWarmUpFrames + 4; ++i) {
+        app::FrameRecord f{10.0, 4.0, 2.0, 12};
+        f.objectsDrawn = 150;
+        f.updateAllocations = i < app::kAllocationWarmUpFrames ? 1000 : 0;  // warm-up frames are left out
+        f.drawAllocations = 0;
+        f.driverAllocations = 0;
+        frames.push_back(f);
+    }
+    frames[app::kAllocationWarmUpFrames + 1].updateAllocations = 6;
+    frames[app::kAllocationWarmUpFrames + 1].sceneEvent = true;
+    frames[app::kAllocationWarmUpFrames + 2].drawAllocations = 2;
+    frames[app::kAllocationWarmUpFrames + 3].driverAllocations = 40;
+    std::ostringstream out;
+    app::PrintStats(frames, "test GL", out);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("objects drawn per frame: mean 150.0, max 150\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("heap allocations per frame (frames 121..124, 3 without scene changes or contacts):\n"
+                        "  game update mean 1.50, max 6; 0 in the frames without\n"
+                        "  drawing mean 0.50, max 2; 2 in the frames without\n"
+                        "  GL driver mean 10.00, max 40; 40 in the frames without\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST(FrameStatsTest, UncountedAllocationsPrintNoAllocationLine) {
+    std::vector<app::FrameRecord> frames(app::kAllocationWarmUpFrames + 10, app::FrameRecord{10.0, 4.0, 2.0, 12});
+    std::ostringstream out;
+    app::PrintStats(frames, "test GL", out);
+    EXPECT_EQ(out.str().find("heap allocations"), std::string::npos) << out.str();
+}

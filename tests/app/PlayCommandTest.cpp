@@ -245,6 +245,39 @@ TEST(PlayCommandTest, AutopilotRunUnderXvfbRendersTheGame) {
 }
 
 // The same shaders compile for OpenGL ES 3.0, the dialect of phones and browsers.
+// The window's own figures: draw calls follow the kinds of mesh and material, not the objects, and drawing a race
+// frame allocates nothing once warmed up (the executable counts operator new).
+TEST(PlayCommandTest, StatsShowFewDrawCallsForManyObjectsAndNoDrawingAllocations) {
+    if (!HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb); the window test needs it";
+    auto settings = TempPath("stats.db");
+    ShellRun run = InXvfb(Racer() + " play --autopilot --fixed-step --mute --frames 240 --width 270 --height 480 " +
+                          "--stats --settings '" + settings.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    double meanCalls = 0, meanObjects = 0;
+    int maxCalls = 0, maxObjects = 0;
+    const size_t calls = run.output.find("draw calls per frame: ");
+    const size_t objects = run.output.find("objects drawn per frame: ");
+    ASSERT_NE(calls, std::string::npos) << run.output;
+    ASSERT_NE(objects, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + calls, "draw calls per frame: mean %lf, max %d", &meanCalls, &maxCalls),
+              2);
+    ASSERT_EQ(std::sscanf(run.output.c_str() + objects, "objects drawn per frame: mean %lf, max %d", &meanObjects,
+                          &maxObjects),
+              2);
+    EXPECT_LE(maxCalls, 40) << run.output;
+    EXPECT_GT(meanObjects, 4 * meanCalls) << "objects share draw calls: " << run.output;
+    const size_t drawing = run.output.find("  drawing mean ");
+    ASSERT_NE(drawing, std::string::npos) << run.output;
+    double mean = 0;
+    long long most = 0, steady = -1;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + drawing, "  drawing mean %lf, max %lld; %lld in the frames without",
+                          &mean, &most, &steady),
+              3)
+        << run.output;
+    EXPECT_EQ(steady, 0) << run.output;
+    std::filesystem::remove_all(settings);
+}
+
 TEST(PlayCommandTest, GlesContextDrawsTheSameScene) {
     if (!HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb); the window test needs it";
     auto shot = TempPath("gles.png");

@@ -13,6 +13,13 @@
 #include "platform/core/FindComponents.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/DrawBatcher.h"
+#include "platform/render/RenderScene.h"
+#include "platform/screen/Screen.h"
+#include "platform/ui/UiScene.h"
+#ifdef RACER_HAS_WINDOW
+#include "platform/window/FontAtlas.h"
+#endif
 #include "race/GameManager.h"
 #include "race/MainMenuInput.h"
 #include "racers/Player.h"
@@ -156,6 +163,80 @@ TEST(FrameAllocationTest, SteadyRaceFramesAllocateNothing) {
             << counted.framesThatAllocated << " of them allocating; " << counted.eventAllocations << " in the "
             << counted.eventFrames << " event frames (call stacks of the first ones above)";
     }
+}
+
+// What the window does with each frame, short of the GL calls: collect the scene into the kept draw list, batch
+// it, collect the interface and lay out its labels. After warm-up none of it allocates.
+TEST(FrameAllocationTest, DrawingSteadyRaceFramesAllocatesNothing) {
+    GameHost::Options o;
+    o.contentDir = RACER_CONTENT_DIR;
+    GameHost game(o);
+    ASSERT_TRUE(game.LoadLevel(1).Ok());
+    platform::World& world = game.GetWorld();
+    Player* player = platform::FindComponent<Player>(world);
+    ASSERT_NE(player, nullptr);
+    std::unique_ptr<Autopilot> autopilot = Autopilot::Install(world, 1.0f, 1);
+    if (!platform::FindComponent<MainMenuInput>(world)) player->GetGameManager()->StartGame();
+    const platform::Screen screen;
+    platform::DrawList list;
+    platform::DrawBatcher batcher;
+    std::vector<platform::UiDrawItem> ui;
+    size_t labels = 0;
+#ifdef RACER_HAS_WINDOW
+    platform::FontAtlas font;
+    font.BuildBuiltIn();
+    std::vector<platform::GlyphQuad> glyphs;
+#endif
+    auto draw = [&] {
+        platform::CollectRenderScene(world, 720.0f / 1280.0f, list);
+        batcher.Build(list);
+        platform::CollectUiScene(world, screen, ui);
+        labels = 0;
+#ifdef RACER_HAS_WINDOW
+        glyphs.clear();
+        for (const platform::UiDrawItem& item : ui)
+            if (item.kind == platform::UiDrawItem::Kind::Text) {
+                font.Layout(item.runs, item.rect, item.fontSizePixels, item.alignment, glyphs);
+                ++labels;
+            }
+#endif
+    };
+    for (int i = 0; i < 120; ++i) {
+        world.Frame(1.0f / 60.0f);
+        draw();
+    }
+    tracesLeft = 3;
+    (void)backtrace(frameTraces[0], kTraceDepth);
+    frameTraceCount = 0;
+    long steady = 0, total = 0;
+    int steadyFrames = 0;
+    size_t mostItems = 0, mostBatches = 0;
+    for (int frame = 0; frame < 360; ++frame) {
+        const uint64_t structure = platform::SceneObject::StructureVersion();
+        world.Frame(1.0f / 60.0f);
+        const bool event = platform::SceneObject::StructureVersion() != structure;
+        const long before = allocations.load();
+        counting = true;
+        draw();
+        counting = false;
+        const long made = allocations.load() - before;
+        FlushFrameTraces(!event);
+        total += made;
+        if (!event) {
+            steady += made;
+            ++steadyFrames;
+        }
+        mostItems = std::max(mostItems, list.items.size());
+        mostBatches = std::max(mostBatches, batcher.Batches().size());
+    }
+    EXPECT_GE(steadyFrames, 270) << "the window must be mostly steady";
+    EXPECT_EQ(steady, 0) << total << " allocations while drawing 360 frames (call stacks of the first ones above)";
+    EXPECT_GT(mostItems, 50u) << "the race is in view";
+    EXPECT_LT(mostBatches, mostItems / 4) << "the items share draw calls";
+#ifdef RACER_HAS_WINDOW
+    EXPECT_GT(labels, 0u) << "the interface's labels are laid out";
+#endif
+    EXPECT_FALSE(ui.empty());
 }
 
 TEST(FrameAllocationTest, CounterSeesAnAllocation) {

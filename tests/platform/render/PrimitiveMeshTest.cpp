@@ -78,4 +78,35 @@ TEST(PrimitiveMeshCapsuleTest, ShortCapsuleIsASphere) {
     for (const auto& v : capsule.vertices) EXPECT_NEAR(v.position.Magnitude(), 0.5f, 1e-3f);
 }
 
+// The one capsule mesh the renderer keeps, stretched by the vertex shader's formula, is the capsule of each ratio.
+TEST(PrimitiveMeshCapsuleTest, StretchedCapsuleMatchesTheCapsuleOfEachRatio) {
+    const StretchableCapsule stretchable = BuildStretchableCapsule();
+    ASSERT_EQ(stretchable.sides.size(), stretchable.mesh.vertices.size());
+    for (float side : stretchable.sides) EXPECT_TRUE(side == -1.0f || side == 1.0f) << side;
+    for (float ratio : {1.05f, 1.5f, 2.0f, 3.35f, 8.0f, 20.0f}) {
+        const Mesh expected = BuildPrimitiveMesh(PrimitiveShape::Capsule, ratio);
+        ASSERT_EQ(expected.vertices.size(), stretchable.mesh.vertices.size()) << ratio;
+        EXPECT_EQ(expected.indices, stretchable.mesh.indices) << "the same triangles, wound the same, at " << ratio;
+        const float capScale = 1.0f / ratio;
+        for (size_t i = 0; i < expected.vertices.size(); ++i) {
+            const MeshVertex v = StretchCapsuleVertex(stretchable.mesh.vertices[i], stretchable.sides[i], capScale);
+            const MeshVertex& e = expected.vertices[i];
+            ASSERT_NEAR(Distance(v.position, e.position), 0, 1e-5f) << "vertex " << i << " at ratio " << ratio;
+            ASSERT_NEAR(Distance(v.normal, e.normal), 0, 1e-5f) << "normal " << i << " at ratio " << ratio;
+            EXPECT_EQ(v.uv, e.uv);
+        }
+    }
+}
+
+TEST(PrimitiveMeshCapsuleTest, CapScaleIsTheRoundedDiameterOverHeight) {
+    struct Case {
+        Vec3 size;
+        float capScale;
+    };
+    for (const Case& c : {Case{{1, 2, 1}, 0.5f}, Case{{0.35f, 0.8f, 0.3f}, 1.0f / 2.3f}, Case{{2, 1, 2}, 1.0f},
+                          Case{{0.01f, 5, 0.01f}, 1.0f / 20.0f}, Case{{0, 1, 0}, 1.0f / 20.0f}, Case{{1, NAN, 1}, 1.0f},
+                          Case{{1, INFINITY, 1}, 1.0f}})
+        EXPECT_NEAR(CapsuleCapScale(c.size), c.capScale, 1e-6f) << c.size.x << " x " << c.size.y;
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/TrackRenderer.h"
 #include "platform/spline/SplinePath.h"
 
@@ -154,6 +155,83 @@ TEST_F(RenderSceneTest, TrackRendererAddsItsRibbonAndKerbs) {
         EXPECT_FALSE(item.mesh->Empty());
         EXPECT_EQ(item.source, &renderer);
     }
+}
+
+TEST_F(RenderSceneTest, WithoutRenderSettingsTheCameraGivesAFlatSkyAndItsFog) {
+    camera->SetBackgroundColor({0.1f, 0.2f, 0.3f, 1});
+    camera->SetFogDensity(0.01f);
+    DrawList list = Collect();
+    EXPECT_EQ(list.clearColor, (Color{0.1f, 0.2f, 0.3f, 1}));
+    EXPECT_EQ(list.skyZenithColor, list.clearColor);
+    EXPECT_TRUE(list.FlatSky());
+    EXPECT_FLOAT_EQ(list.fogDensity, 0.01f);
+}
+
+TEST_F(RenderSceneTest, TheFirstEnabledRenderSettingsGivesTheSkyAndTheFog) {
+    SceneObject& disabledZone = scene.CreateRoot("OffZone");
+    auto& off = disabledZone.AddComponent<RenderSettings>();
+    off.SetHorizonColor({1, 0, 0, 1});
+    off.SetEnabled(false);
+    SceneObject& inactiveZone = scene.CreateRoot("HiddenZone");
+    inactiveZone.AddComponent<RenderSettings>().SetHorizonColor({0, 1, 0, 1});
+    inactiveZone.SetActive(false);
+    SceneObject& zone = scene.CreateRoot("Zone");
+    auto& settings = zone.AddComponent<RenderSettings>();
+    settings.SetHorizonColor({0.9f, 0.8f, 0.7f, 1});
+    settings.SetZenithColor({0.1f, 0.3f, 0.8f, 1});
+    settings.SetGradientExponent(0.5f);
+    settings.SetFogDensity(0.02f);
+    scene.CreateRoot("LaterZone").AddComponent<RenderSettings>().SetHorizonColor({0, 0, 1, 1});
+    DrawList list = Collect();
+    EXPECT_EQ(list.clearColor, (Color{0.9f, 0.8f, 0.7f, 1})) << "the horizon clears the frame and colours the fog";
+    EXPECT_EQ(list.skyZenithColor, (Color{0.1f, 0.3f, 0.8f, 1}));
+    EXPECT_FALSE(list.FlatSky());
+    EXPECT_FLOAT_EQ(list.skyGradientExponent, 0.5f);
+    EXPECT_FLOAT_EQ(list.fogDensity, 0.02f);
+
+    settings.SetEnabled(false);
+    list = Collect();
+    EXPECT_EQ(list.clearColor, (Color{0, 0, 1, 1})) << "the next one takes over";
+}
+
+TEST_F(RenderSceneTest, BadSkyAndFogValuesDrawSafely) {
+    auto& settings = scene.CreateRoot("Zone").AddComponent<RenderSettings>();
+    struct Case {
+        float exponent, fog;
+        float drawnExponent, drawnFog;
+    };
+    for (const Case& c : {Case{0, -1, 1, 0}, Case{-2, NAN, 1, 0}, Case{NAN, INFINITY, 1, 0}, Case{3, 0.5f, 3, 0.5f}}) {
+        settings.SetGradientExponent(c.exponent);
+        settings.SetFogDensity(c.fog);
+        DrawList list = Collect();
+        EXPECT_FLOAT_EQ(list.skyGradientExponent, c.drawnExponent) << c.exponent;
+        EXPECT_FLOAT_EQ(list.fogDensity, c.drawnFog) << c.fog;
+    }
+}
+
+// The game keeps one list from frame to frame: collecting into it again gives what a fresh list would.
+TEST_F(RenderSceneTest, CollectingIntoAKeptListMatchesAFreshOne) {
+    auto& paint = world.Assets().Create<Material>("Paint");
+    paint.SetTexture(Material::kMainTexture, "grass");
+    for (int i = 0; i < 6; ++i) AddRenderer("Box", {static_cast<float>(i) - 3, 0, 10}, &paint);
+    AddRenderer("Behind", {0, 0, -40});
+    DrawList kept;
+    CollectRenderScene(world, 9.0f / 16.0f, kept);
+    ASSERT_EQ(kept.items.size(), 6u);
+    // Fewer things in view, and another sky: nothing of the last frame may stay behind.
+    for (int i = 0; i < 4; ++i) scene.RootObjects()[static_cast<size_t>(i) + 1]->SetActive(false);
+    scene.CreateRoot("Zone").AddComponent<RenderSettings>().SetZenithColor({0, 0, 0.5f, 1});
+    CollectRenderScene(world, 9.0f / 16.0f, kept);
+    const DrawList fresh = Collect();
+    ASSERT_EQ(kept.items.size(), fresh.items.size());
+    ASSERT_EQ(kept.items.size(), 2u);
+    for (size_t i = 0; i < kept.items.size(); ++i) {
+        EXPECT_EQ(kept.items[i].source, fresh.items[i].source);
+        EXPECT_EQ(kept.items[i].model.m, fresh.items[i].model.m);
+        EXPECT_EQ(kept.items[i].texture, "grass");
+    }
+    EXPECT_EQ(kept.culled, fresh.culled);
+    EXPECT_EQ(kept.skyZenithColor, (Color{0, 0, 0.5f, 1}));
 }
 
 }  // namespace

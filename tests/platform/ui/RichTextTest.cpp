@@ -38,4 +38,20 @@ TEST(RichTextTest, StyleTagsAreDroppedAndUnknownMarkupStaysAsText) {
     EXPECT_EQ(ParseRichText("stray </color> end <", kWhite), (std::vector<TextRun>{{"stray  end <", kWhite}}));
 }
 
+// Parsing into runs kept from an earlier label gives what a fresh parse gives, whatever those runs held.
+TEST(RichTextTest, ParsingOverOldRunsMatchesAFreshParse) {
+    const char* texts[] = {"a<color=#FF0000>b<color=blue>c</color>d</color>e",
+                           "",
+                           "plain",
+                           "<color=red></color>x",
+                           "<b>1</b><color=green>2</color><color=green>3</color>",
+                           "unclosed <color=red"};
+    for (const char* before : texts)
+        for (const char* after : texts) {
+            std::vector<TextRun> runs = ParseRichText(before, kWhite);
+            ParseRichText(after, {0.5f, 0.5f, 0.5f, 0.8f}, runs);
+            EXPECT_EQ(runs, ParseRichText(after, {0.5f, 0.5f, 0.5f, 0.8f})) << before << " then " << after;
+        }
+}
+
 }  // namespace

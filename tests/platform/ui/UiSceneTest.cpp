@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/screen/Screen.h"
@@ -141,6 +144,53 @@ TEST_F(UiSceneTest, LabelsAreSplitIntoColouredRuns) {
     items = CollectUiScene(world, screen);
     ASSERT_EQ(items[0].runs.size(), 1u);
     EXPECT_EQ(items[0].runs[0].text, "<b>+5</b> <color=#FFCC00>coins</color>");
+}
+
+// The game keeps one list from frame to frame; whatever changed between two collections, the kept list must read
+// as a fresh one.
+TEST_F(UiSceneTest, CollectingIntoAKeptListMatchesAFreshOne) {
+    Image& panel = AddImage(canvasObject, "Panel", {0, 0}, {200, 100});
+    SceneObject& labelObject = canvasObject.CreateChild("Label");
+    auto& label = labelObject.AddComponent<Text>();
+    label.SetColor({1, 1, 1, 1});
+    label.SetText("Rank <color=red>2nd</color>");
+    SceneObject& plainObject = canvasObject.CreateChild("Plain");
+    auto& plain = plainObject.AddComponent<Text>();
+    plain.SetRichText(false);
+    plain.SetText("<i>as typed</i>");
+    std::vector<UiDrawItem> kept;
+    CollectUiScene(world, screen, kept);
+    ASSERT_EQ(kept.size(), 3u);
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}},
+        {"a label's text", [&] { label.SetText("Rank <color=red>1st</color> of <color=#00FF00>2</color>"); }},
+        {"a label's colour",
+         [&] {
+             label.SetColor({0.5f, 0.5f, 0.5f, 0.5f});
+         }},
+        {"markup switched off", [&] { label.SetRichText(false); }},
+        {"an image hidden, so every later slot shifts", [&] { panel.SetEnabled(false); }},
+        {"a label added", [&] { canvasObject.CreateChild("More").AddComponent<Text>().SetText("more"); }},
+        {"a long label", [&] { plain.SetText(std::string(200, 'x')); }},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        CollectUiScene(world, screen, kept);
+        const std::vector<UiDrawItem> fresh = CollectUiScene(world, screen);
+        ASSERT_EQ(kept.size(), fresh.size()) << step.change;
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(kept[i].kind, fresh[i].kind) << step.change;
+            EXPECT_EQ(kept[i].source, fresh[i].source) << step.change;
+            EXPECT_EQ(kept[i].text, fresh[i].text) << step.change;
+            EXPECT_EQ(kept[i].runs, fresh[i].runs) << step.change << ", item " << i;
+            EXPECT_EQ(kept[i].color, fresh[i].color) << step.change;
+            EXPECT_EQ(kept[i].texture, fresh[i].texture) << step.change;
+        }
+    }
 }
 
 // A name tag over a racer: the canvas sits where the camera sees its anchor and keeps its size.
