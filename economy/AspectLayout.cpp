@@ -35,8 +35,7 @@ platform::Vec2 AspectLayout::Unset() {
 void AspectLayout::Awake() {
     rect = Owner().GetComponent<platform::RectTransform>();
     label = Owner().GetComponent<platform::Text>();
-    if (auto* r = rect.Get())
-        portrait_ = {r->AnchorMin(), r->AnchorMax(), r->AnchoredPosition(), r->SizeDelta(), 0};
+    if (auto* r = rect.Get()) portrait_ = {r->AnchorMin(), r->AnchorMax(), r->AnchoredPosition(), r->SizeDelta(), 0};
     if (auto* t = label.Get()) portrait_.fontSize = t->FontSize();
 }
 

@@ -73,8 +73,8 @@ constexpr float kBodyHeights[] = {0.2f, 0.7f, 1.2f};
 
 bool SegmentHitsBox(platform::Vec3 a, platform::Vec3 b, platform::Vec3 center, platform::Vec3 half) {
     float t0 = 0, t1 = 1;
-    const float from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z}, lo[3] = {center.x - half.x, center.y - half.y,
-                                                                              center.z - half.z},
+    const float from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z},
+                lo[3] = {center.x - half.x, center.y - half.y, center.z - half.z},
                 hi[3] = {center.x + half.x, center.y + half.y, center.z + half.z};
     for (int i = 0; i < 3; ++i) {
         const float d = to[i] - from[i];
@@ -138,8 +138,8 @@ TEST_P(ScreenFramingTest, TheCrewIsInViewAndNoLabelOrPanelCoversIt) {
         const platform::Vec3 ndc = viewProjection.TransformPointProjective(p);
         EXPECT_LT(std::abs(ndc.x), 0.9f) << "the crew is in view, across";
         EXPECT_LT(std::abs(ndc.y), 0.9f) << "the crew is in view, up and down";
-        crewPixels.push_back({(ndc.x + 1) / 2 * static_cast<float>(c.width),
-                              (ndc.y + 1) / 2 * static_cast<float>(c.height)});
+        crewPixels.push_back(
+            {(ndc.x + 1) / 2 * static_cast<float>(c.width), (ndc.y + 1) / 2 * static_cast<float>(c.height)});
     }
 
     if (c.moment == Moment::Win) {
@@ -163,8 +163,8 @@ TEST_P(ScreenFramingTest, TheCrewIsInViewAndNoLabelOrPanelCoversIt) {
     int labels = 0;
     for (const platform::UiDrawItem& item : platform::CollectUiScene(game->GetWorld(), *screen)) {
         // Name tags float over their racers by design; the screens' own layers are what must stay clear.
-        const platform::Canvas* canvas = item.source ? item.source->Owner().GetComponentInParent<platform::Canvas>()
-                                                     : nullptr;
+        const platform::Canvas* canvas =
+            item.source ? item.source->Owner().GetComponentInParent<platform::Canvas>() : nullptr;
         if (canvas && canvas->WorldAnchor()) continue;
         const bool isText = item.kind == platform::UiDrawItem::Kind::Text;
         const bool wholeScreen = item.rect.width * item.rect.height >= 0.8f * static_cast<float>(c.width * c.height);
