@@ -1,6 +1,7 @@
 // The shipped screens over the shipped cameras, on the windowed host's services without a window: on portrait,
 // landscape and tall screens, with and without a notch, no label or panel of the start, win or loss screen covers
-// the player's crew, the crew is in view, and after a win no finish post stands between the camera and the crew.
+// the player's crew, the crew is in view, and after a win (on foot anywhere across the line, or on a car) no finish
+// post stands between the camera and the crew.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,11 +22,13 @@
 #include "race/GameManager.h"
 #include "racers/Finish.h"
 #include "racers/Player.h"
+#include "racers/autopilot/Autopilot.h"
 #include "vehicle/Character.h"
 
 namespace {
 
-enum class Moment { Start, Win, Loss };
+/// DrivingWin: the autopilot races Level1 to its win, so the crew sits on a built car with its parts.
+enum class Moment { Start, Win, Loss, DrivingWin };
 
 struct Case {
     Moment moment;
@@ -35,7 +38,10 @@ struct Case {
 };
 
 std::string Describe(const Case& c) {
-    const char* moment = c.moment == Moment::Start ? "start" : c.moment == Moment::Win ? "win" : "loss";
+    const char* moment = c.moment == Moment::Start        ? "start"
+                         : c.moment == Moment::Win        ? "win"
+                         : c.moment == Moment::DrivingWin ? "driving win"
+                                                          : "loss";
     return std::string(moment) + " " + std::to_string(c.width) + "x" + std::to_string(c.height) + " inset top " +
            std::to_string(static_cast<int>(c.insets.top)) + " x=" + std::to_string(c.crewX);
 }
@@ -109,7 +115,16 @@ TEST_P(ScreenFramingTest, TheCrewIsInViewAndNoLabelOrPanelCoversIt) {
     auto* manager = game->Loader().LoadAsset<ZentroGame::GameManager>("race/GameManager", errors);
     ASSERT_NE(manager, nullptr);
     const platform::Vec3 line = finish->Owner().Position();
-    if (c.moment != Moment::Start) {
+    if (c.moment == Moment::DrivingWin) {
+        Autopilot::Settings pilot;
+        pilot.pressPosition = {static_cast<float>(c.width) / 2, static_cast<float>(c.height) / 2};
+        const auto autopilot = Autopilot::Install(game->GetWorld(), pilot);
+        ASSERT_NE(autopilot, nullptr);
+        for (int i = 0; i < 60 * 60 && !manager->IsGameEnded(); ++i) Frames(1);
+        ASSERT_TRUE(manager->IsGameEnded());
+        Frames(200);
+        ASSERT_NE(player->CurrentCarBody(), nullptr) << "the crew won on a car";
+    } else if (c.moment != Moment::Start) {
         manager->StartGame();
         Frames(2);
         if (c.moment == Moment::Win) manager->WinGame();
@@ -142,7 +157,7 @@ TEST_P(ScreenFramingTest, TheCrewIsInViewAndNoLabelOrPanelCoversIt) {
             {(ndc.x + 1) / 2 * static_cast<float>(c.width), (ndc.y + 1) / 2 * static_cast<float>(c.height)});
     }
 
-    if (c.moment == Moment::Win) {
+    if (c.moment == Moment::Win || c.moment == Moment::DrivingWin) {
         const platform::Vec3 eye = camera->Owner().Position();
         for (const char* post : {"PostLeft", "PostRight"}) {
             const platform::SceneObject* p = finish->Owner().Find(post);
@@ -197,6 +212,10 @@ std::vector<Case> Cases() {
         out.push_back({m, 720, 1280, notch, 0});
         out.push_back({m, 1280, 720, sideNotch, 0});
     }
+    out.push_back({Moment::DrivingWin, 720, 1280, none, 0});
+    out.push_back({Moment::DrivingWin, 1280, 720, none, 0});
+    out.push_back({Moment::DrivingWin, 540, 1200, none, 0});
+    out.push_back({Moment::DrivingWin, 720, 1280, notch, 0});
     for (float x : {-12.5f, 12.5f}) {
         out.push_back({Moment::Win, 720, 1280, none, x});
         out.push_back({Moment::Win, 1280, 720, none, x});
