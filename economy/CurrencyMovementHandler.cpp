@@ -3,6 +3,8 @@
 #include "platform/content/TemplateInstantiator.h"
 #include "platform/core/World.h"
 #include "platform/reflect/TypeBuilder.h"
+#include "platform/screen/Screen.h"
+#include "platform/ui/RectTransform.h"
 
 RACER_DEFINE_TYPE(GameAssets::Scripts::UI::CurrencyMovementHandler, "CurrencyMovementHandler") {
     type.Field("animatedCoinPrefab", &CurrencyMovementHandler::animatedCoinPrefab).Required();
@@ -24,6 +26,20 @@ void CurrencyMovementHandler::Awake() {
     Instance = this;
     if (const platform::SceneObject* t = target.Get()) targetPosition = t->Position();
     PrepareCoins();
+}
+
+platform::Vec3 CurrencyMovementHandler::TargetPosition() const {
+    const platform::SceneObject* t = target.Get();
+    const auto* targetRect = t ? t->GetComponent<platform::RectTransform>() : nullptr;
+    const auto* ownRect = Owner().GetComponent<platform::RectTransform>();
+    if (!targetRect || !ownRect) return targetPosition;
+    const platform::Screen& screen = platform::Screen::Of(GetWorld());
+    const platform::ScreenRect to = targetRect->ScreenRectOn(screen);
+    const platform::ScreenRect from = ownRect->ScreenRectOn(screen);
+    const float scale = ownRect->CanvasScale(screen);
+    if (!(scale > 0)) return targetPosition;
+    return {(to.x + to.width / 2 - from.x - from.width / 2) / scale,
+            (to.y + to.height / 2 - from.y - from.height / 2) / scale, targetPosition.z};
 }
 
 void CurrencyMovementHandler::PrepareCoins() {

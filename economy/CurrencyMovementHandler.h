@@ -24,7 +24,10 @@ public:
     /// AddCoins at the authored `burstOrigin` object's position (the form scene wiring calls with one amount).
     void AddCoinsAtOrigin(int amount);
 
-    [[nodiscard]] platform::Vec3 TargetPosition() const { return targetPosition; }
+    /// Where coins fly, in the burst's canvas units from its centre: the middle of the target's rectangle on the
+    /// screen now when both carry a RectTransform (so an edge-anchored counter is hit on any screen), else the
+    /// target's position when the handler woke.
+    [[nodiscard]] platform::Vec3 TargetPosition() const;
     [[nodiscard]] float MinAnimDuration() const { return minAnimDuration; }
     [[nodiscard]] float MaxAnimDuration() const { return maxAnimDuration; }
     [[nodiscard]] size_t QueuedCoins() const { return coinsQueue.size(); }

@@ -3,6 +3,7 @@
 
 #include "platform/core/FindComponents.h"
 #include "platform/ui/Text.h"
+#include "racers/AIPlayer.h"
 #include "racers/Finish.h"
 #include "racers/Player.h"
 
@@ -10,6 +11,7 @@ RACER_DEFINE_TYPE(GameAssets::Scripts::UI::LossReasonLabel, "LossReasonLabel") {
     type.Field("text", &LossReasonLabel::text);
     type.Field("lineText", &LossReasonLabel::lineText);
     type.Field("obstacleText", &LossReasonLabel::obstacleText);
+    type.Field("unnamedOpponent", &LossReasonLabel::unnamedOpponent);
 }
 
 namespace GameAssets::Scripts::UI {
@@ -21,7 +23,7 @@ void LossReasonLabel::Start() {
         finish->Entries()
             .Subscribe([self](const FinishEntry& entry) {
                 LossReasonLabel* label = self.Get();
-                if (label && entry.playerCrew && entry.lineWasMarked) label->Show(label->lineText);
+                if (label && entry.playerCrew && entry.lineWasMarked) label->Show(label->LineReason());
             })
             .AddTo(*this);
     }
@@ -33,6 +35,17 @@ void LossReasonLabel::Start() {
             })
             .AddTo(*this);
     }
+}
+
+std::string LossReasonLabel::LineReason() const {
+    std::string name;
+    if (const AIPlayer* ai = HasOwner() ? platform::FindComponent<AIPlayer>(GetWorld()) : nullptr)
+        name = ai->CurrentProperty().Name;
+    if (name.empty()) name = unnamedOpponent;
+    static constexpr std::string_view kPlaceholder = "{opponent}";
+    std::string out = lineText;
+    if (const size_t at = out.find(kPlaceholder); at != std::string::npos) out.replace(at, kPlaceholder.size(), name);
+    return out;
 }
 
 void LossReasonLabel::Show(const std::string& reason) {

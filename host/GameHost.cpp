@@ -136,8 +136,7 @@ platform::Status GameHost::LoadLevel(int level) {
 platform::Status GameHost::LoadCurrentLevel() {
     auto* progression = Progression();
     const int index = progression ? progression->CurrentLevelIndex() : 0;
-    return LoadScenes(GameAssets::Scripts::Level::LevelLoader::SceneNumberFor(
-        index, static_cast<int>(loader_->Project().Scenes().size())));
+    return LoadScenes(GameAssets::Scripts::Level::LevelLoader::SceneNumberFor(index, loader_->Project().Scenes()));
 }
 
 platform::Status GameHost::LoadSceneAlone(const std::string& name) {

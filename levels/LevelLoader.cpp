@@ -1,6 +1,7 @@
 #include "levels/LevelLoader.h"
 #include "platform/reflect/TypeBuilder.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "levels/EnvironmentRoot.h"
@@ -17,6 +18,7 @@ RACER_DEFINE_TYPE(GameAssets::Scripts::Level::LevelLoader, "LevelLoader") {
     type.Operation("LoadNextLevel", &LevelLoader::LoadNextLevel);
     type.Operation("LoadPreviousLevel", &LevelLoader::LoadPreviousLevel);
     type.Operation("RestartLevel", &LevelLoader::RestartLevel);
+    type.Operation("LoadSceneNamed", &LevelLoader::LoadSceneNamed);
 }
 
 namespace GameAssets::Scripts::Level {
@@ -29,9 +31,10 @@ platform::content::SceneManager* ScenesOf(const platform::World* world) {
 
 }  // namespace
 
-int LevelLoader::SceneNumberFor(int globalLevelIndex, int sceneCount) {
-    const int n = globalLevelIndex + 1;
-    return sceneCount < n + 1 ? 1 : n;
+int LevelLoader::SceneNumberFor(int globalLevelIndex, const std::vector<std::string>& buildScenes) {
+    const std::string name = LevelExtensions::SceneNameOf(globalLevelIndex + 1);
+    const bool listed = std::find(buildScenes.begin(), buildScenes.end(), name) != buildScenes.end();
+    return listed ? globalLevelIndex + 1 : 1;
 }
 
 void LevelLoader::LoadFirstLevel() {
@@ -56,7 +59,9 @@ void LevelLoader::LoadLevelAsync(int index, std::function<void(LevelElements)> o
             "LevelLoader: no scene manager, level " + std::to_string(index) + " cannot be loaded", this);
         return;
     }
-    const int n = SceneNumberFor(index - 1, scenes->SceneCountInBuildSettings());
+    std::vector<std::string> buildScenes;
+    for (int i = 0; i < scenes->SceneCountInBuildSettings(); ++i) buildScenes.push_back(scenes->SceneNameAt(i));
+    const int n = SceneNumberFor(index - 1, buildScenes);
     if (scenes->IsSceneLoaded(LevelExtensions::SceneNameOf(n))) (void)scenes->UnloadSceneAsync(n);
     LevelExtensions::LoadLevelAsync(*scenes, n, [n, onCompleted = std::move(onCompleted)](platform::Scene& scene) {
         onCompleted(LevelExtensions::GetNextLevelElements(scene, n));
@@ -90,5 +95,16 @@ void LevelLoader::LoadPreviousLevel() {
 }
 
 void LevelLoader::RestartLevel() { Load(); }
+
+void LevelLoader::LoadSceneNamed(const std::string& name) {
+    platform::content::SceneManager* scenes = ScenesOf(GetWorld());
+    if (!scenes) {
+        platform::Logger::Instance().Error("LevelLoader: no scene manager, scene \"" + name + "\" cannot be loaded",
+                                           this);
+        return;
+    }
+    // An unlisted name fails inside the manager, which reports it; the open scenes stay.
+    (void)scenes->LoadScene(name, platform::LoadSceneMode::Single);
+}
 
 }  // namespace GameAssets::Scripts::Level

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "framework/events/GameEventBase.h"
 #include "levels/Level.h"
@@ -28,12 +30,16 @@ public:
     void LoadPreviousLevel();
     /// The main scene reloaded; the position stays.
     void RestartLevel();
+    /// Replaces every open scene with the build's scene `name` (e.g. "FreeRoam", or "Game" to come back); a name
+    /// the build does not list is logged and changes nothing.
+    void LoadSceneNamed(const std::string& name);
 
     [[nodiscard]] GameLevel* CurrentLevel() const { return currentLevel.Get(); }
     [[nodiscard]] const std::optional<LevelElements>& CurrentLevelElements() const { return currentLevelElements; }
     [[nodiscard]] ZentroGame::LevelSystem::LevelSystem* GetLevelSystem() const { return levelSystem.Get(); }
-    /// The scene number a global level index loads from a build of `sceneCount` scenes (position 0 is "Game").
-    [[nodiscard]] static int SceneNumberFor(int globalLevelIndex, int sceneCount);
+    /// The scene number a global level index loads from a build listing `buildScenes`: its own "Level{n}" when
+    /// listed, else 1. Scenes that are not levels (e.g. "FreeRoam") may sit anywhere in the list.
+    [[nodiscard]] static int SceneNumberFor(int globalLevelIndex, const std::vector<std::string>& buildScenes);
 
 private:
     void Load();

@@ -86,7 +86,8 @@ struct GameRun {
 };
 
 // Where the start screen's controls sit on the 720 x 1280 screen (pixels from the bottom-left).
-constexpr platform::Vec2 kGear{72, 0.955f * 1280};
+// The gear sits 70 x 62 pixels in from the top-left corner.
+constexpr platform::Vec2 kGear{70, 1280 - 62};
 constexpr platform::Vec2 kSoundRow{360, 0.52f * 1280 - 300 + 0.71f * 600};
 constexpr platform::Vec2 kVibrationRow{360, 0.52f * 1280 - 300 + 0.53f * 600};
 constexpr platform::Vec2 kResetTutorials{360, 0.52f * 1280 - 300 + 0.35f * 600};

@@ -126,8 +126,8 @@ TEST_F(GameRestartTest, TheWinButtonMovesOnAndTheLossButtonRetriesTheLevel) {
         const char* toScene;
         const char* hudLevel;
     };
-    // The result buttons sit at the middle of the screen, 36% up from the bottom.
-    const platform::Vec2 buttonAt{360, 0.36f * 1280};
+    // The result buttons sit at the bottom middle of the screen, below the crew: 200 pixels up.
+    const platform::Vec2 buttonAt{360, 200};
     auto* manager = Asset<ZentroGame::GameManager>("race/GameManager");
     auto* started = Asset<ZentroFramework::Events::GameEventBase<>>("events/onGameStarted");
     ASSERT_NE(manager, nullptr);
@@ -167,6 +167,41 @@ TEST_F(GameRestartTest, TheWinButtonMovesOnAndTheLossButtonRetriesTheLevel) {
     Tap({360, 640});
     EXPECT_TRUE(manager->IsGameStarted()) << "the fresh race starts on a tap";
     EXPECT_TRUE(Shows("Level 2"));
+}
+
+TEST_F(GameRestartTest, FreeRoamOpensFromTheStartScreenAndBackReturnsToARaceReadyToStart) {
+    // The start screen's Free roam button sits 55 pixels up at the bottom middle; Back 125 x 70 from the top left.
+    const platform::Vec2 freeRoamAt{360, 55};
+    const platform::Vec2 backAt{125, 1280 - 70};
+    auto* manager = Asset<ZentroGame::GameManager>("race/GameManager");
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(Shows("Free roam"));
+    Tap(freeRoamAt);
+    Frames(3);
+    EXPECT_FALSE(manager->IsGameStarted()) << "the button's press does not start the race";
+    ASSERT_NE(game.GetWorld().FindScene("FreeRoam"), nullptr);
+    EXPECT_EQ(game.GetWorld().FindScene("Game"), nullptr);
+    EXPECT_EQ(game.GetWorld().FindScene("Level1"), nullptr);
+    EXPECT_TRUE(Shows("Tap to walk around"));
+    EXPECT_FALSE(Shows("Tap to start"));
+
+    Tap({360, 640});  // walk: free roam's own start
+    EXPECT_FALSE(Shows("Tap to walk around"));
+    EXPECT_TRUE(Shows("< Back")) << "the way back stays while walking";
+    Tap(backAt);
+    Frames(3);
+    ASSERT_NE(game.GetWorld().FindScene("Game"), nullptr);
+    ASSERT_NE(game.GetWorld().FindScene("Level1"), nullptr);
+    EXPECT_EQ(game.GetWorld().FindScene("FreeRoam"), nullptr);
+    EXPECT_TRUE(Shows("Tap to start"));
+    EXPECT_FALSE(manager->IsGameStarted()) << "a fresh race waits for its tap";
+    Frames(60);
+    Player* player = FirstIn<Player>("Level1");
+    ASSERT_NE(player, nullptr);
+    EXPECT_NEAR(player->Owner().Position().z, 0.0f, 0.5f) << "the racer stays on the start line until the tap";
+    Tap({360, 640});
+    EXPECT_TRUE(manager->IsGameStarted());
+    EXPECT_TRUE(Shows("Level 1"));
 }
 
 TEST_F(GameScreensTest, RestartWithoutASceneManagerChangesNothing) {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "economy/AnimatedCoin.h"
 #include "platform/core/World.h"
 #include "platform/reflect/FieldAccess.h"
+#include "platform/screen/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 using GameAssets::Scripts::UI::AnimatedCoin;
@@ -130,4 +133,43 @@ TEST(AnimatedCoinTest, AShownCoinFliesToTheTargetWithinTheDurationRangeAndHides)
     EXPECT_LE(elapsed, rig.handler->MaxAnimDuration() + 2.0f / 60.0f);
     EXPECT_EQ(shown->Position().y, 500.0f);
     EXPECT_EQ(rig.handler->QueuedCoins(), 99u) << "an arrived coin does not go back to the queue";
+}
+
+TEST(CurrencyMovementHandlerTest, CoinsFlyToAnEdgeAnchoredTargetWhereverTheScreenPutsIt) {
+    struct Case {
+        int width, height;
+        platform::Vec2 expected;  // canvas units from the burst's centre
+    };
+    // The counter sits 100 x 50 units in from the top-right corner; with the reference's area the canvas scale is 1.
+    for (const Case& c : {Case{720, 1280, {260, 590}}, Case{1280, 720, {540, 310}}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        platform::World world;
+        platform::Screen screen;
+        screen.SetSize(c.width, c.height);
+        const auto service = world.RegisterService<platform::Screen>(screen);
+        SceneObject& root = world.CreateObject("Canvas");
+        root.SetActive(false);
+        root.AddComponent<platform::Canvas>();
+        SceneObject& burstObject = root.CreateChild("Burst");
+        burstObject.AddComponent<platform::RectTransform>().Stretch();
+        SceneObject& coin = burstObject.CreateChild("Coin");
+        coin.SetActive(false);
+        coin.AddComponent<platform::RectTransform>();
+        coin.AddComponent<AnimatedCoin>();
+        SceneObject& counter = root.CreateChild("Counter");
+        auto& counterRect = counter.AddComponent<platform::RectTransform>();
+        counterRect.SetAnchorMin({1, 1});
+        counterRect.SetAnchorMax({1, 1});
+        counterRect.SetAnchoredPosition({-100, -50});
+        counterRect.SetSizeDelta({80, 80});
+        counter.SetPosition({-84, 512, 0});  // a stale authored position must not win
+        auto& handler = burstObject.AddComponent<CurrencyMovementHandler>();
+        platform::FieldAccess fields(handler);
+        ASSERT_TRUE(fields.Set("animatedCoinPrefab", &coin).Ok());
+        ASSERT_TRUE(fields.Set("target", &counter).Ok());
+        ASSERT_TRUE(fields.Set("maxCoins", 4).Ok());
+        root.SetActive(true);
+        EXPECT_NEAR(handler.TargetPosition().x, c.expected.x, 0.5f);
+        EXPECT_NEAR(handler.TargetPosition().y, c.expected.y, 0.5f);
+    }
 }

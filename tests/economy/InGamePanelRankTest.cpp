@@ -33,7 +33,7 @@ TEST(InGamePanelRankTest, TheHudFollowsTheRealAiPositionAsItOvertakes) {
     const InGamePanel* panel = hud->GetComponent<InGamePanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->FoundAIPlayer(), race.ai);
-    const platform::Text* rank = hud->Find("SafeFrame/Rank")->GetComponent<platform::Text>();
+    const platform::Text* rank = hud->Find("SafeFrame/TopBar/Rank")->GetComponent<platform::Text>();
     bool sawFirst = false, sawSecond = false;
     for (int frame = 0; frame < 60 * 20 && !race.manager->IsGameEnded(); ++frame) {
         race.Frame();

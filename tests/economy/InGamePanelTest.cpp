@@ -128,7 +128,8 @@ protected:
         return false;
     }
     [[nodiscard]] const platform::Image* ProgressFill() {
-        SceneObject* hud = game.GetWorld().FindScene("Game")->Find("InGameHud/SafeFrame/ProgressBack/ProgressFill");
+        SceneObject* hud =
+            game.GetWorld().FindScene("Game")->Find("InGameHud/SafeFrame/TopBar/ProgressBack/ProgressFill");
         return hud ? hud->GetComponent<platform::Image>() : nullptr;
     }
 

@@ -9,6 +9,7 @@
 #include "platform/content/SceneManager.h"
 #include "platform/core/FindComponents.h"
 #include "platform/core/World.h"
+#include "platform/log/Logger.h"
 #include "platform/spline/SplinePath.h"
 #include "tests/levels/ProgressionContent.h"
 
@@ -16,8 +17,9 @@ namespace {
 
 using GameAssets::Scripts::Level::LevelLoader;
 
-/// A build of "Game" and `scenes` level scenes over a progression of chapters {3, 4} (restart (1, 1)); each level
-/// scene has two roots with an environment root (the first named "First") and a track spline moved to x = 5.
+/// A build of "Game", `scenes` level scenes and a scene "FreeRoam" that is no level, over a progression of chapters {3,
+/// 4} (restart (1, 1)); each level scene has two roots with an environment root (the first named "First") and a track
+/// spline moved to x = 5.
 class LoaderContent : public levels_test::ProgressionContent {
 public:
     explicit LoaderContent(const std::string& tag, int scenes = 7) : ProgressionContent(tag, {3, 4}, 1, 1) {
@@ -33,6 +35,9 @@ public:
                          {"position": [0, 0, 0]}, {"position": [0, 0, )" + std::to_string(10 * n) +
                                                                           R"(]}]}}]}]})");
         }
+        // A scene after the levels must not count as one: the fallback to Level1 still applies past the last.
+        list += R"(, "FreeRoam")";
+        Write("scenes/FreeRoam.scene.json", R"({"format": 1, "name": "FreeRoam", "objects": [{"name": "Walker"}]})");
         Write("project.json", R"({"format": 1, "scenes": [)" + list + "]}");
         Write("assets/levels/LevelLoader.asset.json", R"({"format": 1, "type": "LevelLoader", "name": "LevelLoader",
               "fields": {"levelSystem": {"asset": "levels/GameLevelSystem"}, "onNextLevelLoaded": {"asset": "events/ready"}}})");
@@ -136,6 +141,38 @@ TEST(LevelLoaderTest, RestartAndPreviousReloadTheMainSceneAndRaiseNoProgressionC
     EXPECT_EQ(raised, "");
     loader->LoadNextLevel();
     EXPECT_EQ(raised, "events/onLevelPassed");
+}
+
+TEST(LevelLoaderTest, LoadSceneNamedReplacesTheOpenScenesAndAnUnlistedNameKeepsThem) {
+    LoaderContent content("named");
+    content.Write("scenes/Game.scene.json", R"({"format": 1, "name": "Game", "objects": []})");
+    auto host = content.OpenHostWithScenes();
+    ASSERT_TRUE(host->LoadLevel(2).Ok());
+    LevelLoader* loader = LoaderOf(*host);
+    ASSERT_NE(loader, nullptr);
+    const auto* op = loader->GetType().FindOperation("LoadSceneNamed");
+    ASSERT_NE(op, nullptr) << "content can call it";
+
+    {
+        platform::LogCapture log;
+        loader->LoadSceneNamed("Nowhere");
+        RunFrames(*host, 2);
+        EXPECT_TRUE(log.Contains("Nowhere"));
+        EXPECT_NE(host->GetWorld().FindScene("Game"), nullptr);
+        EXPECT_NE(host->GetWorld().FindScene("Level2"), nullptr);
+    }
+
+    loader->LoadSceneNamed("FreeRoam");
+    RunFrames(*host, 2);
+    ASSERT_EQ(host->GetWorld().Scenes().size(), 1u);
+    ASSERT_NE(host->GetWorld().FindScene("FreeRoam"), nullptr);
+    EXPECT_NE(host->GetWorld().FindScene("FreeRoam")->Find("Walker"), nullptr);
+
+    loader->LoadSceneNamed("Game");
+    RunFrames(*host, 2);
+    EXPECT_NE(host->GetWorld().FindScene("Game"), nullptr);
+    EXPECT_EQ(host->GetWorld().FindScene("FreeRoam"), nullptr);
+    EXPECT_EQ(loader->GetLevelSystem()->CurrentLevelIndex(), 1) << "the progression is where it was";
 }
 
 TEST(TrackLayoutTest, SavesWorldPointsAndTheSetterAppliesTheCurrentLevel) {
