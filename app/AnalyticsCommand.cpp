@@ -27,7 +27,7 @@ std::unique_ptr<CLI::App> AnalyticsCommandLine(AnalyticsFlags& f) {
     auto cli = NewCommandLine(kCommand,
                               "Looks at the analytics events the game has queued and not yet sent.\n"
                               "  dump   print each queued event as one JSON line, oldest first");
-    cli->add_option("ACTION", f.action, "what to do: dump")->required();
+    cli->add_option("ACTION", f.action, "what to do: dump");
     AddPathFlag(*cli, "--settings", f.settings, "PATH",
                 "the settings file whose queue to read (default: $RACER_SETTINGS or the per-user file)");
     AddPathFlag(*cli, "--queue", f.queue, "FILE", "read this queue file instead");
@@ -47,15 +47,17 @@ int RunAnalyticsCommand(const std::vector<std::string>& args, std::ostream& out,
         return kExitOk;
     }
     if (f.action != "dump")
-        return Report(kCommand,
-                      platform::Fail(platform::ErrorCode::Usage, "ACTION", "expected dump, got '" + f.action + "'")
-                          .diagnostics,
-                      err);
+        return Report(
+            kCommand,
+            platform::Fail(platform::ErrorCode::Usage, "ACTION",
+                           f.action.empty() ? "expected an action: dump" : "expected dump, got '" + f.action + "'")
+                .diagnostics,
+            err);
     if (!f.settings.empty() && !f.queue.empty())
-        return Report(kCommand,
-                      platform::Fail(platform::ErrorCode::Usage, "--queue", "give --settings or --queue, not both")
-                          .diagnostics,
-                      err);
+        return Report(
+            kCommand,
+            platform::Fail(platform::ErrorCode::Usage, "--queue", "give --settings or --queue, not both").diagnostics,
+            err);
     const std::string path =
         !f.queue.empty()
             ? f.queue

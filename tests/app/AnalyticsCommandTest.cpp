@@ -118,6 +118,7 @@ TEST_F(AnalyticsCommandTest, ADamagedQueueIsReportedByNameAndLeftAsItIs) {
 
 TEST_F(AnalyticsCommandTest, BadCommandLinesAreUsageErrors) {
     const std::vector<std::vector<std::string>> cases{
+        {"analytics"},
         {"analytics", "--frob"},
         {"analytics", "send"},
         {"analytics", "dump", "--settings", "a.db", "--queue", "b.db"},

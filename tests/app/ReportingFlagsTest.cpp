@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "app/SimCommand.h"
 #include "app/PlayOptions.h"
+#include "app/SimCommand.h"
 #include "app/SimOptions.h"
 #include "platform/core/StartupHook.h"
 #include "platform/log/Logger.h"
@@ -33,9 +34,16 @@ struct UrlCase {
 
 TEST(ReportingFlagsTest, OnlyHttpAndHttpsAddressesWithAHostAreEndpoints) {
     const std::vector<UrlCase> cases{
-        {"http://127.0.0.1:8080/events", true}, {"https://collect.example/v1", true}, {"http://host", true},
-        {"", false},           {"ftp://host/x", false},  {"http://", false},    {"http:///path", false},
-        {"collect.example/v1", false},           {"http://a b/c", false},  {"HTTP://host", false},
+        {"http://127.0.0.1:8080/events", true},
+        {"https://collect.example/v1", true},
+        {"http://host", true},
+        {"", false},
+        {"ftp://host/x", false},
+        {"http://", false},
+        {"http:///path", false},
+        {"collect.example/v1", false},
+        {"http://a b/c", false},
+        {"HTTP://host", false},
     };
     for (const UrlCase& c : cases) {
         const platform::Status checked = app::CheckAnalyticsUrl(c.url);
@@ -109,4 +117,27 @@ TEST(ReportingFlagsTest, TheCommandLineStillSpeaksAfterStartUpSwitchedTheLoggerO
     EXPECT_EQ(app::RunSimCommand({"--log", "--help"}, RACER_CONTENT_DIR, logOut, logErr), 0);
     EXPECT_TRUE(platform::Logger::Instance().IsEnabled());
     fs::remove_all(dir);
+}
+
+namespace {
+
+/// Everything the real program writes to both streams.
+std::string RunProgram(const std::string& arguments) {
+    std::string output;
+    FILE* pipe = ::popen((std::string(RACER_BINARY) + " " + arguments + " 2>&1").c_str(), "r");
+    if (!pipe) return output;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    ::pclose(pipe);
+    return output;
+}
+
+}  // namespace
+
+TEST(ReportingFlagsTest, TheStartUpLineOfTheEngineLogShowsOnlyWhenTheLogIsAskedFor) {
+    const std::string quiet = RunProgram("sim --help");
+    EXPECT_EQ(quiet.find("Setting up logs"), std::string::npos) << quiet;
+    EXPECT_NE(quiet.find("usage: racer sim"), std::string::npos);
+    const std::string logged = RunProgram("sim --log --help");
+    EXPECT_EQ(logged.rfind("[info] Setting up logs\n", 0), 0u) << logged;
 }

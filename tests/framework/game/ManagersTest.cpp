@@ -17,11 +17,10 @@ std::shared_ptr<platform::content::MemorySource> ContentWithManagers(const std::
     auto source = std::make_shared<platform::content::MemorySource>();
     source->Set("project.json", R"({"format": 1, "scenes": ["Game"]})");
     source->Set("assets/economy/Currency.asset.json", R"({"format": 1, "type": "Currency", "name": "Currency"})");
-    source->Set("assets/events/onSomething.asset.json",
-                R"({"format": 1, "type": "GameEvent", "name": "onSomething"})");
-    source->Set("assets/Managers.asset.json",
-                R"({"format": 1, "type": "Managers", "name": "Managers", "fields": {"managers": )" + managersField +
-                    "}}");
+    source->Set("assets/events/onSomething.asset.json", R"({"format": 1, "type": "GameEvent", "name": "onSomething"})");
+    source->Set(
+        "assets/Managers.asset.json",
+        R"({"format": 1, "type": "Managers", "name": "Managers", "fields": {"managers": )" + managersField + "}}");
     return source;
 }
 

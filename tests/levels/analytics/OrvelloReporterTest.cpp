@@ -83,21 +83,20 @@ TEST_P(OrvelloReporterTest, ReportsTheVirtualLevelAndTheBalanceOfTheMoment) {
     EXPECT_FALSE(e["id"].get<std::string>().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reports, OrvelloReporterTest,
-    ::testing::Values(ReportCase{"start", 0, 0, "game_started", "Level0", false, 0.0},
-                      ReportCase{"start", 12, 75, "game_started", "Level12", false, 0.0},
-                      ReportCase{"start", -1, 0, "game_started", "Level-1", false, 0.0},
-                      ReportCase{"lost", 4, 250, "game_finished", "Level4", false, 250.0},
-                      ReportCase{"won", 7, 250, "game_finished", "Level7", true, 250.0},
-                      ReportCase{"won", 0, -30, "game_finished", "Level0", true, -30.0}),
-    [](const auto& info) {
-        std::string name = std::string(info.param.call) + "_" + info.param.level + "_" +
-                           std::to_string(info.param.coins);
-        for (char& ch : name)
-            if (ch == '-') ch = 'm';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Reports, OrvelloReporterTest,
+                         ::testing::Values(ReportCase{"start", 0, 0, "game_started", "Level0", false, 0.0},
+                                           ReportCase{"start", 12, 75, "game_started", "Level12", false, 0.0},
+                                           ReportCase{"start", -1, 0, "game_started", "Level-1", false, 0.0},
+                                           ReportCase{"lost", 4, 250, "game_finished", "Level4", false, 250.0},
+                                           ReportCase{"won", 7, 250, "game_finished", "Level7", true, 250.0},
+                                           ReportCase{"won", 0, -30, "game_finished", "Level0", true, -30.0}),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.call) + "_" + info.param.level + "_" +
+                                                std::to_string(info.param.coins);
+                             for (char& ch : name)
+                                 if (ch == '-') ch = 'm';
+                             return name;
+                         });
 
 TEST(OrvelloReporterReadsAtTheCall, TheScoreIsTheBalanceWhenTheResultIsReportedNotWhenLoaded) {
     GameHost host(ShippedWithSettings());
