@@ -17,6 +17,7 @@
 #include "platform/content/SceneManager.h"
 #include "platform/haptics/BrowserHapticService.h"
 #include "platform/haptics/RecordingHapticService.h"
+#include "platform/log/Logger.h"
 #include "platform/net/WebRequestService.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/VirtualCameraBrain.h"
@@ -92,6 +93,7 @@ std::unique_ptr<platform::analytics::AnalyticsQueue> AnalyticsQueueFor(const Gam
         notices.push_back("Analytics queue " + path + " cannot be used (" +
                           platform::FormatDiagnostics(opened.Errors()) +
                           "); this run's reports are kept in memory and not sent after it ends.");
+        platform::Logger::Instance().Error(notices.back());
     }
     auto inMemory = AnalyticsQueue::Open(":memory:");
     return inMemory ? std::move(*inMemory) : nullptr;

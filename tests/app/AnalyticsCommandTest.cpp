@@ -19,6 +19,7 @@
 
 #include "app/SimCommand.h"
 #include "host/GameHost.h"
+#include "platform/log/Logger.h"
 #include "tests/platform/net/LoopbackHttpServer.h"
 
 extern char** environ;
@@ -114,6 +115,29 @@ TEST_F(AnalyticsCommandTest, ADamagedQueueIsReportedByNameAndLeftAsItIs) {
     EXPECT_NE(dump.err.find(queue), std::string::npos) << dump.err;
     std::ifstream in(queue, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+}
+
+TEST_F(AnalyticsCommandTest, ARunBesideADamagedQueueSaysSoAndKeepsTheFileAsItIs) {
+    // As in the real program, the engine's log is off: the command line itself must say what happened.
+    struct LogOff {
+        bool was = platform::Logger::Instance().IsEnabled();
+        LogOff() { platform::Logger::Instance().SetEnabled(false); }
+        ~LogOff() { platform::Logger::Instance().SetEnabled(was); }
+    } logOff;
+    const std::string garbage(600, 'x');
+    std::ofstream(queue, std::ios::binary) << garbage;
+    LoopbackHttpServer server;
+    const Outcome run = Racer(Campaign(1, server.Url("/echo")));
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("race 1:"), std::string::npos);
+    EXPECT_NE(run.err.find("racer sim: Analytics queue " + queue + " cannot be used"), std::string::npos) << run.err;
+    std::ifstream in(queue, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+    // The run's reports were kept in memory and still went out before it ended.
+    const std::vector<nlohmann::json> received = Received(server);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].at("name"), "game_started");
+    EXPECT_EQ(received[1].at("name"), "game_finished");
 }
 
 TEST_F(AnalyticsCommandTest, BadCommandLinesAreUsageErrors) {
