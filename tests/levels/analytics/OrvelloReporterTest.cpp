@@ -125,6 +125,7 @@ TEST(OrvelloReporterReadsAtTheCall, TheScoreIsTheBalanceWhenTheResultIsReportedN
 
 TEST(OrvelloReporterInTheGameScene, ARaceIsReportedAtItsStartAndWithItsResult) {
     // The shipped main scene's wiring calls the reporter; a good and a poor autopilot give a win and a loss.
+    std::set<RaceOutcome> outcomes;
     for (const float skill : {1.0f, 0.0f}) {
         GameHost::Options o = ShippedWithSettings();
         o.seed = 3;
@@ -137,6 +138,7 @@ TEST(OrvelloReporterInTheGameScene, ARaceIsReportedAtItsStartAndWithItsResult) {
         ASSERT_TRUE(run.Ok()) << platform::FormatDiagnostics(run.Errors());
         ASSERT_NE(run->outcome, RaceOutcome::Timeout);
         const bool won = run->outcome == RaceOutcome::Won;
+        outcomes.insert(run->outcome);
 
         const std::vector<nlohmann::json> events = QueuedEvents(host);
         ASSERT_EQ(events.size(), 2u) << "skill " << skill;
@@ -150,4 +152,5 @@ TEST(OrvelloReporterInTheGameScene, ARaceIsReportedAtItsStartAndWithItsResult) {
         EXPECT_GT(balance, 0);
         EXPECT_DOUBLE_EQ(events[1]["score"].get<double>(), static_cast<double>(balance));
     }
+    EXPECT_EQ(outcomes, (std::set<RaceOutcome>{RaceOutcome::Won, RaceOutcome::Lost}));
 }
