@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/AnalyticsCommand.h"
 #include "app/BalanceCommand.h"
 #include "app/LevelCommand.h"
 #include "app/PlayCommand.h"
@@ -18,6 +19,7 @@ const std::vector<Command>& CommandTable() {
         {"play", "open the game window and play (headless races without a display)", RunPlay},
         {"sim", "run races headless with an autopilot or a scripted input log", RunSim},
         {"validate", "check every content file (scenes, templates, assets)", RunValidate},
+        {"analytics", "list the analytics events waiting to be sent (dump)", RunAnalytics},
     };
     return table;
 }

@@ -9,6 +9,7 @@
 #include "app/ContentCheck.h"
 #include "app/PlayOptions.h"
 #include "app/ReadablePath.h"
+#include "app/ReportingFlags.h"
 #include "app/WindowedRun.h"
 
 #ifdef RACER_HAS_WINDOW
@@ -22,6 +23,7 @@ int RunPlay(const std::vector<std::string>& args) {
     const platform::Result<PlayOptions> parsed = ParsePlayOptions(args, DefaultContentDir());
     if (!parsed) return Report(kCommand, parsed.Errors(), std::cerr);
     const PlayOptions& options = *parsed;
+    ApplyLogFlag(options.log);
     if (options.help) {
         std::cout << PlayUsage();
         return kExitOk;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/CommandLine.h"
+#include "app/ReportingFlags.h"
 #include "platform/core/ParseFloat.h"
 
 namespace app {
@@ -35,6 +36,7 @@ struct PlayFlags {
     std::string safeArea;
     std::string settings;
     bool noVsync = false;
+    std::string analyticsUrl;
 };
 
 std::unique_ptr<CLI::App> PlayCommandLine(PlayFlags& f) {
@@ -80,6 +82,7 @@ std::unique_ptr<CLI::App> PlayCommandLine(PlayFlags& f) {
     AddPathFlag(*cli, "--content", o.contentDir, "DIR", "content directory (default: the shipped content)");
     AddPathFlag(*cli, "--settings", f.settings, "PATH",
                 "settings file (default: $RACER_SETTINGS or the per-user file)");
+    AddReportingFlags(*cli, f.analyticsUrl, o.log);
     return cli;
 }
 
@@ -97,6 +100,10 @@ platform::Result<PlayOptions> ParsePlayOptions(const std::vector<std::string>& a
     o.vsync = !f.noVsync;
     if (!f.safeArea.empty()) ParseInsets(f.safeArea, o.insets);
     if (cli->count("--settings") > 0) o.settings = f.settings;
+    if (cli->count("--analytics-url") > 0) {
+        if (auto url = CheckAnalyticsUrl(f.analyticsUrl); !url) return url.Forward();
+        o.analyticsUrl = f.analyticsUrl;
+    }
     if (!o.help && !o.screenshot.empty() && o.frames < 0)
         return platform::Fail(platform::ErrorCode::Usage, "--screenshot", "needs --frames N");
     if (!o.help && cli->count("--scene") > 0) {

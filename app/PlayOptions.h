@@ -29,6 +29,8 @@ struct PlayOptions {
     std::optional<std::string> settings;
     platform::SafeAreaInsets insets;
     bool help = false;
+    std::optional<std::string> analyticsUrl;  ///< where analytics events go; unset: $RACER_ANALYTICS_URL
+    bool log = false;                         ///< keep the engine's logger on after start-up
 };
 
 /// Reads the arguments after `play`; `defaultContentDir` is used unless `--content` is given. A bad flag or value is

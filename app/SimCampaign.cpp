@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/ReportingFlags.h"
 #include "host/GameHost.h"
 #include "host/RaceSimulator.h"
 #include "host/RaceSummary.h"
@@ -24,7 +25,8 @@ struct ScratchStore {
     ~ScratchStore() {
         if (path.empty()) return;
         std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix, ec);
+        for (const std::string& file : {path, GameHost::AnalyticsQueuePathFor(path)})
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + suffix, ec);
     }
 };
 
@@ -46,7 +48,9 @@ int RunSimCampaign(const SimOptions& o, std::ostream& out, std::ostream& err) {
         gameOptions.seed = raceSeed;
         gameOptions.settings = true;
         gameOptions.settingsPath = store;
+        gameOptions.analyticsUrl = o.analyticsUrl;
         GameHost game(gameOptions);
+        PrintNotices(kCommand, game, err);
         ZentroGame::LevelSystem::LevelSystem* progression = game.Progression();
         if (!progression)
             return Report(kCommand,
@@ -89,6 +93,7 @@ int RunSimCampaign(const SimOptions& o, std::ostream& out, std::ostream& err) {
     readBack.contentDir = o.contentDir;
     readBack.settings = true;
     readBack.settingsPath = store;
+    readBack.analyticsUrl = o.analyticsUrl;
     GameHost next(readBack);
     if (const auto* progression = next.Progression())
         out << "saved: chapter=" << progression->CurrentChapterIndex()

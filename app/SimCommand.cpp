@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/ReadablePath.h"
+#include "app/ReportingFlags.h"
 #include "app/SimCampaign.h"
 #include "app/SimOptions.h"
 #include "host/GameHost.h"
@@ -48,6 +49,7 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
     const platform::Result<SimOptions> parsed = ParseSimOptions(args, defaultContentDir);
     if (!parsed) return Report(kCommand, parsed.Errors(), err);
     SimOptions o = *parsed;
+    ApplyLogFlag(o.log);
     if (o.help) {
         out << SimUsage();
         return kExitOk;
@@ -90,7 +92,9 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
         gameOptions.contentDir = o.contentDir;
         gameOptions.seed = raceSeed;
         gameOptions.timePhysics = o.stats;
+        gameOptions.analyticsUrl = o.analyticsUrl;
         GameHost game(gameOptions);
+        PrintNotices(kCommand, game, err);
         if (const platform::Status load = game.LoadLevel(o.level); !load) return Report(kCommand, load.Errors(), err);
         RaceSimulator::Settings settings;
         settings.race = race;

@@ -3,12 +3,13 @@
 #include <CLI/CLI.hpp>
 
 #include "app/CommandLine.h"
+#include "app/ReportingFlags.h"
 
 namespace app {
 
 namespace {
 
-std::unique_ptr<CLI::App> SimCommandLine(SimOptions& o) {
+std::unique_ptr<CLI::App> SimCommandLine(SimOptions& o, std::string& analyticsUrl) {
     auto cli = NewCommandLine("racer sim",
                               "Runs races headless, as fast as the machine allows, with a fixed frame time. Prints one "
                               "line per race:\n  race <n>: level=<n> result=<won|lost|timeout> time=<seconds> "
@@ -37,6 +38,7 @@ std::unique_ptr<CLI::App> SimCommandLine(SimOptions& o) {
     AddPathFlag(*cli, "--store", o.storePath, "FILE",
                 "with --campaign: the settings file holding the position (a rerun resumes from it)");
     AddPathFlag(*cli, "--content", o.contentDir, "DIR", "content folder (default: the shipped content)");
+    AddReportingFlags(*cli, analyticsUrl, o.log);
     cli->footer(std::string("Same seed and same input give byte-identical output and traces.\n") + kExitCodesFooter);
     return cli;
 }
@@ -47,7 +49,8 @@ platform::Result<SimOptions> ParseSimOptions(const std::vector<std::string>& arg
                                              const std::string& defaultContentDir) {
     SimOptions o;
     o.contentDir = defaultContentDir;
-    auto cli = SimCommandLine(o);
+    std::string analyticsUrl;
+    auto cli = SimCommandLine(o, analyticsUrl);
     auto parsed = ParseCommandLine(*cli, args);
     if (!parsed) return parsed.Forward();
     o.help = *parsed == ParseOutcome::Help;
@@ -60,6 +63,10 @@ platform::Result<SimOptions> ParseSimOptions(const std::vector<std::string>& arg
     if (o.campaign > 0 && (cli->count("--level") > 0 || !o.inputPath.empty()))
         return platform::Fail(platform::ErrorCode::Usage, "--campaign",
                               "picks the levels from the saved progression and cannot be used with --level or --input");
+    if (cli->count("--analytics-url") > 0) {
+        if (auto url = CheckAnalyticsUrl(analyticsUrl); !url) return url.Forward();
+        o.analyticsUrl = analyticsUrl;
+    }
     if (!o.storePath.empty() && o.campaign == 0)
         return platform::Fail(platform::ErrorCode::Usage, "--store", "holds a campaign's position: give --campaign N");
     return o;
@@ -67,7 +74,8 @@ platform::Result<SimOptions> ParseSimOptions(const std::vector<std::string>& arg
 
 std::string SimUsage() {
     SimOptions o;
-    return HelpText(*SimCommandLine(o));
+    std::string analyticsUrl;
+    return HelpText(*SimCommandLine(o, analyticsUrl));
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct SimOptions {
     int campaign = 0;            ///< races played through the level progression, 0: off
     std::string storePath;       ///< settings file of a campaign; empty: a throw-away file
     bool help = false;
+    std::optional<std::string> analyticsUrl;  ///< where analytics events go; unset: $RACER_ANALYTICS_URL
+    bool log = false;                         ///< keep the engine's logger on after start-up
 };
 
 /// Reads the arguments after `sim`; `defaultContentDir` is used unless `--content` is given. A bad flag or value is

@@ -11,6 +11,7 @@
 #include "app/Commands.h"
 #include "app/ContentCheck.h"
 #include "app/FrameStats.h"
+#include "app/ReportingFlags.h"
 #include "host/GameHost.h"
 #include "host/RaceTracker.h"
 #include "levels/LevelSystem.h"
@@ -59,6 +60,7 @@ GameHost::Options HostOptionsFor(const PlayOptions& o) {
     host.seed = o.seed;
     host.settingsPath = o.settings;
     host.insets = o.insets;
+    host.analyticsUrl = o.analyticsUrl;
 #ifdef RACER_HAS_AUDIO
     if (!o.mute) {
         host.audioOutput = [contentDir =
@@ -82,6 +84,8 @@ int FallBackToSim(const PlayOptions& o, const std::string& reason) {
             std::vector<std::string> args{"--level", std::to_string(std::max(1, o.level)), "--seed",
                                           std::to_string(o.seed)};
             if (o.contentDir != DefaultContentDir()) args.insert(args.end(), {"--content", o.contentDir});
+            if (o.analyticsUrl) args.insert(args.end(), {"--analytics-url", *o.analyticsUrl});
+            if (o.log) args.emplace_back("--log");
             return c.run(args);
         }
     std::fprintf(stderr, "racer play: %s, and this build has no headless runner ('racer sim'); nothing to do\n",
@@ -105,6 +109,7 @@ platform::Result<std::unique_ptr<WindowedSession>> WindowedSession::Start(const 
 
     s.host_ = std::make_unique<GameHost>(HostOptionsFor(o));
     GameHost& host = *s.host_;
+    PrintNotices(kCommand, host, std::cerr);
     platform::World& world = host.GetWorld();
 #ifdef RACER_HAS_WEB
     s.pageProbe_ = std::make_unique<platform::web::PageProbe>(world);

@@ -1,9 +1,19 @@
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/Commands.h"
+#include "platform/core/StartupHook.h"
+#include "platform/log/Logger.h"
 
 int main(int argc, char** argv) {
-    return app::RunRacer(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    // The start-up hooks switch the engine's log off; its last line reaches the terminal only when the log was
+    // asked for, so that a command's output stays its own.
+    platform::Logger& log = platform::Logger::Instance();
+    log.SetWriteToStderr(std::find(args.begin(), args.end(), "--log") != args.end());
+    platform::RunStartupHooks();
+    log.SetWriteToStderr(true);
+    return app::RunRacer(args, std::cout, std::cerr);
 }

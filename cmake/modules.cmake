@@ -57,9 +57,11 @@ racer_module(vehicle   FOLDERS vehicle   USES race platform_animation platform_r
 racer_module(racers    FOLDERS racers    USES vehicle race platform_spline platform_tween platform_input)
 racer_module(economy   FOLDERS economy   USES racers levels platform_ui platform_audio platform_haptics platform_settings)
 racer_module(levels    FOLDERS levels    USES racers platform_settings platform_render platform_ui)
+# The analytics reporter reads the wallet and the progression and reports to the analytics SDK.
+racer_module(levels_analytics FOLDERS levels/analytics USES levels economy platform_analytics)
 
 # The composition root and the headless race runner: may use every engine and game module.
-racer_module(host FOLDERS host USES levels economy racers platform_settings platform_audio platform_content
+racer_module(host FOLDERS host USES levels levels_analytics economy racers platform_settings platform_audio platform_content
              platform_net platform_analytics platform_haptics platform_window platform_audio_openal)
 # The commands, as a library so that tests run them in-process; main.cpp alone makes the executable.
 # PlayCommand still reads GLFW's key codes when the window is built.

@@ -1,7 +1,15 @@
 #include "host/GameHost.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "host/PostBatchSender.h"
 #include "levels/LevelLoader.h"
 #include "levels/LevelSystem.h"
+#include "platform/analytics/AnalyticsQueue.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/analytics/AnalyticsUploader.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/content/ContentLoader.h"
@@ -9,6 +17,8 @@
 #include "platform/content/SceneManager.h"
 #include "platform/haptics/BrowserHapticService.h"
 #include "platform/haptics/RecordingHapticService.h"
+#include "platform/log/Logger.h"
+#include "platform/net/WebRequestService.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/VirtualCameraBrain.h"
 #include "platform/settings/MemorySettingsStore.h"
@@ -56,10 +66,44 @@ std::unique_ptr<platform::Screen> ScreenFor(const GameHost::Options& options) {
     return screen;
 }
 
-std::unique_ptr<platform::SettingsStore> SettingsFor(const GameHost::Options& options) {
+/// The settings file of a run, or empty when the run has no file-backed settings.
+std::string SettingsFileFor(const GameHost::Options& options) {
+    if ((!Windowed(options) && !options.settings) || options.settingsInMemory) return "";
+    return platform::ResolveSettingsPath(options.settingsPath).string();
+}
+
+std::unique_ptr<platform::SettingsStore> SettingsFor(const GameHost::Options& options,
+                                                     std::vector<std::string>& notices) {
     if (!Windowed(options) && !options.settings) return nullptr;
     if (options.settingsInMemory) return std::make_unique<platform::MemorySettingsStore>();
-    return platform::SqliteSettingsStore::Open(platform::ResolveSettingsPath(options.settingsPath)).store;
+    auto opened = platform::SqliteSettingsStore::Open(SettingsFileFor(options));
+    if (!opened.error.empty()) notices.push_back(opened.error);
+    return std::move(opened.store);
+}
+
+std::unique_ptr<platform::analytics::AnalyticsQueue> AnalyticsQueueFor(const GameHost::Options& options,
+                                                                       std::vector<std::string>& notices) {
+    using platform::analytics::AnalyticsQueue;
+    const std::string settingsFile = SettingsFileFor(options);
+    if (!settingsFile.empty()) {
+        const std::string path = GameHost::AnalyticsQueuePathFor(settingsFile);
+        auto opened = AnalyticsQueue::Open(path);
+        if (opened) return std::move(*opened);
+        // The damaged file is left as it is for a look; this run's reports are kept in memory.
+        notices.push_back("Analytics queue " + path + " cannot be used (" +
+                          platform::FormatDiagnostics(opened.Errors()) +
+                          "); this run's reports are kept in memory and not sent after it ends.");
+        platform::Logger::Instance().Error(notices.back());
+    }
+    auto inMemory = AnalyticsQueue::Open(":memory:");
+    return inMemory ? std::move(*inMemory) : nullptr;
+}
+
+platform::analytics::UploadOptions UploadOptionsFor(const GameHost::Options& options) {
+    platform::analytics::UploadOptions upload;
+    if (options.analyticsUrl) upload.endpoint = *options.analyticsUrl;
+    else if (const char* fromEnvironment = std::getenv("RACER_ANALYTICS_URL")) upload.endpoint = fromEnvironment;
+    return upload;
 }
 
 std::unique_ptr<platform::HapticService> HapticsFor() {
@@ -88,20 +132,60 @@ GameHost::GameHost(const Options& options)
       loader_(std::make_unique<platform::content::ContentLoader>(world_, SourceFor(options))),
       screen_(ScreenFor(options)),
       screenService_(Serve(world_, screen_.get())),
-      settings_(SettingsFor(options)),
+      settings_(SettingsFor(options, notices_)),
       settingsService_(Serve(world_, settings_.get())),
       haptics_(HapticsFor()),
       hapticsService_(Serve(world_, haptics_.get())),
+      web_(std::make_unique<platform::net::WebRequestService>()),
+      webInLoop_(world_.AddSystem(*web_)),
+      postSender_(std::make_unique<PostBatchSender>(*web_)),
+      analyticsQueue_(AnalyticsQueueFor(options, notices_)),
+      analytics_(std::make_unique<platform::analytics::AnalyticsService>(*analyticsQueue_)),
+      analyticsService_(Serve(world_, analytics_.get())),
+      uploader_(std::make_unique<platform::analytics::AnalyticsUploader>(*analyticsQueue_, *postSender_,
+                                                                         UploadOptionsFor(options))),
+      uploaderInLoop_(world_.AddSystem(*uploader_)),
       scenes_(Windowed(options) || options.sceneManager
                   ? std::make_unique<platform::content::SceneManager>(world_, *loader_)
                   : nullptr),
       ui_(Windowed(options) ? std::make_unique<platform::UiEventSystem>(world_, touch_) : nullptr),
       audio_(Windowed(options) && options.audioOutput ? options.audioOutput(world_) : nullptr),
-      brain_(Windowed(options) ? std::make_unique<platform::VirtualCameraBrain>(world_) : nullptr) {}
+      brain_(Windowed(options) ? std::make_unique<platform::VirtualCameraBrain>(world_) : nullptr),
+      analyticsFlushSeconds_(options.analyticsFlushSeconds) {}
 
 GameHost::~GameHost() {
     // Components still reach the services while their scenes go down; the members then go in reverse order.
     for (platform::Scene* scene : world_.Scenes()) world_.UnloadScene(*scene);
+    FlushAnalytics();
+}
+
+void GameHost::FlushAnalytics() {
+    // The last reports of a run get a short chance to go out; whatever stays is sent by the next run. A failure
+    // ends the wait at once, and so does a back-off still in force.
+    using Clock = std::chrono::steady_clock;
+    if (uploader_->Options().endpoint.empty() || analyticsFlushSeconds_ <= 0) return;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(analyticsFlushSeconds_);
+    int64_t acknowledged = uploader_->Acknowledged();
+    bool sent = uploader_->InFlight();
+    while (Clock::now() < deadline) {
+        if (!uploader_->InFlight()) {
+            if (sent && uploader_->Acknowledged() == acknowledged) return;
+            if (analyticsQueue_->Count() == 0) return;
+            acknowledged = uploader_->Acknowledged();
+            uploader_->Update(0);
+            if (!uploader_->InFlight()) return;
+            sent = true;
+        }
+        web_->Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+std::string GameHost::AnalyticsQueuePathFor(const std::string& settingsPath) {
+    const std::filesystem::path settings(settingsPath);
+    std::filesystem::path queue = settings;
+    queue.replace_filename(settings.stem().string() + ".analytics" + settings.extension().string());
+    return queue.string();
 }
 
 double GameHost::PhysicsSeconds() const { return physicsSeconds_; }

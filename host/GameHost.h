@@ -12,6 +12,7 @@
 #include "platform/input/TouchService.h"
 #include "platform/screen/Screen.h"
 
+class PostBatchSender;
 namespace ZentroGame::LevelSystem {
 class LevelSystem;
 }
@@ -24,6 +25,14 @@ class SettingsStore;
 class TweenSystem;
 class UiEventSystem;
 class VirtualCameraBrain;
+namespace analytics {
+class AnalyticsQueue;
+class AnalyticsService;
+class AnalyticsUploader;
+}  // namespace analytics
+namespace net {
+class WebRequestService;
+}
 namespace content {
 class ContentLoader;
 class ContentSource;
@@ -64,6 +73,10 @@ public:
         platform::SafeAreaInsets insets;
         /// Windowed: makes the sound device's output; unset or returning null: no sound.
         std::function<std::unique_ptr<platform::AudioOutput>(platform::World&)> audioOutput;
+        /// Where analytics events are posted; unset: $RACER_ANALYTICS_URL; empty: they stay queued.
+        std::optional<std::string> analyticsUrl;
+        /// Wall-clock seconds the host waits at teardown for queued events to go out (0: no wait).
+        double analyticsFlushSeconds = 2.0;
     };
 
     explicit GameHost(const Options& options);
@@ -92,6 +105,16 @@ public:
     [[nodiscard]] platform::VirtualCameraBrain* CameraBrain() { return brain_.get(); }
     /// Every run has one: the browser's vibration in web builds, elsewhere a recorder of what would have played.
     [[nodiscard]] platform::HapticService& Haptics() { return *haptics_; }
+    /// Every run has one: the analytics SDK the reporter talks to, over the run's queue.
+    [[nodiscard]] platform::analytics::AnalyticsService& Analytics() { return *analytics_; }
+    /// The durable queue: a file beside a file-backed settings store, else in memory for the run.
+    [[nodiscard]] platform::analytics::AnalyticsQueue& AnalyticsEvents() { return *analyticsQueue_; }
+    [[nodiscard]] platform::analytics::AnalyticsUploader& AnalyticsUpload() { return *uploader_; }
+    /// Lines the person at the terminal must see although the engine's logger may be off: a damaged settings or
+    /// analytics file and what was done about it.
+    [[nodiscard]] const std::vector<std::string>& Notices() const { return notices_; }
+    /// The analytics queue that belongs to the settings file `settingsPath`: "<stem>.analytics<extension>" beside it.
+    [[nodiscard]] static std::string AnalyticsQueuePathFor(const std::string& settingsPath);
 
     /// Loads the main scene "Game" and then the scene "Level<level>" next to it, at their build indices; nothing of a
     /// scene with errors is added. Fails with NotFound for a level the build does not list, ContentInvalid (one
@@ -118,7 +141,11 @@ public:
 private:
     class StepProbe;
     [[nodiscard]] platform::Status LoadScenes(int level);
+    /// Gives queued analytics events up to the flush time to be acknowledged; stops at the first failure.
+    void FlushAnalytics();
 
+    // Filled while the members below are built, so it comes first.
+    std::vector<std::string> notices_;
     // Construction order is the order systems run in; destruction runs it backwards.
     platform::World world_;
     std::unique_ptr<StepProbe> probeBefore_;
@@ -134,11 +161,21 @@ private:
     platform::ServiceRegistration settingsService_;
     std::unique_ptr<platform::HapticService> haptics_;
     platform::ServiceRegistration hapticsService_;
+    // Analytics: requests advance at the start of each frame, the uploader sends after the game's systems ran.
+    std::unique_ptr<platform::net::WebRequestService> web_;
+    platform::SystemRegistration webInLoop_;
+    std::unique_ptr<PostBatchSender> postSender_;  // batches go out as the framework's Post operations
+    std::unique_ptr<platform::analytics::AnalyticsQueue> analyticsQueue_;
+    std::unique_ptr<platform::analytics::AnalyticsService> analytics_;
+    platform::ServiceRegistration analyticsService_;
+    std::unique_ptr<platform::analytics::AnalyticsUploader> uploader_;
+    platform::SystemRegistration uploaderInLoop_;
     std::unique_ptr<platform::content::SceneManager> scenes_;
     // Presentation runs after the game's systems: UI presses, sound, and last the camera brain.
     std::unique_ptr<platform::UiEventSystem> ui_;
     std::unique_ptr<platform::AudioOutput> audio_;
     std::unique_ptr<platform::VirtualCameraBrain> brain_;
+    double analyticsFlushSeconds_ = 0;
     double physicsSeconds_ = 0;
     std::chrono::steady_clock::time_point stepStart_;
 };

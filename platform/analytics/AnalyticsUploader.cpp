@@ -7,14 +7,21 @@
 namespace platform::analytics {
 
 AnalyticsUploader::AnalyticsUploader(AnalyticsQueue& queue, net::WebRequestService& web, UploadOptions options)
-    : queue_(queue), web_(web), options_(std::move(options)) {
+    : AnalyticsUploader(queue, std::make_unique<WebBatchSender>(web), nullptr, std::move(options)) {}
+
+AnalyticsUploader::AnalyticsUploader(AnalyticsQueue& queue, BatchSender& sender, UploadOptions options)
+    : AnalyticsUploader(queue, nullptr, &sender, std::move(options)) {}
+
+AnalyticsUploader::AnalyticsUploader(AnalyticsQueue& queue, std::unique_ptr<WebBatchSender> own, BatchSender* sender,
+                                     UploadOptions options)
+    : queue_(queue), ownSender_(std::move(own)), sender_(sender ? *sender : *ownSender_), options_(std::move(options)) {
     options_.batchSize = std::max<size_t>(options_.batchSize, 1);
     options_.initialBackoffSeconds = std::max(options_.initialBackoffSeconds, 0.0);
     options_.maxBackoffSeconds = std::max(options_.maxBackoffSeconds, options_.initialBackoffSeconds);
 }
 
 AnalyticsUploader::~AnalyticsUploader() {
-    if (inFlight_) web_.Cancel(inFlight_);
+    if (inFlight_) sender_.Cancel(inFlight_);
 }
 
 void AnalyticsUploader::Update(float dt) {
@@ -39,11 +46,11 @@ void AnalyticsUploader::SendNextBatch() {
     body += "]}";
     const int64_t lastSequence = batch->back().sequence;
     ++attempts_;
-    inFlight_ = web_.Post(options_.endpoint, std::move(body), {{"Content-Type", "application/json"}},
-                          [this, lastSequence](Result<net::WebResponse> answer) { OnAnswer(lastSequence, answer); });
+    inFlight_ = sender_.Send(options_.endpoint, std::move(body),
+                             [this, lastSequence](const Status& answer) { OnAnswer(lastSequence, answer); });
 }
 
-void AnalyticsUploader::OnAnswer(int64_t lastSequence, const Result<net::WebResponse>& answer) {
+void AnalyticsUploader::OnAnswer(int64_t lastSequence, const Status& answer) {
     inFlight_ = 0;
     Status removed = answer ? queue_.RemoveThrough(lastSequence) : Status(answer.Forward());
     if (answer && removed) {

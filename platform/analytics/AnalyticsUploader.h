@@ -1,8 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/analytics/BatchSender.h"
 #include "platform/core/Result.h"
 #include "platform/core/World.h"
 #include "platform/net/WebRequestService.h"
@@ -24,7 +26,10 @@ struct UploadOptions {
 /// trying the same events again. A batch whose answer was lost may thus arrive twice, with the same ids.
 class AnalyticsUploader final : public System {
 public:
+    /// Sends through the web request service directly.
     AnalyticsUploader(AnalyticsQueue& queue, net::WebRequestService& web, UploadOptions options);
+    /// Sends through `sender`, which must outlive the uploader.
+    AnalyticsUploader(AnalyticsQueue& queue, BatchSender& sender, UploadOptions options);
     ~AnalyticsUploader() override;
     AnalyticsUploader(const AnalyticsUploader&) = delete;
     AnalyticsUploader& operator=(const AnalyticsUploader&) = delete;
@@ -44,11 +49,14 @@ public:
     [[nodiscard]] const UploadOptions& Options() const { return options_; }
 
 private:
+    AnalyticsUploader(AnalyticsQueue& queue, std::unique_ptr<WebBatchSender> own, BatchSender* sender,
+                      UploadOptions options);
     void SendNextBatch();
-    void OnAnswer(int64_t lastSequence, const Result<net::WebResponse>& answer);
+    void OnAnswer(int64_t lastSequence, const Status& answer);
 
     AnalyticsQueue& queue_;
-    net::WebRequestService& web_;
+    std::unique_ptr<WebBatchSender> ownSender_;  // when built on the web request service
+    BatchSender& sender_;
     UploadOptions options_;
     double clock_ = 0;
     double nextAttemptAt_ = 0;
@@ -56,7 +64,7 @@ private:
     int failures_ = 0;
     int64_t attempts_ = 0;
     int64_t acknowledged_ = 0;
-    net::WebRequestService::RequestId inFlight_ = 0;
+    BatchSender::Handle inFlight_ = 0;
     Diagnostics lastError_;
 };
 

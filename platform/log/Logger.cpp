@@ -26,7 +26,7 @@ void Logger::RemoveSink(int id) {
 }
 
 void Logger::Write(LogLevel level, std::string_view message, const Object* context) {
-    if (!enabled_ && level != LogLevel::Error) return;
+    if (!enabled_) return;
     LogEntry entry{level, std::string(message), context ? context->Name() : std::string()};
     if (toStderr_) {
         const char* tag = level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";

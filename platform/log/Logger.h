@@ -18,7 +18,8 @@ struct LogEntry {
 };
 
 /// The engine's logger: one per run, with a context object per line and an enabled switch.
-/// Errors are written even when the logger is disabled, so that a broken save file is never silent.
+/// A disabled logger drops every line, errors included; what the person at the terminal must read (usage, broken
+/// content, a damaged settings file) is printed by the command line itself, not through this logger.
 class Logger {
 public:
     using Sink = std::function<void(const LogEntry&)>;
@@ -30,7 +31,7 @@ public:
     void Warning(std::string_view message, const Object* context = nullptr);
     void Error(std::string_view message, const Object* context = nullptr);
 
-    /// Switches information and warning lines on or off; errors always pass.
+    /// Switches every line, of every level, on or off.
     void SetEnabled(bool enabled) { enabled_ = enabled; }
     [[nodiscard]] bool IsEnabled() const { return enabled_; }
 

@@ -191,7 +191,8 @@ Result<WebResponse> Outcome(CURLcode code, CURL* easy, bool tooLarge, size_t cap
 }  // namespace
 
 void WebRequestService::Poll() {
-    if (polling_ || !multi_) return;  // a completion that polls again would re-enter libcurl
+    // A completion that polls again would re-enter libcurl; with nothing running there is nothing to advance.
+    if (polling_ || !multi_ || transfers_.empty()) return;
     polling_ = true;
     int running = 0;
     curl_multi_perform(Multi(multi_), &running);
