@@ -24,9 +24,15 @@ const std::vector<Command>& CommandTable() {
     return table;
 }
 
+const Command& DefaultCommand() {
+    for (const Command& command : CommandTable())
+        if (command.name == "play") return command;
+    return CommandTable().front();  // unreachable while the table has `play`
+}
+
 int RunRacer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::vector<Command>& commands = CommandTable();
-    if (args.empty()) return commands.front().run({});
+    if (args.empty()) return DefaultCommand().run({});
     auto cli = NewCommandLine("racer", std::string("racer ") + RACER_VERSION +
                                            ": a two-person crew races along a track, builds a car on the way, and "
                                            "beats the AI crew to the line.");

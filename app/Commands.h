@@ -15,8 +15,11 @@ struct Command {
     std::function<int(const std::vector<std::string>& args)> run;
 };
 
-/// Every subcommand, in the order `racer --help` lists them; the first one runs when no command is named.
+/// Every subcommand, in the order `racer --help` lists them.
 [[nodiscard]] const std::vector<Command>& CommandTable();
+
+/// The command a bare `racer` runs: `play`, wherever the table lists it.
+[[nodiscard]] const Command& DefaultCommand();
 
 /// `racer` itself: parses the command name and the top-level flags (--help, --version) and hands the remaining
 /// arguments to the command. No arguments at all run `play`; an unknown flag or command is a usage error (2).

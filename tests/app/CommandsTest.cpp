@@ -39,6 +39,8 @@ TEST(CommandsTest, HelpListsEveryCommandWithItsSummaryAndTheExitCodes) {
     EXPECT_EQ(Racer({"-h"}).out, run.out);
 }
 
+TEST(CommandsTest, ABareRacerRunsPlayWhereverTheTableListsIt) { EXPECT_EQ(app::DefaultCommand().name, "play"); }
+
 TEST(CommandsTest, VersionPrintsTheVersion) {
     const RacerRun run = Racer({"--version"});
     EXPECT_EQ(run.exitCode, 0);
