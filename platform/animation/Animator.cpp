@@ -27,6 +27,18 @@ int DefaultStateIndex(const AnimatorLayer& layer) {
     return 0;
 }
 
+SceneObject* FindDescendant(const SceneObject& root, std::string_view name) {
+    for (const auto& child : root.Children()) {
+        if (child->Name() == name) return child.get();
+        if (SceneObject* found = FindDescendant(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+float StateNormalizedTime(const AnimatorState& state, float seconds) {
+    return state.length > 0 ? seconds * state.speed / state.length : 1.0f;
+}
+
 int StateIndex(const AnimatorLayer& layer, std::string_view name) {
     for (size_t i = 0; i < layer.states.size(); ++i)
         if (layer.states[i].name == name) return static_cast<int>(i);
@@ -133,6 +145,7 @@ float Animator::TransitionProgress(int layer) const {
 void Animator::EnterState(size_t layer, int state, float fadeDuration) {
     LayerState& s = layers_[layer];
     s.previous = s.state;
+    s.previousTime = s.time;
     s.state = state;
     s.time = 0;
     s.fadeTime = 0;
@@ -175,9 +188,70 @@ void Animator::Advance(float dt) {
         LayerState& s = layers_[i];
         if (s.state < 0) continue;
         s.time += dt * speed_;
-        if (s.fadeDuration > 0) s.fadeTime += dt * speed_;
+        if (s.fadeDuration > 0) {
+            s.fadeTime += dt * speed_;
+            s.previousTime += dt * speed_;
+        }
         TryTransitions(i);
     }
+    ApplyPose();
+}
+
+void Animator::ResolveJoints() {
+    const AnimatorController* controller = controller_.Get();
+    if (jointsResolvedFor_ == controller && controller) return;
+    // A new controller poses from the true rest, so the old one's joints go back first.
+    for (Joint& joint : joints_)
+        if (SceneObject* o = joint.object.Get()) {
+            o->SetLocalPosition(joint.restPosition);
+            o->SetLocalRotation(joint.restRotation);
+        }
+    joints_.clear();
+    jointsResolvedFor_ = controller;
+    if (!controller || !HasOwner()) return;
+    for (const auto& layer : controller->Layers())
+        for (const auto& state : layer.states)
+            for (const auto& track : state.joints) {
+                bool known =
+                    std::any_of(joints_.begin(), joints_.end(), [&](const Joint& j) { return j.name == track.joint; });
+                if (known) continue;
+                SceneObject* object = FindDescendant(Owner(), track.joint);
+                if (!object) {
+                    Logger::Instance().Warning("Animator: no joint \"" + track.joint + "\" under this object",
+                                               &Owner());
+                    continue;
+                }
+                joints_.push_back({track.joint, Ref<SceneObject>(object), object->LocalPosition(),
+                                   object->LocalRotation(), Vec3::Zero(), Vec3::Zero()});
+            }
+}
+
+void Animator::AccumulatePose(const AnimatorState& state, float normalized, float weight) {
+    for (const auto& track : state.joints)
+        for (Joint& joint : joints_)
+            if (joint.name == track.joint) {
+                joint.rotation = joint.rotation + SampleJointKeys(track.rotations, normalized, state.loop) * weight;
+                joint.offset = joint.offset + SampleJointKeys(track.offsets, normalized, state.loop) * weight;
+                break;
+            }
+}
+
+void Animator::ApplyPose() {
+    ResolveJoints();
+    if (joints_.empty() || layers_.empty()) return;
+    for (Joint& joint : joints_) joint.rotation = joint.offset = Vec3::Zero();
+    const LayerState& s = layers_.front();
+    const AnimatorState* current = StateAt(0, false);
+    const AnimatorState* previous = StateAt(0, true);
+    float progress = TransitionProgress(0);
+    if (current) AccumulatePose(*current, StateNormalizedTime(*current, s.time), progress);
+    if (previous && progress < 1.0f)
+        AccumulatePose(*previous, StateNormalizedTime(*previous, s.previousTime), 1.0f - progress);
+    for (Joint& joint : joints_)
+        if (SceneObject* o = joint.object.Get()) {
+            o->SetLocalPosition(joint.restPosition + joint.offset);
+            o->SetLocalRotation(joint.restRotation * Quat::Euler(joint.rotation));
+        }
 }
 
 }  // namespace platform

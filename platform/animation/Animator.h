@@ -10,7 +10,9 @@ namespace platform {
 
 /// Plays an AnimatorController on its scene object. Advanced by the AnimationSystem in System::Update, after the
 /// components' Update: triggers set during a frame are consumed by that frame's update. Renderers read the
-/// current state and normalized time. Without an AnimationSystem the states only change by Play.
+/// current state and normalized time. Without an AnimationSystem the states only change by Play. Each advance also
+/// poses the joints the controller's states name (descendants found by name once per controller), cross-fading
+/// between the previous and the current state; the pose is purely visual and touches only those transforms.
 class Animator : public Component {
     RACER_OBJECT(Animator, Component)
 
@@ -41,6 +43,8 @@ public:
 
     /// Advances every layer by `dt` seconds and runs the transitions that fire; called by the AnimationSystem.
     void Advance(float dt);
+    /// Sets every posed joint from the first layer's current state (blended with the state it fades from).
+    void ApplyPose();
 
     void Awake() override;
     void OnEnable() override;
@@ -51,6 +55,7 @@ private:
         int state = -1;
         float time = 0;  // seconds into the state, before the state's speed
         int previous = -1;
+        float previousTime = 0;  // seconds into the faded-out state, still advancing during the fade
         float fadeTime = 0;
         float fadeDuration = 0;
     };
@@ -60,12 +65,25 @@ private:
     void EnterState(size_t layer, int state, float fadeDuration);
     bool TryTransitions(size_t layer);
 
+    struct Joint {
+        std::string name;
+        Ref<SceneObject> object;
+        Vec3 restPosition;
+        Quat restRotation;
+        Vec3 rotation;  // this frame's Euler offset, summed over the blend
+        Vec3 offset;
+    };
+    void ResolveJoints();
+    void AccumulatePose(const AnimatorState& state, float normalized, float weight);
+
     Ref<AnimatorController> controller_;
     float speed_ = 1.0f;
     // Rebuilt lazily when the controller changes, also from const readers.
     mutable std::vector<LayerState> layers_;
     mutable const AnimatorController* layersBuiltFor_ = nullptr;
     std::vector<std::string> setTriggers_;
+    std::vector<Joint> joints_;
+    const AnimatorController* jointsResolvedFor_ = nullptr;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@ RACER_DEFINE_TYPE(platform::AnimatorState, "AnimatorState") {
     type.Field("length", &AnimatorState::length);
     type.Field("speed", &AnimatorState::speed);
     type.Field("loop", &AnimatorState::loop);
+    type.Field("joints", &AnimatorState::joints);
 }
 
 RACER_DEFINE_TYPE(platform::AnimatorTransition, "AnimatorTransition") {

@@ -3,17 +3,20 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/JointTrack.h"
 #include "platform/core/DataAsset.h"
 
 namespace platform {
 
-/// One state of a layer: a named clip of `length` seconds that plays at `speed`, looping or holding its end.
+/// One state of a layer: a named clip of `length` seconds that plays at `speed`, looping or holding its end, with
+/// the pose it gives the model's joints (joints it does not name go back to rest).
 struct AnimatorState {
     RACER_STRUCT(AnimatorState)
     std::string name;
     float length = 1.0f;
     float speed = 1.0f;
     bool loop = true;
+    std::vector<JointTrack> joints;
 };
 
 /// A move from `from` (empty: from any state) to `to`. It fires when its `trigger` is set (empty: no trigger

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/animation/Animator.h"
@@ -12,6 +15,7 @@
 using platform::Animator;
 using platform::Ref;
 using platform::SceneObject;
+using platform::Vec3;
 using vehicle_test::Must;
 using vehicle_test::VehicleWorld;
 using ZentroFramework::Events::GameEvent;
@@ -135,4 +139,85 @@ TEST(CharacterAnimationHandlerTest, WithoutAnimatorsEveryOperationDoesNothing) {
     crew.handler.PlayDanceAnimation();
     EXPECT_FALSE(crew.front.IsTriggerSet("Running"));
     EXPECT_EQ(crew.front.CurrentStateName(), "Idle");
+}
+
+namespace {
+
+const SceneObject& Joint(const SceneObject& root, std::string_view name) {
+    std::function<const SceneObject*(const SceneObject&)> find = [&](const SceneObject& o) -> const SceneObject* {
+        for (const auto& child : o.Children()) {
+            if (child->Name() == name) return child.get();
+            if (const SceneObject* found = find(*child)) return found;
+        }
+        return nullptr;
+    };
+    return Must(find(root), std::string(name).c_str());
+}
+
+}  // namespace
+
+TEST(CharacterAnimationHandlerTest, TheShippedCrewSitsOnItsSeatWithItsLegsInsideTheCar) {
+    AnimatedCrew crew;
+    SceneObject& car = crew.v.Spawn("templates/vehicle/CarBody");
+    const SceneObject& seat = Joint(car, "FrontCharacterSitPoint");
+    SceneObject& member = crew.front.Owner();
+    const float standingHips = Joint(member, "Hips").Position().y;
+    member.SetParent(const_cast<SceneObject*>(&seat), false);
+    member.SetLocalPosition({});
+    crew.handler.PlayJumpAnimation();
+    crew.v.Run(1.0f);
+    ASSERT_EQ(crew.front.CurrentStateName(), "Sit");
+
+    const float seatY = seat.Position().y;
+    const float hips = Joint(member, "Hips").Position().y;
+    EXPECT_LT(hips - seatY, 0.35f) << "the pelvis rests on the cushion";
+    EXPECT_GT(hips - seatY, 0.0f);
+    EXPECT_LT(hips - seatY, standingHips - 0.4f) << "standing it would be at " << standingHips;
+    for (const char* side : {"Left", "Right"}) {
+        SCOPED_TRACE(side);
+        const Vec3 hip = Joint(member, std::string("Hip") + side).Position();
+        const Vec3 knee = Joint(member, std::string("Knee") + side).Position();
+        const Vec3 shoe = Joint(member, std::string("Shoe") + side).Position();
+        EXPECT_GT(knee.z - hip.z, 0.25f) << "the thigh lies forward";
+        EXPECT_LT(std::abs(knee.y - hip.y), 0.1f);
+        EXPECT_LT(shoe.y, seatY) << "the feet are down in the car, not on the seat";
+        EXPECT_GT(shoe.y, 0.5f) << "and not through its floor";
+    }
+}
+
+TEST(CharacterAnimationHandlerTest, TheShippedCrewRunsWithItsLegsSwingingInTurn) {
+    AnimatedCrew crew;
+    crew.handler.PlayRunAnimation();
+    const SceneObject& member = crew.front.Owner();
+    float leftAhead = -1e9f, rightAhead = -1e9f;
+    bool opposite = false;
+    for (int i = 0; i < 40; ++i) {
+        crew.v.Frame();
+        const float hips = Joint(member, "Hips").Position().z;
+        const float left = Joint(member, "KneeLeft").Position().z - hips;
+        const float right = Joint(member, "KneeRight").Position().z - hips;
+        leftAhead = std::max(leftAhead, left);
+        rightAhead = std::max(rightAhead, right);
+        if (left * right < -0.01f) opposite = true;
+    }
+    EXPECT_EQ(crew.front.CurrentStateName(), "Run");
+    EXPECT_GT(leftAhead, 0.15f);
+    EXPECT_GT(rightAhead, 0.15f);
+    EXPECT_TRUE(opposite) << "one knee ahead while the other is behind";
+}
+
+TEST(CharacterAnimationHandlerTest, TheShippedCrewHoldsACarriedTireInFrontOfItself) {
+    AnimatedCrew crew;
+    crew.handler.PlayTireRunAnimation();
+    crew.v.Run(0.5f);
+    const SceneObject& member = crew.front.Owner();
+    const Vec3 tire = Joint(member, "TirePoint").Position();
+    for (const char* side : {"Left", "Right"}) {
+        SCOPED_TRACE(side);
+        // The forearm's far end: the elbow's joint plus its length down its own axis.
+        const SceneObject& elbow = Joint(member, std::string("Elbow") + side);
+        const Vec3 hand = elbow.TransformPoint({0, -0.3f, 0});
+        EXPECT_GT(hand.z, Joint(member, "Torso").Position().z + 0.25f) << "the hands reach forward";
+        EXPECT_NEAR(hand.y, tire.y, 0.3f) << "at the tire's height";
+    }
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/animation/IdleMotion.h"
 #include "platform/physics/Collider.h"
 #include "tests/vehicle/VehicleTestWorld.h"
 #include "vehicle/CarBody.h"
@@ -119,4 +121,36 @@ TEST(CollectablePartTest, CollectingOntoNothingIsRefused) {
     s.part.OnCollected(nullptr);
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 1);
     EXPECT_EQ(s.partObject.Tag(), "Paramotor");
+}
+
+TEST(CollectablePartTest, ThePickupsIdleMotionOnlyMovesLooksNeverAColliderOrTheirRoot) {
+    for (const char* path : {"templates/vehicle/TirePickup", "templates/vehicle/CarBody", "templates/vehicle/Paramotor",
+                             "templates/vehicle/Saw"}) {
+        SCOPED_TRACE(path);
+        VehicleWorld v;
+        SceneObject& pickup = v.Spawn(path, {4, 0, 30});
+        std::vector<platform::IdleMotion*> motions;
+        pickup.GetComponentsInChildren(motions, true);
+        ASSERT_FALSE(motions.empty()) << "a pickup shows that it can be taken";
+        std::vector<platform::Collider*> colliders;
+        pickup.GetComponentsInChildren(colliders, true);
+        std::vector<Vec3> colliderPlaces;
+        for (const platform::Collider* c : colliders) colliderPlaces.push_back(c->Owner().Position());
+        std::vector<Vec3> startPlaces;
+        for (const platform::IdleMotion* m : motions) {
+            std::vector<platform::Collider*> under;
+            m->Owner().GetComponentsInChildren(under, true);
+            EXPECT_TRUE(under.empty()) << m->Owner().Name() << " moves a collider";
+            startPlaces.push_back(m->Owner().LocalPosition());
+        }
+        float farthest = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            v.Frame();
+            for (size_t i = 0; i < motions.size(); ++i)
+                farthest = std::max(farthest, (motions[i]->Owner().LocalPosition() - startPlaces[i]).Magnitude());
+        }
+        EXPECT_GT(farthest, 0.1f) << "its looks bob within a second";
+        EXPECT_EQ(pickup.Position(), (Vec3{4, 0, 30}));
+        for (size_t i = 0; i < colliders.size(); ++i) EXPECT_EQ(colliders[i]->Owner().Position(), colliderPlaces[i]);
+    }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/animation/AnimationSystem.h"
 #include "platform/core/World.h"
 #include "platform/log/Logger.h"
@@ -186,4 +189,119 @@ TEST_F(AnimatorTest, TheControllerAndItsRecordsAreRegisteredForContent) {
     ASSERT_NE(animatorType, nullptr);
     EXPECT_NE(animatorType->FindOperation("SetTrigger"), nullptr);
     EXPECT_NE(animatorType->FindOperation("Play"), nullptr);
+}
+
+namespace {
+
+float DegreesBetween(Quat a, Quat b) {
+    Quat d = a.Inverse() * b;
+    return 2.0f * std::acos(std::min(1.0f, std::fabs(d.w))) * 180.0f / kPi;
+}
+
+// A figure with a shoulder and a hip under a body: states name the joints they bend.
+class PoseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pose.AddTrigger("Running");
+        pose.AddTrigger("Sit");
+        AnimatorLayer& base = pose.AddLayer("Base");
+        base.defaultState = "Idle";
+        AnimatorState idle = State("Idle");
+        AnimatorState run = State("Run", 1.0f);
+        JointTrack swing;
+        swing.joint = "Shoulder";
+        swing.rotations = {{-40, 0, 0}, {40, 0, 0}};
+        run.joints.push_back(swing);
+        AnimatorState sit = State("Sit");
+        JointTrack drop;
+        drop.joint = "Hips";
+        drop.offsets = {{0, -0.6f, 0}};
+        JointTrack thigh;
+        thigh.joint = "Hip";
+        thigh.rotations = {{-90, 0, 0}};
+        sit.joints = {drop, thigh};
+        base.states = {idle, run, sit};
+        AnimatorTransition toRun = Transition("", "Run", "Running");
+        AnimatorTransition toSit = Transition("", "Sit", "Sit");
+        toSit.duration = 0.2f;
+        base.transitions = {toRun, toSit};
+        shoulder.SetLocalPosition({-0.3f, 0.5f, 0});
+        shoulder.SetLocalEulerAngles({0, 0, -10});
+        hips.SetLocalPosition({0, 0.8f, 0});
+        animator.SetController(&pose);
+    }
+
+    World world;
+    AnimationSystem animation{world};
+    AnimatorController& pose = world.Assets().Create<AnimatorController>("Pose");
+    SceneObject& member = world.CreateObject("member");
+    Animator& animator = member.AddComponent<Animator>();
+    SceneObject& model = world.CreateObject("Model", &member);
+    SceneObject& hips = world.CreateObject("Hips", &model);
+    SceneObject& shoulder = world.CreateObject("Shoulder", &hips);
+    SceneObject& hip = world.CreateObject("Hip", &hips);
+};
+
+}  // namespace
+
+TEST_F(PoseTest, AStateBendsItsJointsAfterTheirRestPoseAtItsPlayTime) {
+    const Quat shoulderRest = Quat::Euler(0, 0, -10);
+    animator.SetTrigger("Running");
+    world.Frame(0.5f);  // enters Run and poses it at time 0: the first key
+    EXPECT_LT(DegreesBetween(shoulder.LocalRotation(), shoulderRest * Quat::Euler(-40, 0, 0)), 0.1f);
+    world.Frame(0.5f);  // half a play later: the second key
+    EXPECT_LT(DegreesBetween(shoulder.LocalRotation(), shoulderRest * Quat::Euler(40, 0, 0)), 0.1f);
+    world.Frame(0.5f);  // a looping state swings back
+    EXPECT_LT(DegreesBetween(shoulder.LocalRotation(), shoulderRest * Quat::Euler(-40, 0, 0)), 0.1f);
+    EXPECT_EQ(shoulder.LocalPosition(), (Vec3{-0.3f, 0.5f, 0})) << "a channel without keys stays at rest";
+}
+
+TEST_F(PoseTest, JointsAStateDoesNotNameGoBackToRestAndOffsetsMoveFromTheRestPosition) {
+    animator.SetTrigger("Running");
+    world.Frame(0.5f);
+    world.Frame(0.5f);
+    ASSERT_GT(DegreesBetween(shoulder.LocalRotation(), Quat::Euler(0, 0, -10)), 10.0f);
+    animator.SetTrigger("Sit");
+    for (int i = 0; i < 10; ++i) world.Frame(0.05f);  // well past the fade
+    EXPECT_LT(DegreesBetween(shoulder.LocalRotation(), Quat::Euler(0, 0, -10)), 0.1f);
+    EXPECT_NEAR(hips.LocalPosition().y, 0.2f, 1e-5f);
+    EXPECT_LT(DegreesBetween(hip.LocalRotation(), Quat::Euler(-90, 0, 0)), 0.1f);
+}
+
+TEST_F(PoseTest, ACrossFadeBlendsTheTwoPoses) {
+    world.Frame(0.1f);
+    animator.SetTrigger("Sit");
+    world.Frame(0.1f);  // enters Sit with a 0.2 s fade: nothing faded yet
+    EXPECT_NEAR(hips.LocalPosition().y, 0.8f, 1e-5f);
+    world.Frame(0.1f);  // half way through the fade
+    EXPECT_NEAR(hips.LocalPosition().y, 0.5f, 1e-4f);
+    EXPECT_NEAR(DegreesBetween(hip.LocalRotation(), Quat::Identity()), 45.0f, 0.5f);
+    world.Frame(0.1f);
+    EXPECT_NEAR(hips.LocalPosition().y, 0.2f, 1e-5f);
+}
+
+TEST_F(PoseTest, AJointMissingFromTheModelIsReportedAndTheOthersStillMove) {
+    AnimatorState& wave = pose.AddLayer("Extra").states.emplace_back(State("Wave"));
+    JointTrack ghost;
+    ghost.joint = "Tail";
+    ghost.rotations = {{0, 90, 0}};
+    wave.joints.push_back(ghost);
+    animator.SetController(&pose);
+    LogCapture capture;
+    animator.SetTrigger("Sit");
+    for (int i = 0; i < 6; ++i) world.Frame(0.05f);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1) << "once, not every frame";
+    EXPECT_NEAR(hips.LocalPosition().y, 0.2f, 1e-5f);
+}
+
+TEST_F(PoseTest, AnotherControllerPutsTheOldJointsBackToRest) {
+    animator.SetTrigger("Sit");
+    for (int i = 0; i < 6; ++i) world.Frame(0.05f);
+    ASSERT_NEAR(hips.LocalPosition().y, 0.2f, 1e-5f);
+    AnimatorController& plain = world.Assets().Create<AnimatorController>("Plain");
+    plain.AddLayer("Base").states = {State("Idle")};
+    animator.SetController(&plain);
+    world.Frame(0.05f);
+    EXPECT_NEAR(hips.LocalPosition().y, 0.8f, 1e-5f);
+    EXPECT_LT(DegreesBetween(hip.LocalRotation(), Quat::Identity()), 0.1f);
 }
