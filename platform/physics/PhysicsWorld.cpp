@@ -8,6 +8,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/detail/BulletWorld.h"
+#include "platform/physics/detail/RestingPairDispatcher.h"
 
 namespace platform {
 
@@ -55,7 +56,7 @@ private:
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    dispatcher = std::make_unique<detail::RestingPairDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<FilteredDynamicsWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(),
@@ -173,6 +174,10 @@ size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
 size_t PhysicsWorld::ContactPairCount() const { return impl_->contactCount; }
 
 uint64_t PhysicsWorld::ContactChangeCount() const { return impl_->contactChanges; }
+
+uint64_t PhysicsWorld::RestingPairSkipCount() const {
+    return static_cast<const detail::RestingPairDispatcher&>(*impl_->dispatcher).SkippedPairs();
+}
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider.physics_ == this) return;
