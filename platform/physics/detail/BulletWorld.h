@@ -62,6 +62,9 @@ struct ColliderProxy {
     uint64_t seenPoseVersion = UINT64_MAX;
     uint64_t seenBodyPoseVersion = UINT64_MAX;  ///< part: its body's owner's pose version at that time
     Vec3 seenCenter;
+    /// The object's update revision and broadphase handle when its bounds were last computed.
+    int boundsRevision = -1;
+    const btBroadphaseProxy* boundsHandle = nullptr;
 };
 
 /// What the physics world built for one registered rigid body.
@@ -82,6 +85,13 @@ struct BodyProxy {
     Quat writtenRotation;
     Vec3 velocityBeforeStep;                ///< what contacts report as the impact velocity
     uint64_t seenPoseVersion = UINT64_MAX;  ///< kinematic: the owner's pose version last pushed
+    int boundsRevision = -1;                ///< as ColliderProxy's, for a body without solid parts
+    const btBroadphaseProxy* boundsHandle = nullptr;
+    /// Kinematic: the update revision and step of the last velocity taken from its motion, and whether that
+    /// one found the body where the one before had left it (from then on the same figures come out again).
+    int motionRevision = -1;
+    float motionStep = 0;
+    bool motionSettled = false;
 };
 
 struct ContactPair {

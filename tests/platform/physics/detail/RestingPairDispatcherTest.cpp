@@ -49,13 +49,27 @@ TEST_F(RestingPairTest, MovingEitherPartyOfARestingPairIsSeenAtTheNextStep) {
         std::function<void(SceneObject& marker, SceneObject& ground)> back;
     };
     const Case cases[] = {
-        {"the trigger moves", [](SceneObject& m, SceneObject&) { m.SetPosition({0, 3, 0}); },
-         [](SceneObject& m, SceneObject&) { m.SetPosition({0, 0.5f, 0}); }},
-        {"the ground moves", [](SceneObject&, SceneObject& g) { g.SetPosition({0, -5, 0}); },
-         [](SceneObject&, SceneObject& g) { g.SetPosition({0, -0.5f, 0}); }},
-        {"the trigger shrinks", [](SceneObject& m, SceneObject&) { m.GetComponent<BoxCollider>()->SetSize({1, 0.5f, 1}); },
+        {"the trigger moves",
+         [](SceneObject& m, SceneObject&) {
+             m.SetPosition({0, 3, 0});
+         },
+         [](SceneObject& m, SceneObject&) {
+             m.SetPosition({0, 0.5f, 0});
+         }},
+        {"the ground moves",
+         [](SceneObject&, SceneObject& g) {
+             g.SetPosition({0, -5, 0});
+         },
+         [](SceneObject&, SceneObject& g) {
+             g.SetPosition({0, -0.5f, 0});
+         }},
+        {"the trigger shrinks",
+         [](SceneObject& m, SceneObject&) {
+             m.GetComponent<BoxCollider>()->SetSize({1, 0.5f, 1});
+         },
          [](SceneObject& m, SceneObject&) { m.GetComponent<BoxCollider>()->SetSize(Vec3::One()); }},
-        {"the trigger lifts and turns", [](SceneObject& m, SceneObject&) {
+        {"the trigger lifts and turns",
+         [](SceneObject& m, SceneObject&) {
              m.SetPosition({0, 1.3f, 0});
              m.SetRotation(platform::Quat::Euler(0, 0, 45));
          },
@@ -84,8 +98,8 @@ TEST_F(RestingPairTest, MovingEitherPartyOfARestingPairIsSeenAtTheNextStep) {
         Steps(20);
         EXPECT_EQ(log.back(), "Marker TriggerStay Ground");
         EXPECT_GT(physics->RestingPairSkipCount(), skippedBefore) << "at rest again, the pair is spared again";
-        EXPECT_EQ(For(log, "Marker"), (Log{"Marker TriggerEnter Ground", "Marker TriggerStay Ground",
-                                           "Marker TriggerExit Ground", "Marker TriggerEnter Ground",
-                                           "Marker TriggerStay Ground"}));
+        EXPECT_EQ(For(log, "Marker"),
+                  (Log{"Marker TriggerEnter Ground", "Marker TriggerStay Ground", "Marker TriggerExit Ground",
+                       "Marker TriggerEnter Ground", "Marker TriggerStay Ground"}));
     }
 }
