@@ -168,6 +168,7 @@ struct PhysicsWorld::Impl {
     // The same records in id order, for the per-step passes.
     std::vector<detail::ColliderProxy*> colliderList;
     std::vector<detail::BodyProxy*> bodyList;
+    std::vector<detail::ColliderProxy*> posePending;  ///< SyncBeforeStep's colliders to move, reused
     bool listsDirty = true;
     /// Pairs touching at the last step, in the order found; slots past the count keep their storage for reuse.
     std::vector<detail::ContactPair> contacts;

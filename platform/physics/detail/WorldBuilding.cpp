@@ -85,6 +85,7 @@ void PhysicsWorld::Impl::RefreshLists() {
     listsDirty = false;
     colliderList.clear();
     for (auto& [id, c] : colliders) colliderList.push_back(c.get());
+    posePending.reserve(colliderList.size());  // a step that moves every collider allocates nothing
     bodyList.clear();
     for (auto& [id, b] : bodies) bodyList.push_back(b.get());
 }
