@@ -8,6 +8,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/detail/BulletWorld.h"
+#include "platform/physics/detail/RestingPairDispatcher.h"
 
 namespace platform {
 
@@ -31,21 +32,103 @@ private:
     const PhysicsWorld::Impl& impl_;
 };
 
-/// Drops contact points between parts whose layers are ignored before the solver sees them.
-class FilteredDynamicsWorld final : public btDiscreteDynamicsWorld {
+/// Where an object's bounds were last computed, when its bounds follow its pose alone; else null.
+struct BoundsRecord {
+    int* revision = nullptr;
+    const btBroadphaseProxy** handle = nullptr;
+};
+
+BoundsRecord BoundsRecordOf(btCollisionObject& o) {
+    if (o.getUserIndex() == detail::kColliderObject) {
+        auto* c = static_cast<ColliderProxy*>(o.getUserPointer());
+        return {&c->boundsRevision, &c->boundsHandle};
+    }
+    if (o.getUserIndex() == detail::kBodyObject) {
+        // A kinematic body without solid parts: nothing but its pose moves its bounds. Bullet writes the
+        // poses of dynamic bodies without a revision, and a compound's parts move without one.
+        auto* b = static_cast<BodyProxy*>(o.getUserPointer());
+        if (b->kinematic && b->compound && b->compound->getNumChildShapes() == 0)
+            return {&b->boundsRevision, &b->boundsHandle};
+    }
+    return {};
+}
+
+/// Bullet's world with the engine's layer filtering, and shortcuts for objects that did not move that leave
+/// every one of Bullet's structures as the full work would: the broadphase, the pairs and the manifolds.
+class EngineDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
-    FilteredDynamicsWorld(PhysicsWorld::Impl& impl, btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
-                          btCollisionConfiguration* c)
-        : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl) {}
+    EngineDynamicsWorld(PhysicsWorld::Impl& impl, btDispatcher* d, btDbvtBroadphase* b, btConstraintSolver* s,
+                        btCollisionConfiguration* c)
+        : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl), broadphase_(*b) {}
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); i++) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+            const BoundsRecord record = BoundsRecordOf(*o);
+            const btBroadphaseProxy* handle = o->getBroadphaseHandle();
+            if (record.revision && *record.revision == o->getUpdateRevisionInternal() && *record.handle == handle &&
+                RestageUnmoved(*o->getBroadphaseHandle()))
+                continue;
+            updateSingleAabb(o);
+            if (record.revision) {
+                *record.revision = o->getUpdateRevisionInternal();
+                *record.handle = handle;
+            }
+        }
+    }
 
 protected:
     void solveConstraints(btContactSolverInfo& info) override {
+        // Drops contact points between parts whose layers are ignored before the solver sees them.
         impl_.FilterMixedLayerContacts();
         btDiscreteDynamicsWorld::solveConstraints(info);
     }
 
+    void saveKinematicState(btScalar timeStep) override {
+        // Every object, as Bullet does: a kinematic body built with no mass also counts as static.
+        for (int i = 0; i < m_collisionObjects.size(); i++) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+            BodyProxy* b =
+                body->getUserIndex() == detail::kBodyObject ? static_cast<BodyProxy*>(body->getUserPointer()) : nullptr;
+            const int revision = body->getUpdateRevisionInternal();
+            const bool again = b && b->motionRevision == revision && b->motionStep == timeStep;
+            // Two takes at one pose: the body stands still, its velocities come out the same from now on.
+            if (again && b->motionSettled) continue;
+            body->saveKinematicState(timeStep);
+            if (!b) continue;
+            b->motionSettled = again;
+            b->motionRevision = revision;
+            b->motionStep = timeStep;
+        }
+    }
+
 private:
+    /// What the broadphase does with the bounds it already has for a proxy of its dynamic set: it stays where it
+    /// is and joins the current stage. False, doing nothing, for any other case.
+    bool RestageUnmoved(btBroadphaseProxy& handle) {
+        auto& proxy = static_cast<btDbvtProxy&>(handle);
+        btDbvtBroadphase& bp = broadphase_;
+        if (proxy.stage == btDbvtBroadphase::STAGECOUNT || !proxy.leaf) return false;
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+        if (!proxy.leaf->volume.Contain(bounds)) return false;
+        ++bp.m_updates_call;
+        btDbvtProxy*& from = bp.m_stageRoots[proxy.stage];
+        if (proxy.links[0]) proxy.links[0]->links[1] = proxy.links[1];
+        else from = proxy.links[1];
+        if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+        proxy.stage = bp.m_stageCurrent;
+        btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+        proxy.links[0] = nullptr;
+        proxy.links[1] = to;
+        if (to) to->links[0] = &proxy;
+        to = &proxy;
+        return true;
+    }
+
     PhysicsWorld::Impl& impl_;
+    btDbvtBroadphase& broadphase_;
 };
 
 }  // namespace
@@ -55,11 +138,11 @@ private:
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    dispatcher = std::make_unique<detail::RestingPairDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<FilteredDynamicsWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(),
-                                                       configuration.get());
+    dynamics = std::make_unique<EngineDynamicsWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(),
+                                                     configuration.get());
     filter = std::make_unique<LayerFilter>(*this);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
     // Static objects get their bounds refreshed by us when they move; active ones Bullet refreshes itself.
@@ -173,6 +256,10 @@ size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
 size_t PhysicsWorld::ContactPairCount() const { return impl_->contactCount; }
 
 uint64_t PhysicsWorld::ContactChangeCount() const { return impl_->contactChanges; }
+
+uint64_t PhysicsWorld::RestingPairSkipCount() const {
+    return static_cast<const detail::RestingPairDispatcher&>(*impl_->dispatcher).SkippedPairs();
+}
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider.physics_ == this) return;

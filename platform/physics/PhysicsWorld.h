@@ -101,6 +101,8 @@ public:
     [[nodiscard]] size_t ContactPairCount() const;
     /// Contacts and trigger overlaps that began or ended so far (each pair's enter and exit count once).
     [[nodiscard]] uint64_t ContactChangeCount() const;
+    /// Narrowphase tests spared so far: trigger pairs of boxes that kept their contacts while neither moved.
+    [[nodiscard]] uint64_t RestingPairSkipCount() const;
 
     // Called by the components.
     void Register(Collider& collider);

@@ -155,10 +155,11 @@ void Autopilot::CollectItems(const Player& player, float horizon, std::vector<Tr
     const float zMin = z - 10.0f, zMax = z + horizon + 10.0f;
     for (size_t i = 0; i < indexCount_; ++i) {
         const IndexedItem& item = index_[i];
-        // An item under an inactive object is out of the race, as is one switched off itself.
-        if (!item.object->ActiveInHierarchy()) continue;
+        // Far items first, which is most of a long level: their activity needs no walk up the hierarchy.
         const platform::Vec3 p = item.object->Position();
         if (p.z < zMin || p.z > zMax) continue;
+        // An item under an inactive object is out of the race, as is one switched off itself.
+        if (!item.object->ActiveInHierarchy()) continue;
         const platform::Vec2 reach = ReachOf(item.colliders, p, {0.5f, 0.5f});
         out.push_back({item.kind, p, reach.x, reach.y, item.object->InstanceId()});
     }

@@ -62,6 +62,9 @@ struct ColliderProxy {
     uint64_t seenPoseVersion = UINT64_MAX;
     uint64_t seenBodyPoseVersion = UINT64_MAX;  ///< part: its body's owner's pose version at that time
     Vec3 seenCenter;
+    /// The object's update revision and broadphase handle when its bounds were last computed.
+    int boundsRevision = -1;
+    const btBroadphaseProxy* boundsHandle = nullptr;
 };
 
 /// What the physics world built for one registered rigid body.
@@ -82,14 +85,24 @@ struct BodyProxy {
     Quat writtenRotation;
     Vec3 velocityBeforeStep;                ///< what contacts report as the impact velocity
     uint64_t seenPoseVersion = UINT64_MAX;  ///< kinematic: the owner's pose version last pushed
+    int boundsRevision = -1;                ///< as ColliderProxy's, for a body without solid parts
+    const btBroadphaseProxy* boundsHandle = nullptr;
+    /// Kinematic: the update revision and step of the last velocity taken from its motion, and whether that
+    /// one found the body where the one before had left it (from then on the same figures come out again).
+    int motionRevision = -1;
+    float motionStep = 0;
+    bool motionSettled = false;
 };
 
 struct ContactPair {
     std::pair<uint64_t, uint64_t> key;  ///< the instance ids of a and b
     Ref<Collider> a, b;                 ///< a has the lower instance id
     Ref<Rigidbody> bodyA, bodyB;        ///< attached bodies at the time of the contact
+    /// a's and b's records while the step gathers the pairs; not to be read once callbacks have run.
+    ColliderProxy* proxyA = nullptr;
+    ColliderProxy* proxyB = nullptr;
     bool trigger = false;
-    std::vector<ContactPoint> contacts;  ///< seen from a
+    std::vector<ContactPoint> contacts;  ///< seen from a; left empty for a trigger pair, which reports none
     Vec3 impulse;                        ///< on a
     Vec3 relativeVelocity;               ///< b's velocity minus a's, before the step
 };
@@ -155,15 +168,21 @@ struct PhysicsWorld::Impl {
     // The same records in id order, for the per-step passes.
     std::vector<detail::ColliderProxy*> colliderList;
     std::vector<detail::BodyProxy*> bodyList;
+    std::vector<detail::ColliderProxy*> posePending;  ///< SyncBeforeStep's colliders to move, reused
     bool listsDirty = true;
-    /// Pairs touching at the last step, sorted by key; slots past the count keep their storage for reuse.
+    /// Pairs touching at the last step, in the order found; slots past the count keep their storage for reuse.
     std::vector<detail::ContactPair> contacts;
     size_t contactCount = 0;
+    std::vector<uint32_t> contactOrder;  ///< slots of `contacts` by key
+    std::vector<int32_t> contactTable;   ///< key -> slot of `contacts`, open addressing
     uint64_t contactChanges = 0;
-    std::vector<int32_t> pairTable;  ///< RaiseContacts' key -> slot table, reused
-    // The step's scratch, reused so that a steady step allocates nothing.
+    // The step's scratch, reused so that a steady step allocates nothing; swapped with the above after a step.
     std::vector<detail::ContactPair> currentContacts;
     size_t currentCount = 0;
+    std::vector<uint32_t> currentOrder;
+    std::vector<int32_t> pairTable;
+    std::vector<int32_t> previousToCurrent;  ///< slot of last step's pair -> slot of the same pair now, or -1
+    std::vector<uint32_t> newSlots;          ///< slots of pairs that did not touch last step
     struct ContactEvent {
         bool fromPrevious;
         size_t index;

@@ -85,6 +85,7 @@ void PhysicsWorld::Impl::RefreshLists() {
     listsDirty = false;
     colliderList.clear();
     for (auto& [id, c] : colliders) colliderList.push_back(c.get());
+    posePending.reserve(colliderList.size());  // a step that moves every collider allocates nothing
     bodyList.clear();
     for (auto& [id, b] : bodies) bodyList.push_back(b.get());
 }
@@ -120,8 +121,12 @@ void PhysicsWorld::Impl::TearDownBody(BodyProxy& b) {
 }
 
 void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
-    // A new body and compound: the next step pushes every pose again.
+    // A new body and compound: the next step pushes every pose again, and takes its bounds and motion anew.
     b.seenPoseVersion = UINT64_MAX;
+    b.boundsRevision = -1;
+    b.boundsHandle = nullptr;
+    b.motionRevision = -1;
+    b.motionSettled = false;
     for (auto& [id, part] : b.parts) part->seenBodyPoseVersion = UINT64_MAX;
     Rigidbody& r = *b.body;
     const SceneObject& o = r.Owner();
@@ -232,6 +237,8 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderProxy& c) {
     RemoveOwnObject(c);
     if (c.asChild && c.body) c.body->parts.erase(c.id);
     c.seenPoseVersion = UINT64_MAX;
+    c.boundsRevision = -1;
+    c.boundsHandle = nullptr;
     c.asChild = false;
     c.childIndex = -1;
     c.dirty = false;

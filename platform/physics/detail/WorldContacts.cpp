@@ -76,14 +76,41 @@ namespace {
 constexpr size_t kPointsPerPair = 32;
 constexpr size_t kPairsReserved = 64;
 
-/// Sorts the first `count` pairs by key (keys are unique); in place, without allocating.
-void SortPairs(std::vector<ContactPair>& pairs, size_t count) {
-    std::sort(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(count),
-              [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
-}
-
 size_t HashOf(const std::pair<uint64_t, uint64_t>& key) {
     return static_cast<size_t>((key.first * 0x9E3779B97F4A7C15ull) ^ (key.second * 0xC2B2AE3D27D4EB4Full));
+}
+
+/// The slot of `key` in an open-addressing `table` over `pairs`, or -1.
+int32_t FindSlot(const std::vector<int32_t>& table, const std::vector<ContactPair>& pairs,
+                 const std::pair<uint64_t, uint64_t>& key) {
+    if (table.empty()) return -1;
+    const size_t mask = table.size() - 1;
+    for (size_t probe = HashOf(key) & mask; table[probe] >= 0; probe = (probe + 1) & mask)
+        if (pairs[static_cast<size_t>(table[probe])].key == key) return table[probe];
+    return -1;
+}
+
+Rigidbody* BodyOf(const ColliderProxy& c) { return c.body ? c.body->body : nullptr; }
+
+/// Gives `pair` the handles of its colliders and bodies, taking them over from `previous` when they are the same.
+void TakeHandles(ContactPair& pair, ContactPair* previous) {
+    Collider* a = pair.proxyA->collider;
+    Collider* b = pair.proxyB->collider;
+    Rigidbody* bodyA = BodyOf(*pair.proxyA);
+    Rigidbody* bodyB = BodyOf(*pair.proxyB);
+    if (previous && previous->a.Get() == a && previous->b.Get() == b && previous->bodyA.Get() == bodyA &&
+        previous->bodyB.Get() == bodyB) {
+        // The pair goes on: moving the handles costs no reference counting.
+        std::swap(pair.a, previous->a);
+        std::swap(pair.b, previous->b);
+        std::swap(pair.bodyA, previous->bodyA);
+        std::swap(pair.bodyB, previous->bodyB);
+        return;
+    }
+    pair.a = a;
+    pair.b = b;
+    pair.bodyA = bodyA;
+    pair.bodyB = bodyB;
 }
 
 }  // namespace
@@ -102,89 +129,131 @@ void PhysicsWorld::Impl::RaiseContacts() {
     pairTable.assign(tableSize, -1);
     size_t mask = tableSize - 1;
     const float offset = owner.settings_.contactOffset;
-    size_t lastPair = SIZE_MAX;
+    // The slot of the pair of `a` and `b` (a has the lower id), made on first sight.
+    auto slotOf = [&](ColliderProxy* a, ColliderProxy* b) -> ContactPair& {
+        const std::pair<uint64_t, uint64_t> key{a->id, b->id};
+        size_t probe = HashOf(key) & mask;
+        while (pairTable[probe] >= 0) {
+            ContactPair& known = currentContacts[static_cast<size_t>(pairTable[probe])];
+            if (known.key == key) return known;
+            probe = (probe + 1) & mask;
+        }
+        if (4 * (currentCount + 1) > tableSize) {
+            // Too full: grow and re-enter the slots so far (rare; the table keeps its size afterwards).
+            tableSize *= 2;
+            mask = tableSize - 1;
+            pairTable.assign(tableSize, -1);
+            for (size_t k = 0; k < currentCount; ++k) {
+                size_t q = HashOf(currentContacts[k].key) & mask;
+                while (pairTable[q] >= 0) q = (q + 1) & mask;
+                pairTable[q] = static_cast<int32_t>(k);
+            }
+            probe = HashOf(key) & mask;
+            while (pairTable[probe] >= 0) probe = (probe + 1) & mask;
+        }
+        pairTable[probe] = static_cast<int32_t>(currentCount);
+        if (currentCount == currentContacts.size()) {
+            currentContacts.emplace_back();
+            currentContacts.back().contacts.reserve(kPointsPerPair);
+        }
+        ContactPair& pair = currentContacts[currentCount++];
+        const Vec3 va = a->body ? a->body->velocityBeforeStep : Vec3{};
+        const Vec3 vb = b->body ? b->body->velocityBeforeStep : Vec3{};
+        pair.key = key;
+        pair.relativeVelocity = vb - va;
+        pair.proxyA = a;
+        pair.proxyB = b;
+        pair.trigger = a->trigger || b->trigger;
+        pair.contacts.clear();
+        pair.impulse = Vec3{};
+        return pair;
+    };
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        // Between two collision objects of ours every point belongs to the same two colliders.
+        const bool onePair =
+            o0->getUserIndex() == detail::kColliderObject && o1->getUserIndex() == detail::kColliderObject;
+        ColliderProxy* pairC0 = onePair ? static_cast<ColliderProxy*>(o0->getUserPointer()) : nullptr;
+        ColliderProxy* pairC1 = onePair ? static_cast<ColliderProxy*>(o1->getUserPointer()) : nullptr;
+        if (onePair && (pairC0 == pairC1 || !CollidersMayMeet(*pairC0, *pairC1))) continue;
+        ContactPair* lastPair = nullptr;
+        ColliderProxy* lastC0 = nullptr;
+        ColliderProxy* lastC1 = nullptr;
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             if (pt.getDistance() > offset) continue;
-            ColliderProxy* c0 = ColliderOf(m->getBody0(), pt.m_index0);
-            ColliderProxy* c1 = ColliderOf(m->getBody1(), pt.m_index1);
-            if (!c0 || !c1 || c0 == c1 || !CollidersMayMeet(*c0, *c1)) continue;
-            const bool flipped = c1->id < c0->id;
-            ColliderProxy* a = flipped ? c1 : c0;
-            ColliderProxy* b = flipped ? c0 : c1;
-            const std::pair<uint64_t, uint64_t> key{a->id, b->id};
+            ColliderProxy* c0 = onePair ? pairC0 : ColliderOf(o0, pt.m_index0);
+            ColliderProxy* c1 = onePair ? pairC1 : ColliderOf(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
             // Points of one manifold belong to one pair; look further only when the pair changes.
-            size_t found = lastPair < currentCount && currentContacts[lastPair].key == key ? lastPair : SIZE_MAX;
-            size_t probe = HashOf(key) & mask;
-            while (found == SIZE_MAX && pairTable[probe] >= 0) {
-                if (currentContacts[static_cast<size_t>(pairTable[probe])].key == key)
-                    found = static_cast<size_t>(pairTable[probe]);
-                else probe = (probe + 1) & mask;
+            if (!lastPair || c0 != lastC0 || c1 != lastC1) {
+                if (!onePair && !CollidersMayMeet(*c0, *c1)) continue;
+                lastC0 = c0;
+                lastC1 = c1;
+                lastPair = c1->id < c0->id ? &slotOf(c1, c0) : &slotOf(c0, c1);
             }
-            if (found == SIZE_MAX && 4 * (currentCount + 1) > tableSize) {
-                // Too full: grow and re-enter the slots so far (rare; the table keeps its size afterwards).
-                tableSize *= 2;
-                mask = tableSize - 1;
-                pairTable.assign(tableSize, -1);
-                for (size_t k = 0; k < currentCount; ++k) {
-                    size_t q = HashOf(currentContacts[k].key) & (tableSize - 1);
-                    while (pairTable[q] >= 0) q = (q + 1) & (tableSize - 1);
-                    pairTable[q] = static_cast<int32_t>(k);
-                }
-                probe = HashOf(key) & (tableSize - 1);
-                while (pairTable[probe] >= 0) probe = (probe + 1) & (tableSize - 1);
+            ContactPair& pair = *lastPair;
+            // A trigger pair reports no points: that it touches is all there is to know.
+            if (pair.trigger) {
+                if (onePair) break;
+                continue;
             }
-            if (found == SIZE_MAX) {
-                pairTable[probe] = static_cast<int32_t>(currentCount);
-                if (currentCount == currentContacts.size()) {
-                    currentContacts.emplace_back();
-                    currentContacts.back().contacts.reserve(kPointsPerPair);
-                }
-                found = currentCount++;
-                ContactPair& pair = currentContacts[found];
-                const Vec3 va = a->body ? a->body->velocityBeforeStep : Vec3{};
-                const Vec3 vb = b->body ? b->body->velocityBeforeStep : Vec3{};
-                pair.key = key;
-                pair.relativeVelocity = vb - va;
-                pair.a = a->collider;
-                pair.b = b->collider;
-                pair.bodyA = a->body ? a->body->body : nullptr;
-                pair.bodyB = b->body ? b->body->body : nullptr;
-                pair.trigger = a->trigger || b->trigger;
-                pair.contacts.clear();
-                pair.impulse = Vec3{};
-            }
-            lastPair = found;
-            ContactPair& pair = currentContacts[found];
             // Bullet's normal points from body1 toward body0.
             Vec3 normal = FromBt(pt.m_normalWorldOnB);
-            if (flipped) normal = -normal;
+            if (c1->id < c0->id) normal = -normal;
             const Vec3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
             pair.contacts.push_back({point, normal, pt.getDistance()});
             pair.impulse += normal * pt.getAppliedImpulse();
         }
     }
-    SortPairs(currentContacts, currentCount);
+
+    // The pairs in key order: those that went on keep last step's order, the new ones are sorted and merged in.
+    previousToCurrent.assign(contactCount, -1);
+    newSlots.clear();
+    for (size_t k = 0; k < currentCount; ++k) {
+        const int32_t previous = FindSlot(contactTable, contacts, currentContacts[k].key);
+        if (previous >= 0) previousToCurrent[static_cast<size_t>(previous)] = static_cast<int32_t>(k);
+        else newSlots.push_back(static_cast<uint32_t>(k));
+    }
+    auto byKey = [this](uint32_t x, uint32_t y) { return currentContacts[x].key < currentContacts[y].key; };
+    std::sort(newSlots.begin(), newSlots.end(), byKey);
+    currentOrder.clear();
+    {
+        size_t n = 0;
+        for (uint32_t previous : contactOrder) {
+            const int32_t k = previousToCurrent[previous];
+            if (k < 0) continue;
+            while (n < newSlots.size() && byKey(newSlots[n], static_cast<uint32_t>(k)))
+                currentOrder.push_back(newSlots[n++]);
+            currentOrder.push_back(static_cast<uint32_t>(k));
+        }
+        while (n < newSlots.size()) currentOrder.push_back(newSlots[n++]);
+    }
 
     // Enter, stay and exit in the order of the pairs' instance ids, so runs repeat exactly.
     contactEvents.clear();
     size_t prev = 0;
     size_t cur = 0;
     while (prev < contactCount || cur < currentCount) {
-        if (cur == currentCount || (prev < contactCount && contacts[prev].key < currentContacts[cur].key)) {
-            contactEvents.push_back({true, prev, ContactPhase::Exit});
+        ContactPair* before = prev < contactCount ? &contacts[contactOrder[prev]] : nullptr;
+        ContactPair* now = cur < currentCount ? &currentContacts[currentOrder[cur]] : nullptr;
+        if (!now || (before && before->key < now->key)) {
+            contactEvents.push_back({true, contactOrder[prev], ContactPhase::Exit});
             ++prev;
-        } else if (prev == contactCount || currentContacts[cur].key < contacts[prev].key) {
-            contactEvents.push_back({false, cur, ContactPhase::Enter});
+        } else if (!before || now->key < before->key) {
+            TakeHandles(*now, nullptr);
+            contactEvents.push_back({false, currentOrder[cur], ContactPhase::Enter});
             ++cur;
         } else {
-            if (contacts[prev].trigger == currentContacts[cur].trigger) {
-                contactEvents.push_back({false, cur, ContactPhase::Stay});
+            if (before->trigger == now->trigger) {
+                TakeHandles(*now, before);
+                contactEvents.push_back({false, currentOrder[cur], ContactPhase::Stay});
             } else {
-                contactEvents.push_back({true, prev, ContactPhase::Exit});
-                contactEvents.push_back({false, cur, ContactPhase::Enter});
+                TakeHandles(*now, nullptr);
+                contactEvents.push_back({true, contactOrder[prev], ContactPhase::Exit});
+                contactEvents.push_back({false, currentOrder[cur], ContactPhase::Enter});
             }
             ++prev;
             ++cur;
@@ -193,6 +262,8 @@ void PhysicsWorld::Impl::RaiseContacts() {
     // The previous pairs stay alive (in the scratch) while their exits are delivered.
     std::swap(contacts, currentContacts);
     std::swap(contactCount, currentCount);
+    std::swap(contactOrder, currentOrder);
+    std::swap(contactTable, pairTable);
     for (const ContactEvent& e : contactEvents) contactChanges += e.phase != ContactPhase::Stay ? 1 : 0;
     for (const ContactEvent& e : contactEvents)
         DeliverPair(e.fromPrevious ? currentContacts[e.index] : contacts[e.index], e.phase);
@@ -256,7 +327,31 @@ void PhysicsWorld::Impl::Deliver(SceneObject& receiver, Collider& other, const C
     targets.clear();
 }
 
+namespace {
+
+bool AnyHandles(const SceneObject& receiver, Component::Callback callback) {
+    for (const auto& comp : receiver.Components())
+        if (comp->Handles(callback)) return true;
+    return false;
+}
+
+/// Whether a component on the collider's object, or on its rigid body's object, takes `callback`.
+bool SideListens(const Ref<Collider>& collider, const Ref<Rigidbody>& body, Component::Callback callback) {
+    const Collider* c = collider.Get();
+    if (!c) return false;
+    if (AnyHandles(c->Owner(), callback)) return true;
+    const Rigidbody* r = body.Get();
+    return r && &r->Owner() != &c->Owner() && AnyHandles(r->Owner(), callback);
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::DeliverPair(const ContactPair& pair, ContactPhase phase) {
+    // Most trigger pairs that go on have no listener for it: spare them the records and handles.
+    if (pair.trigger) {
+        const Component::Callback callback = CallbackOf(true, phase);
+        if (!SideListens(pair.a, pair.bodyA, callback) && !SideListens(pair.b, pair.bodyB, callback)) return;
+    }
     for (int side = 0; side < 2; ++side) {
         Collider* self = side == 0 ? pair.a.Get() : pair.b.Get();
         Collider* other = side == 0 ? pair.b.Get() : pair.a.Get();

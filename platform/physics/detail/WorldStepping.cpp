@@ -34,7 +34,9 @@ bool SameAncestors(const SceneObject& o, const std::vector<const SceneObject*>& 
 
 void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
     Flush();
-    // Changes the components cannot announce: re-parenting, layers, scale.
+    // One pass: changes the components cannot announce (re-parenting, layers, scale), and the colliders whose
+    // pose is to be pushed once those changes are built.
+    posePending.clear();
     for (ColliderProxy* c : colliderList) {
         const SceneObject& o = c->collider->Owner();
         if (o.Layer() != c->layer || c->collider->IsTrigger() != c->trigger) {
@@ -43,24 +45,24 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
             continue;
         }
         // Re-parenting and scale changes move the pose version; an unchanged version needs no further look.
-        if (c->seenPoseVersion == o.PoseVersion()) continue;
-        if (!SameAncestors(o, c->ancestors) || !SameVec(o.LossyScale(), c->scale)) {
+        const bool posed = c->seenPoseVersion == o.PoseVersion();
+        if (!posed && (!SameAncestors(o, c->ancestors) || !SameVec(o.LossyScale(), c->scale))) {
             c->dirty = true;
             anyDirty = true;
+            continue;
         }
+        if (c->object && (!posed || !(c->collider->Center() == c->seenCenter))) posePending.push_back(c);
     }
     Flush();
 
-    for (ColliderProxy* c : colliderList) {
+    for (ColliderProxy* c : posePending) {
         if (!c->object) continue;
-        const SceneObject& owner = c->collider->Owner();
-        const Vec3 center = c->collider->Center();
-        if (c->seenPoseVersion == owner.PoseVersion() && center == c->seenCenter) continue;
+        const SceneObject& o = c->collider->Owner();
         Vec3 position;
         Quat rotation;
         ColliderWorldPose(*c, position, rotation);
-        c->seenPoseVersion = owner.PoseVersion();
-        c->seenCenter = center;
+        c->seenPoseVersion = o.PoseVersion();
+        c->seenCenter = c->collider->Center();
         if (position == c->lastPosition && rotation == c->lastRotation) continue;
         c->lastPosition = position;
         c->lastRotation = rotation;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/platform/physics/PhysicsTestWorld.h"
 
 using physics_test::PhysicsTest;
@@ -141,6 +143,32 @@ TEST_F(RigidbodyTest, MovePositionMovesAKinematicBodyAtTheNextStep) {
     EXPECT_EQ(o.Position(), (Vec3{0, 5, 0}));
     Steps(1);
     EXPECT_EQ(o.Position(), (Vec3{1, 5, 0}));
+}
+
+TEST_F(RigidbodyTest, AKinematicBodysVelocityFollowsItsMotionAndStaysZeroAtRest) {
+    SceneObject& o = Box("Mover", {0, 5, 0});
+    Rigidbody& body = Body(o, true);
+    Steps(3);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 5; ++i) {
+            body.MovePosition(o.Position() + Vec3{0.1f, 0, 0});
+            body.MoveRotation(Quat::Euler(0, 10.0f * static_cast<float>(i + 1), 0));
+            Steps(1);
+        }
+        EXPECT_NEAR(body.Velocity().x, 0.1f / Dt(), 1e-3f);
+        EXPECT_GT(std::fabs(body.AngularVelocity().y), 1.0f) << "10 degrees a step";
+        Steps(1);
+        EXPECT_EQ(body.Velocity(), Vec3{}) << "standing still from the first step without a move";
+        for (int i = 0; i < 30; ++i) {
+            Steps(1);
+            ASSERT_EQ(body.Velocity(), Vec3{}) << "and on every step after, at step " << i;
+            ASSERT_NEAR(body.AngularVelocity().y, 0.0f, 1e-3f) << "at step " << i;
+        }
+        body.MoveRotation(Quat::Identity());
+        Steps(1);
+        Steps(1);
+    }
 }
 
 TEST_F(RigidbodyTest, SettingThePoseOfADynamicBodyTeleportsIt) {
