@@ -8,6 +8,7 @@
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/TrackRenderer.h"
 #include "platform/render/VirtualCameraBrain.h"
 
@@ -62,6 +63,35 @@ void AddMesh(DrawList& list, const Frustum& frustum, const Mesh& mesh, const Mat
     item.boundsCenter = b.center;
     item.boundsRadius = b.radius;
     list.items.push_back(std::move(item));
+}
+
+/// Each live particle as a primitive item tinted by its colour over life; fully faded ones are skipped.
+void AddParticles(DrawList& list, const Frustum& frustum, const ParticleEmitter& emitter) {
+    const Material* m = emitter.SharedMaterial();
+    for (const Particle& p : emitter.Particles()) {
+        Vec3 size = emitter.SizeOf(p);
+        Color color = emitter.ColorOf(p);
+        float radius = 0.5f * size.Magnitude();
+        if (radius <= 0 || color.a <= 0.004f) continue;
+        if (!frustum.Intersects(p.position, radius)) {
+            ++list.culled;
+            continue;
+        }
+        DrawItem item;
+        item.shape = emitter.Shape();
+        item.size = size;
+        item.model = Matrix4::TRS(p.position, emitter.RotationOf(p), size);
+        item.color = color;
+        if (m) {
+            item.texture = m->ShadedTexture();
+            item.textureTiling = m->TextureTiling();
+        }
+        item.material = m;
+        item.source = &emitter;
+        item.boundsCenter = p.position;
+        item.boundsRadius = radius;
+        list.items.push_back(std::move(item));
+    }
 }
 
 }  // namespace
@@ -122,6 +152,8 @@ DrawList CollectRenderScene(const World& world, float aspect) {
                     AddMesh(list, frustum, t->RoadMesh(), t->RoadMaterial(), t);
                     AddMesh(list, frustum, t->EdgeMesh(), t->EdgeMaterial() ? t->EdgeMaterial() : t->RoadMaterial(), t);
                     AddMesh(list, frustum, t->EdgeStripeMesh(), t->EdgeStripeMaterial(), t);
+                } else if (auto* e = dynamic_cast<ParticleEmitter*>(c)) {
+                    AddParticles(list, frustum, *e);
                 }
             }
         }
