@@ -55,7 +55,12 @@ void ParticleEmitter::Awake() {
     for (char c : Owner().Name()) h = Mix(h, static_cast<unsigned char>(c));
     Vec3 p = Owner().Position();
     h = Mix(Mix(Mix(h, std::bit_cast<uint32_t>(p.x)), std::bit_cast<uint32_t>(p.y)), std::bit_cast<uint32_t>(p.z));
+    // Emitters side by side on one object throw different particles.
+    const auto& siblings = Owner().Components();
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this) h = Mix(h, i);
     random_.Seed(h);
+    particles_.reserve(static_cast<size_t>(Capacity()));  // frames then never allocate
 }
 
 void ParticleEmitter::OnEnable() {
@@ -99,7 +104,8 @@ void ParticleEmitter::Emit(int count) {
     if (count <= 0) return;
     const size_t room = static_cast<size_t>(capacity - count);
     if (particles_.size() > room)
-        particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(particles_.size() - room));
+        particles_.erase(particles_.begin(),
+                         particles_.begin() + static_cast<std::ptrdiff_t>(particles_.size() - room));
     for (int i = 0; i < count; ++i) Spawn();
 }
 

@@ -14,9 +14,9 @@ struct Particle {
     Vec3 position;
     Vec3 velocity;
     Vec3 spinAxis{0, 1, 0};
-    float spin = 0;     ///< degrees per second
-    float angle = 0;    ///< degrees about spinAxis
-    float age = 0;      ///< seconds since emission
+    float spin = 0;   ///< degrees per second
+    float angle = 0;  ///< degrees about spinAxis
+    float age = 0;    ///< seconds since emission
     float lifetime = 1;
 };
 
@@ -77,7 +77,10 @@ public:
         startColor = start;
         endColor = end;
     }
-    void SetMaxParticles(int value) { maxParticles = value; }
+    void SetMaxParticles(int value) {
+        maxParticles = value;
+        particles_.reserve(static_cast<size_t>(Capacity()));
+    }
     void SetBurstCount(int value) { burstCount = value; }
     void SetEmitBox(Vec3 value) { emitBox = value; }
 

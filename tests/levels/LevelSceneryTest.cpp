@@ -76,7 +76,8 @@ TEST(LevelSceneryTest, EveryZoneLinesItsTrackWithItsOwnPropsOffTheRoadAndWithout
         EXPECT_TRUE(colliders.empty()) << "scenery is drawn only, level " << c.level;
 
         // The tracks are straight along +z: the road is the band |x| < kRoadHalfWidth between the spline's ends.
-        platform::SceneObject* track = game.GetWorld().FindScene("Level" + std::to_string(c.level))->Find("Environment/Track");
+        platform::SceneObject* track =
+            game.GetWorld().FindScene("Level" + std::to_string(c.level))->Find("Environment/Track");
         ASSERT_NE(track, nullptr);
         const auto* spline = track->GetComponent<platform::SplinePath>();
         ASSERT_NE(spline, nullptr);
@@ -117,6 +118,12 @@ TEST(LevelSceneryTest, AWinThrowsConfettiOverTheFinishAndAHitFlashesTheScreen) {
     won->Raise();
     world.RunFrames(1, 1.0f / 60.0f);  // listeners answer on the next frame
     for (auto* e : confetti) EXPECT_GT(e->Particles().size(), 20u) << e->Owner().Name();
+    platform::SceneObject* racer = world.FindScene("Level9")->Find("PlayerRacer/WinConfetti");
+    ASSERT_NE(racer, nullptr);
+    std::vector<platform::ParticleEmitter*> overRacer;
+    racer->GetComponentsInChildren(overRacer);
+    ASSERT_EQ(overRacer.size(), 3u);
+    for (auto* e : overRacer) EXPECT_GT(e->Particles().size(), 20u) << "over the racer";
 
     platform::Scene* main = world.FindScene("Game");
     ASSERT_NE(main, nullptr);

@@ -51,7 +51,7 @@ def confetti(finish_z):
     """Confetti over the finish gantry, thrown in the three flag colours when the race is won."""
     def stream(colour):
         return {"id": f"confetti{colour}", "type": "ParticleEmitter", "fields": {
-            "shape": "Box", "material": {"asset": f"levels/scenery/shared/Flag{colour}"}, "shapeSize": [1, 0.08, 0.6],
+            "shape": "Box", "material": {"asset": f"levels/scenery/shared/Flag{colour}"}, "shapeSize": [0.9, 0.3, 0.6],
             "startSize": 0.7, "endSize": 0.5, "lifetime": [3.5, 5], "speed": [2, 7], "spreadDegrees": 75,
             "gravity": [0, -4, 0], "drag": 1.0, "spinDegrees": 420, "emitBox": [28, 0.5, 6], "burstCount": 50,
             "maxParticles": 60}}

@@ -78,8 +78,8 @@ TEST_F(ParticleEmitterTest, SizeAndColourGoFromStartToEndOverALifeAndTheParticle
         float age;
         float size, red, blue, alpha;
     };
-    for (Case c : {Case{0, 1, 0.5f, 0, 1}, Case{0.25f, 1.5f, 0.375f, 0.25f, 0.75f}, Case{0.75f, 2.5f, 0.125f, 0.75f,
-                                                                                              0.25f}}) {
+    for (Case c :
+         {Case{0, 1, 0.5f, 0, 1}, Case{0.25f, 1.5f, 0.375f, 0.25f, 0.75f}, Case{0.75f, 2.5f, 0.125f, 0.75f, 0.25f}}) {
         Particle p = emitter->Particles()[0];
         p.age = c.age;
         EXPECT_NEAR(emitter->SizeOf(p).x, c.size, 1e-5) << "age " << c.age;
@@ -177,6 +177,15 @@ TEST_F(ParticleEmitterTest, EffectsNeverDrawFromTheWorldsGeneratorAndRepeatWithT
     };
     EXPECT_EQ(firstVelocities(7), firstVelocities(7));
     EXPECT_NE(firstVelocities(7), firstVelocities(8));
+}
+
+TEST_F(ParticleEmitterTest, EmittersSideBySideOnOneObjectThrowDifferentParticles) {
+    auto& second = emitter->Owner().AddComponent<ParticleEmitter>();
+    for (ParticleEmitter* e : {emitter, &second}) {
+        e->SetSpreadDegrees(60);
+        e->Emit(3);
+    }
+    EXPECT_NE(emitter->Particles()[0].velocity.x, second.Particles()[0].velocity.x);
 }
 
 TEST_F(ParticleEmitterTest, LiveParticlesAreDrawnTintedAndAHiddenEmitterShowsNothing) {
