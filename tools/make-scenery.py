@@ -35,7 +35,7 @@ def mat(path):
     return {"asset": f"levels/scenery/{path}"}
 
 
-def part(name, shape, size, material, position=(0, 0, 0), rotation=None, cid=None):
+def part(name, shape, size, material, position=(0, 0, 0), rotation=None, cid=None, cull=None):
     """One drawn piece: an object holding a MeshRenderer of `shape`, `size` (full extents) and a palette material."""
     obj = {"name": name, "position": [round(v, 3) for v in position]}
     if rotation:
@@ -44,11 +44,19 @@ def part(name, shape, size, material, position=(0, 0, 0), rotation=None, cid=Non
                                                      "material": mat(material)}}
     if cid:
         renderer["id"] = cid
+    if cull:
+        renderer["fields"]["cullDistance"] = cull
     obj["components"] = [renderer]
     return obj
 
 
-def template(name, comment, children):
+def template(name, comment, children, cull=150):
+    """A prop of `children` parts; a `cull` above 0 stops drawing each part that far from the camera, where it is a
+    few pixels tall (big landmarks pass 0 and are always drawn)."""
+    if cull:
+        for child in children:
+            for c in child["components"]:
+                c["fields"].setdefault("cullDistance", cull)
     return {"format": 1, "comment": comment, "root": {"name": name, "children": children}}
 
 
@@ -69,8 +77,9 @@ def spectators(tier_heights, depth_step, length, per_tier):
             z = -length / 2 + (i + 0.5 + 0.35 * (tier % 2)) * length / (per_tier + 0.35)
             x = tier * depth_step
             out.append(part(f"Fan{tier}_{i}", "Capsule", [0.62, 1.15, 0.55], "shared/" + shirts[k % len(shirts)],
-                            [x, height + 0.58, z]))
-            out.append(part(f"Head{tier}_{i}", "Sphere", [0.46, 0.46, 0.46], "shared/Skin", [x, height + 1.36, z]))
+                            [x, height + 0.58, z], cull=150))
+            out.append(part(f"Head{tier}_{i}", "Sphere", [0.46, 0.46, 0.46], "shared/Skin", [x, height + 1.36, z],
+                            cull=150))
             k += 1
     return out
 
@@ -90,16 +99,14 @@ TEMPLATES = {
     ]),
     "grass/Hill": template("Hill", "A distant green hill, half sunk into the ground.", [
         part("Body", "Sphere", [1, 1, 1], "grass/Hill", [0, 0, 0]),
-    ]),
+    ], cull=0),
     "grass/HillFar": template("HillFar", "A paler hill on the horizon.", [
         part("Body", "Sphere", [1, 1, 1], "grass/HillFar", [0, 0, 0]),
-    ]),
-    "desert/Cactus": template("Cactus", "A saguaro cactus with two arms.", [
+    ], cull=0),
+    "desert/Cactus": template("Cactus", "A saguaro cactus with two arms leaning out of its stem.", [
         part("Stem", "Capsule", [0.8, 4.2, 0.8], "desert/Cactus", [0, 2.1, 0]),
-        part("ArmLeftJoint", "Capsule", [0.45, 1.1, 0.45], "desert/Cactus", [-0.5, 1.9, 0], [0, 0, 90]),
-        part("ArmLeft", "Capsule", [0.5, 1.7, 0.5], "desert/Cactus", [-0.9, 2.6, 0]),
-        part("ArmRightJoint", "Capsule", [0.45, 1.0, 0.45], "desert/Cactus", [0.5, 2.6, 0], [0, 0, 90]),
-        part("ArmRight", "Capsule", [0.5, 1.4, 0.5], "desert/Cactus", [0.85, 3.2, 0]),
+        part("ArmLeft", "Capsule", [0.5, 1.9, 0.5], "desert/Cactus", [-0.62, 2.5, 0], [0, 0, 35]),
+        part("ArmRight", "Capsule", [0.5, 1.6, 0.5], "desert/Cactus", [0.55, 3.1, 0], [0, 0, -35]),
     ]),
     "desert/Rock": template("Rock", "A stack of sandstone blocks.", [
         part("Block", "Box", [2.4, 1.4, 1.8], "desert/Sandstone", [0, 0.7, 0], [0, 20, 4]),
@@ -108,24 +115,22 @@ TEMPLATES = {
     "desert/Mesa": template("Mesa", "A flat-topped sandstone butte on the horizon.", [
         part("Body", "Cylinder", [1, 1, 1], "desert/Sandstone", [0, 0.5, 0]),
         part("Cap", "Cylinder", [0.9, 0.06, 0.9], "desert/RockDark", [0, 1.02, 0]),
-    ]),
+    ], cull=0),
     "desert/Dune": template("Dune", "A low sand dune.", [
         part("Body", "Sphere", [1, 1, 1], "desert/Dune", [0, 0, 0]),
-    ]),
+    ], cull=0),
     "desert/DuneFar": template("DuneFar", "A paler dune on the horizon.", [
         part("Body", "Sphere", [1, 1, 1], "desert/DuneFar", [0, 0, 0]),
-    ]),
+    ], cull=0),
     "snow/Pine": template("Pine", "A snowy pine of three tiers.", [
-        part("Trunk", "Cylinder", [0.4, 1.2, 0.4], "shared/Trunk", [0, 0.6, 0]),
-        part("TierLow", "Cylinder", [3.0, 1.3, 3.0], "snow/Pine", [0, 1.75, 0]),
-        part("TierMid", "Cylinder", [2.2, 1.2, 2.2], "snow/Pine", [0, 2.95, 0]),
-        part("TierTop", "Cylinder", [1.3, 1.1, 1.3], "snow/Pine", [0, 4.05, 0]),
-        part("Cap", "Sphere", [0.9, 0.7, 0.9], "snow/SnowCap", [0, 4.7, 0]),
+        part("TierLow", "Cylinder", [3.0, 1.6, 3.0], "snow/Pine", [0, 1.2, 0]),
+        part("TierMid", "Cylinder", [2.2, 1.3, 2.2], "snow/Pine", [0, 2.55, 0]),
+        part("TierTop", "Cylinder", [1.3, 1.2, 1.3], "snow/Pine", [0, 3.75, 0]),
+        part("Cap", "Sphere", [0.9, 0.7, 0.9], "snow/SnowCap", [0, 4.45, 0]),
     ]),
-    "snow/Snowman": template("Snowman", "A snowman facing the oncoming racers, with hat, scarf and carrot nose.", [
+    "snow/Snowman": template("Snowman", "A snowman facing the oncoming racers, with hat and carrot nose.", [
         part("Base", "Sphere", [1.6, 1.5, 1.6], "snow/SnowCap", [0, 0.72, 0]),
         part("Body", "Sphere", [1.1, 1.05, 1.1], "snow/SnowCap", [0, 1.95, 0]),
-        part("Scarf", "Cylinder", [0.78, 0.16, 0.78], "shared/FlagRed", [0, 2.45, 0]),
         part("Head", "Sphere", [0.75, 0.75, 0.75], "snow/SnowCap", [0, 2.85, 0]),
         part("Nose", "Cylinder", [0.12, 0.5, 0.12], "snow/Carrot", [0, 2.85, -0.5], [90, 0, 0]),
         part("Hat", "Cylinder", [0.5, 0.5, 0.5], "snow/Coal", [0, 3.4, 0]),
@@ -136,15 +141,14 @@ TEMPLATES = {
     ]),
     "snow/Hill": template("Hill", "A distant snowy hill.", [
         part("Body", "Sphere", [1, 1, 1], "snow/Hill", [0, 0, 0]),
-    ]),
+    ], cull=0),
     "snow/HillFar": template("HillFar", "A blue-grey mountain on the horizon.", [
         part("Body", "Sphere", [1, 1, 1], "snow/HillFar", [0, 0, 0]),
-    ]),
+    ], cull=0),
     "shared/Fence": template("Fence", "A 6 m wooden fence section along z.", [
         part("PostA", "Box", [0.22, 1.3, 0.22], "shared/Wood", [0, 0.65, -2.9]),
         part("PostB", "Box", [0.22, 1.3, 0.22], "shared/Wood", [0, 0.65, 2.9]),
-        part("RailTop", "Box", [0.12, 0.16, 6.0], "shared/Wood", [0, 1.05, 0]),
-        part("RailLow", "Box", [0.12, 0.16, 6.0], "shared/Wood", [0, 0.55, 0]),
+        part("Rail", "Box", [0.12, 0.3, 6.0], "shared/Wood", [0, 0.95, 0]),
     ]),
     "shared/FlagRed": flag("FlagRed", "shared/FlagRed"),
     "shared/FlagYellow": flag("FlagYellow", "shared/FlagYellow"),
@@ -156,14 +160,14 @@ TEMPLATES = {
         part("BeamStripe", "Box", [32.6, 0.5, 1.1], "shared/FlagRed", [0, 7.3, 0]),
         part("FlagLeft", "Box", [0.06, 1.0, 1.6], "shared/FlagYellow", [-15.6, 9.3, 0.85]),
         part("FlagRight", "Box", [0.06, 1.0, 1.6], "shared/FlagBlue", [15.6, 9.3, 0.85]),
-    ]),
+    ], cull=0),
     "shared/Stand": template("Stand", "A three-tier grandstand with its crowd, facing -x (the road when placed on the "
                                       "right); rotate 180 degrees about y for the left side.", [
         part("TierLow", "Box", [2.0, 0.8, 16.0], "shared/StandSeat", [0, 0.4, 0]),
         part("TierMid", "Box", [2.0, 1.6, 16.0], "shared/StandFrame", [2.0, 0.8, 0]),
         part("TierHigh", "Box", [2.0, 2.4, 16.0], "shared/StandSeat", [4.0, 1.2, 0]),
         part("Back", "Box", [0.3, 4.6, 16.0], "shared/StandFrame", [5.1, 2.3, 0]),
-    ] + spectators([0.8, 1.6, 2.4], 2.0, 16.0, 6)),
+    ] + spectators([0.8, 1.6, 2.4], 2.0, 16.0, 4), cull=0),
 }
 
 

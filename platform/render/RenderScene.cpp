@@ -129,7 +129,9 @@ DrawList CollectRenderScene(const World& world, float aspect) {
                     Vec3 size = Scale(r->Size(), scale);
                     Vec3 centre = o.TransformPoint(r->Center());
                     float radius = 0.5f * size.Magnitude();
-                    if (!frustum.Intersects(centre, radius)) {
+                    const float far = r->CullDistance();
+                    if (!frustum.Intersects(centre, radius) ||
+                        (far > 0 && (centre - list.cameraPosition).SqrMagnitude() > far * far)) {
                         ++list.culled;
                         continue;
                     }

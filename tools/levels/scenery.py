@@ -80,23 +80,23 @@ def scenery(seed, number, zone, finish_z, ground_center_z, ground_length):
             if abs(z - finish_z) > 26:  # the grandstands stand there
                 add(roadside, kind, side * rng.uniform(ROAD_EDGE + 2.5, ROAD_EDGE + 7), z, yaw=rng.uniform(0, 360)
                     if kind != "snow/Snowman" else rng.uniform(-20, 20), scale=rng.uniform(0.85, 1.25))
-            z += rng.uniform(10, 17)
+            z += rng.uniform(12, 20)
         # An outer row of bigger props near the edge of the solid ground.
         z = start_z + rng.uniform(0, 10)
         while z < end_z:
             add(outer, rng.choice(look["outer"]), side * rng.uniform(GROUND_HALF - 5, GROUND_HALF + 6), z,
                 yaw=rng.uniform(0, 360), scale=rng.uniform(1.3, 1.9))
-            z += rng.uniform(16, 28)
+            z += rng.uniform(28, 42)
         # Fences in runs of a few sections along the kerb.
         if look["fences"]:
             z = start_z + rng.uniform(20, 60)
             while z < finish_z - 40:
-                for i in range(rng.randint(2, 5)):
+                for i in range(rng.randint(2, 4)):
                     add(fences, "shared/Fence", side * (ROAD_EDGE + 0.6), z + 6 * i)
-                z += rng.uniform(60, 120)
-    # Flags lining the start and the last stretch before the finish.
+                z += rng.uniform(90, 160)
+    # Flags lining the last stretch before the finish.
     for side in (-1, 1):
-        for i, z in enumerate(list(range(-4, 21, 8)) + list(range(round(finish_z) - 44, round(finish_z) - 4, 8))):
+        for i, z in enumerate(range(round(finish_z) - 44, round(finish_z) - 4, 8)):
             add(flags, FLAGS[(i + (side > 0)) % len(FLAGS)], side * (ROAD_EDGE + 0.9), z, yaw=0 if side < 0 else 180)
     # Rolling hills beyond the ground on both sides, and a far range closing the view past the finish.
     for side in (-1, 1):
@@ -105,7 +105,7 @@ def scenery(seed, number, zone, finish_z, ground_center_z, ground_length):
             w = rng.uniform(50, 90)
             add(hills, look["hill"], side * (w / 2 + rng.uniform(ROAD_EDGE + 6, ROAD_EDGE + 20)), z,
                 scale=[w, rng.uniform(26, 46), rng.uniform(45, 75)])
-            z += rng.uniform(45, 70)
+            z += rng.uniform(70, 100)
         z = start_z
         while z < end_z + 200:
             if look["far"] == "desert/Mesa":
@@ -113,7 +113,7 @@ def scenery(seed, number, zone, finish_z, ground_center_z, ground_length):
             else:
                 size = [rng.uniform(90, 150), rng.uniform(80, 140), rng.uniform(70, 110)]
             add(hills, look["far"], side * rng.uniform(GROUND_HALF + 95, GROUND_HALF + 150), z, scale=size)
-            z += rng.uniform(70, 110)
+            z += rng.uniform(110, 160)
     for i in range(5):
         size = [rng.uniform(110, 160), rng.uniform(70, 120), rng.uniform(60, 90)]
         add(hills, look["far"] if look["far"] != "desert/Mesa" else "desert/DuneFar", -200 + i * 100,
