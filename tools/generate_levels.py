@@ -108,6 +108,26 @@ def level_extras(number, chapter):
     return extras
 
 
+def scene_text(scene):
+    """The scene as indented JSON, with each scenery prop on one line: hundreds of props stay readable and small."""
+    props = []
+
+    def mark(node):
+        if isinstance(node, dict) and "template" in node and node["template"].startswith("templates/scenery/"):
+            props.append(node)
+            return f"@PROP{len(props) - 1}@"
+        if isinstance(node, dict):
+            return {k: mark(v) for k, v in node.items()}
+        if isinstance(node, list):
+            return [mark(v) for v in node]
+        return node
+
+    text = json.dumps(mark(scene), indent=2) + "\n"
+    for i, prop in enumerate(props):
+        text = text.replace(f'"@PROP{i}@"', json.dumps(prop, separators=(",", ":")), 1)
+    return text
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seed", type=int, default=7)
@@ -140,7 +160,7 @@ def main():
         scene["objects"] += level_extras(number, chapter)
         scene["objects"].append(scenery(args.seed, number, ZONE_NAMES[chapter % len(ZONE_NAMES)], layout["finishZ"],
                                         layout["groundCenterZ"], layout["groundLength"]))
-        (content / "scenes" / f"Level{number}.scene.json").write_text(json.dumps(scene, indent=2) + "\n")
+        (content / "scenes" / f"Level{number}.scene.json").write_text(scene_text(scene))
         asset = {"format": 1, "type": "GameLevel", "name": f"Level{number}",
                  "comment": f"Difficulty {difficulty:.2f}; splinePoints are the track's control points in world space.",
                  "fields": {"sceneNameToLoad": f"Level{number}", "splinePoints": points}}

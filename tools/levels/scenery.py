@@ -18,6 +18,7 @@ ZONES = {
              "hill": "snow/Hill", "far": "snow/HillFar", "ground": "snow/Snowfield", "fences": True},
 }
 FLAGS = ["shared/FlagRed", "shared/FlagYellow", "shared/FlagBlue"]
+ROUND = {"grass/Tree", "grass/Bush", "snow/Pine"}
 
 
 def _q(value, step):
@@ -27,7 +28,7 @@ def _q(value, step):
 
 
 def _prop(kind, x, z, yaw=0.0, scale=1.0):
-    obj = {"template": f"templates/scenery/{kind}", "position": [_q(x, 0.5), 0, _q(z, 0.5)]}
+    obj = {"template": f"templates/scenery/{kind}", "position": [_q(x, 0.5), 0, _q(z, 1)]}
     if _q(yaw, 15) % 360:
         obj["rotation"] = [0, _q(yaw, 15) % 360, 0]
     if isinstance(scale, (list, tuple)):
@@ -78,14 +79,17 @@ def scenery(seed, number, zone, finish_z, ground_center_z, ground_length):
         while z < end_z:
             kind = _pick(rng, look["near"])
             if abs(z - finish_z) > 26:  # the grandstands stand there
-                add(roadside, kind, side * rng.uniform(ROAD_EDGE + 2.5, ROAD_EDGE + 7), z, yaw=rng.uniform(0, 360)
-                    if kind != "snow/Snowman" else rng.uniform(-20, 20), scale=rng.uniform(0.85, 1.25))
+                # Round props look the same from every side; the others turn (a snowman only a little).
+                yaw = 0 if kind in ROUND else rng.uniform(-20, 20) if kind == "snow/Snowman" else rng.uniform(0, 360)
+                add(roadside, kind, side * rng.uniform(ROAD_EDGE + 2.5, ROAD_EDGE + 7), z, yaw=yaw,
+                    scale=rng.uniform(0.85, 1.25))
             z += rng.uniform(12, 20)
         # An outer row of bigger props near the edge of the solid ground.
         z = start_z + rng.uniform(0, 10)
         while z < end_z:
-            add(outer, rng.choice(look["outer"]), side * rng.uniform(GROUND_HALF - 5, GROUND_HALF + 6), z,
-                yaw=rng.uniform(0, 360), scale=rng.uniform(1.3, 1.9))
+            kind = rng.choice(look["outer"])
+            add(outer, kind, side * rng.uniform(GROUND_HALF - 5, GROUND_HALF + 6), z,
+                yaw=0 if kind in ROUND else rng.uniform(0, 360), scale=rng.uniform(1.3, 1.9))
             z += rng.uniform(28, 42)
         # Fences in runs of a few sections along the kerb.
         if look["fences"]:
