@@ -2,7 +2,8 @@
 """Writes the campaign's level scenes, their level assets and the progression from one seed and a difficulty.
 
 Every scene is made from tools/levels/LevelTemplate.scene.json, so wiring added there reaches every level; the
-first level keeps its hand-authored layout (tools/levels/level1-layout.json). The difficulty of level i rises
+first level keeps its hand-authored layout (tools/levels/level1-layout.json). Each level ends with its zone's roadside
+scenery (tools/levels/scenery.py), placed from a generator of its own so that it never moves the track's contents. The difficulty of level i rises
 from `--difficulty` toward 1 over the campaign: longer tracks, tighter rows of obstacles with narrower gaps, the
 car parts further apart and an opponent that starts further ahead.
 
@@ -11,7 +12,11 @@ car parts further apart and an opponent that starts further ahead.
 import argparse
 import json
 import random
+import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent / "levels"))
+from scenery import scenery  # noqa: E402
 
 CHAPTERS = [8, 10, 6]          # levels per chapter: three chapters of different lengths
 RESTART = (1, 3)               # after the last level play goes on at chapter 1, level 3
@@ -103,6 +108,26 @@ def level_extras(number, chapter):
     return extras
 
 
+def scene_text(scene):
+    """The scene as indented JSON, with each scenery prop on one line: hundreds of props stay readable and small."""
+    props = []
+
+    def mark(node):
+        if isinstance(node, dict) and "template" in node and node["template"].startswith("templates/scenery/"):
+            props.append(node)
+            return f"@PROP{len(props) - 1}@"
+        if isinstance(node, dict):
+            return {k: mark(v) for k, v in node.items()}
+        if isinstance(node, list):
+            return [mark(v) for v in node]
+        return node
+
+    text = json.dumps(mark(scene), indent=2) + "\n"
+    for i, prop in enumerate(props):
+        text = text.replace(f'"@PROP{i}@"', json.dumps(prop, separators=(",", ":")), 1)
+    return text
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seed", type=int, default=7)
@@ -133,7 +158,9 @@ def main():
             "@AI_POSITION@": layout["aiStart"]})
         chapter = next(i for i in range(len(CHAPTERS)) if number <= sum(CHAPTERS[:i + 1]))
         scene["objects"] += level_extras(number, chapter)
-        (content / "scenes" / f"Level{number}.scene.json").write_text(json.dumps(scene, indent=2) + "\n")
+        scene["objects"].append(scenery(args.seed, number, ZONE_NAMES[chapter % len(ZONE_NAMES)], layout["finishZ"],
+                                        layout["groundCenterZ"], layout["groundLength"]))
+        (content / "scenes" / f"Level{number}.scene.json").write_text(scene_text(scene))
         asset = {"format": 1, "type": "GameLevel", "name": f"Level{number}",
                  "comment": f"Difficulty {difficulty:.2f}; splinePoints are the track's control points in world space.",
                  "fields": {"sceneNameToLoad": f"Level{number}", "splinePoints": points}}

@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/tween/TweenSystem.h"
 #include "vehicle/Tire.h"
 
@@ -24,6 +25,8 @@ RACER_DEFINE_TYPE(CarBody, "CarBody") {
     type.Field("dropCollider", &CarBody::dropCollider);
     type.Field("wheelColliders", &CarBody::wheelColliders);
     type.Field("isHaveTires", &CarBody::isHaveTires);
+    type.Field("pickupFX", &CarBody::pickupFX);
+    type.Field("burstFX", &CarBody::burstFX);
     type.Operation("OnCollected", &CarBody::OnCollected);
     type.Operation("SpawnTires", &CarBody::SpawnTires);
     type.Operation("RemoveTires", &CarBody::RemoveTires);
@@ -43,6 +46,7 @@ void CarBody::OnCollected(SceneObject* parent) {
         return;
     }
     if (sparkleFX) sparkleFX->SetActive(false);
+    if (auto* spark = pickupFX.Get()) spark->EmitBurst();
     if (baseCollider) baseCollider->SetEnabled(false);
     Owner().SetTag("Untagged");
     Owner().SetParent(parent, true);
@@ -68,6 +72,7 @@ void CarBody::SpawnTires() {
 
 void CarBody::RemoveTires() {
     isHaveTires = false;
+    if (auto* burst = burstFX.Get()) burst->EmitBurst();
     for (const auto& position : tirePositions) {
         if (!position) continue;
         if (auto* tire = position->GetComponentInChildren<Tire>()) tire->OnDropped();

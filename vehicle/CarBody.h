@@ -5,6 +5,7 @@
 
 namespace platform {
 class Collider;
+class ParticleEmitter;
 class WheelCollider;
 }  // namespace platform
 
@@ -13,11 +14,13 @@ class CarBody : public platform::Component {
     RACER_OBJECT(CarBody, platform::Component)
 
 public:
-    /// Unhighlights, untags and disables the pickup, then snaps it to `parent`'s origin; refuses a null `parent`.
+    /// Unhighlights, untags and disables the pickup, sparks (`pickupFX`, optional), then snaps it to `parent`'s
+    /// origin; refuses a null `parent`.
     void OnCollected(platform::SceneObject* parent);
     /// Sets IsHaveTires, mounts a pooled tire on each position and enables the wheels; a dry pool skips positions.
     void SpawnTires();
-    /// Clears IsHaveTires, knocks off the first active tire under each tire position, disables the wheels.
+    /// Clears IsHaveTires, knocks off the first active tire under each tire position, disables the wheels; the
+    /// tires burst (`burstFX`, optional).
     void RemoveTires();
     /// Detaches the body to fall under gravity; it shrinks from 1 s on and is inactive at 1.5 s.
     void OnDropped();
@@ -54,5 +57,7 @@ private:
     platform::Ref<platform::SceneObject> sparkleFX;
     platform::Ref<platform::Collider> dropCollider;
     std::vector<platform::Ref<platform::WheelCollider>> wheelColliders;
+    platform::Ref<platform::ParticleEmitter> pickupFX;
+    platform::Ref<platform::ParticleEmitter> burstFX;
     bool isHaveTires = false;
 };

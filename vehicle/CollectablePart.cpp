@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reactive/Streams.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/tween/TweenSystem.h"
 
 using platform::SceneObject;
@@ -15,6 +16,7 @@ RACER_DEFINE_TYPE(CollectablePart, "CollectablePart") {
     type.Field("baseCollider", &CollectablePart::baseCollider);
     type.Field("dropCollider", &CollectablePart::dropCollider);
     type.Field("sparkleFX", &CollectablePart::sparkleFX);
+    type.Field("pickupFX", &CollectablePart::pickupFX);
     type.Operation("OnCollected", &CollectablePart::OnCollected);
     type.Operation("OnDropped", &CollectablePart::OnDropped);
 }
@@ -30,6 +32,7 @@ void CollectablePart::OnCollected(SceneObject* parent) {
         return;
     }
     if (sparkleFX) sparkleFX->SetActive(false);
+    if (auto* spark = pickupFX.Get()) spark->EmitBurst();
     Owner().SetTag("Untagged");
     if (baseCollider) baseCollider->SetEnabled(false);
     Owner().SetParent(parent, true);

@@ -4,6 +4,7 @@
 #include "platform/log/Logger.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/tween/TweenSystem.h"
 #include "race/GameConfigs.h"
 
@@ -15,6 +16,7 @@ RACER_DEFINE_TYPE(Obstacle, "Obstacle") {
     type.Field("collider", &Obstacle::collider);
     type.Field("gameConfigs", &Obstacle::gameConfigs);
     type.Field("isTriggered", &Obstacle::isTriggered);
+    type.Field("hitFX", &Obstacle::hitFX);
     type.Operation("OnTriggered", &Obstacle::OnTriggered);
 }
 
@@ -43,6 +45,7 @@ void Obstacle::OnTriggered() {
         rigidbody->AddForce(kCrashDirection * force, platform::ForceMode::Force);
         rigidbody->AddRelativeTorque(kCrashSpinAxis * force, platform::ForceMode::Force);
     }
+    if (auto* debris = hitFX.Get()) debris->EmitBurst();
     platform::Ref<SceneObject> self(&Owner());
     platform::tween::ScaleTo(Owner(), Vec3::Zero(), kShrinkDuration).SetDelay(kShrinkDelay).OnComplete([self] {
         if (self) self->SetActive(false);

@@ -6,6 +6,7 @@ class GameConfigs;
 }
 namespace platform {
 class Collider;
+class ParticleEmitter;
 class Rigidbody;
 }  // namespace platform
 
@@ -14,7 +15,8 @@ class Obstacle : public platform::Component {
     RACER_OBJECT(Obstacle, platform::Component)
 
 public:
-    /// First call only: untag, layer 0, dynamic, solid; force F(0, 0.5, 2) in world axes, torque F about own Z.
+    /// First call only: untag, layer 0, dynamic, solid; force F(0, 0.5, 2) in world axes, torque F about own Z;
+    /// throws the hit's debris (`hitFX`, optional).
     void OnTriggered();
 
     /// True from the first hit on.
@@ -26,5 +28,6 @@ private:
     platform::Ref<platform::Rigidbody> rigidbody;
     platform::Ref<platform::Collider> collider;
     platform::Ref<GameAssets::Scripts::GameConfigs> gameConfigs;
+    platform::Ref<platform::ParticleEmitter> hitFX;
     bool isTriggered = false;
 };

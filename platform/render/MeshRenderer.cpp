@@ -6,4 +6,5 @@ RACER_DEFINE_TYPE(platform::MeshRenderer, "MeshRenderer") {
     type.Field("size", &platform::MeshRenderer::size);
     type.Field("center", &platform::MeshRenderer::center);
     type.Field("material", &platform::MeshRenderer::material);
+    type.Field("cullDistance", &platform::MeshRenderer::cullDistance);
 }

@@ -8,6 +8,7 @@
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TrackRenderer.h"
 #include "platform/render/VirtualCameraBrain.h"
@@ -77,7 +78,8 @@ void AddRenderer(DrawList& list, const Frustum& frustum, const MeshRenderer& r) 
     Vec3 size = Scale(r.Size(), o.LossyScale());
     Vec3 centre = o.TransformPoint(r.Center());
     float radius = 0.5f * size.Magnitude();
-    if (!frustum.Intersects(centre, radius)) {
+    const float far = r.CullDistance();
+    if (!frustum.Intersects(centre, radius) || (far > 0 && (centre - list.cameraPosition).SqrMagnitude() > far * far)) {
         ++list.culled;
         return;
     }
@@ -92,6 +94,29 @@ void AddRenderer(DrawList& list, const Frustum& frustum, const MeshRenderer& r) 
 }
 
 float FiniteNonNegative(float value) { return std::isfinite(value) ? std::max(0.0f, value) : 0.0f; }
+
+/// Each live particle as a primitive item tinted by its colour over life; fully faded ones are skipped.
+void AddParticles(DrawList& list, const Frustum& frustum, const ParticleEmitter& emitter) {
+    for (const Particle& p : emitter.Particles()) {
+        Vec3 size = emitter.SizeOf(p);
+        Color color = emitter.ColorOf(p);
+        float radius = 0.5f * size.Magnitude();
+        if (radius <= 0 || color.a <= 0.004f) continue;
+        if (!frustum.Intersects(p.position, radius)) {
+            ++list.culled;
+            continue;
+        }
+        DrawItem& item = list.items.emplace_back();
+        item.shape = emitter.Shape();
+        item.size = size;
+        item.model = Matrix4::TRS(p.position, emitter.RotationOf(p), size);
+        SetMaterial(item, emitter.SharedMaterial());
+        item.color = color;
+        item.source = &emitter;
+        item.boundsCenter = p.position;
+        item.boundsRadius = radius;
+    }
+}
 
 }  // namespace
 
@@ -142,6 +167,8 @@ void CollectRenderScene(const World& world, float aspect, DrawList& list) {
             AddMesh(list, frustum, t->RoadMesh(), t->RoadMaterial(), t);
             AddMesh(list, frustum, t->EdgeMesh(), t->EdgeMaterial() ? t->EdgeMaterial() : t->RoadMaterial(), t);
             AddMesh(list, frustum, t->EdgeStripeMesh(), t->EdgeStripeMaterial(), t);
+        } else if (const auto* e = dynamic_cast<const ParticleEmitter*>(&c)) {
+            AddParticles(list, frustum, *e);
         }
         return true;
     });

@@ -7,6 +7,7 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/ParticleEmitter.h"
 #include "tests/vehicle/VehicleTestWorld.h"
 #include "vehicle/Tire.h"
 
@@ -57,10 +58,11 @@ struct CarScene {
 }  // namespace
 
 TEST(CarBodyTest, ContentSetsTheAuthoredFieldsUnderTheirNamesInDeclaredOrder) {
-    EXPECT_EQ(vehicle_test::OwnFieldNames(CarBody::StaticType()),
-              (std::vector<std::string>{"tirePositions", "tirePrefab", "frontCharacterSitPoint",
-                                        "backCharacterSitPoint", "paramotor", "sawContainer", "baseCollider",
-                                        "sparkleFX", "dropCollider", "wheelColliders", "isHaveTires"}));
+    EXPECT_EQ(
+        vehicle_test::OwnFieldNames(CarBody::StaticType()),
+        (std::vector<std::string>{"tirePositions", "tirePrefab", "frontCharacterSitPoint", "backCharacterSitPoint",
+                                  "paramotor", "sawContainer", "baseCollider", "sparkleFX", "dropCollider",
+                                  "wheelColliders", "isHaveTires", "pickupFX", "burstFX"}));
     EXPECT_EQ(vehicle_test::MissingOperations(CarBody::StaticType(),
                                               {"OnCollected", "SpawnTires", "RemoveTires", "OnDropped"}),
               std::vector<std::string>{});
@@ -136,6 +138,19 @@ TEST(CarBodyTest, RemovingKnocksEveryMountedTireOffSwitchesTheWheelsOffAtOnceAnd
     s.v.Run(1.4f);
     EXPECT_EQ(s.TiresInUse(), 0u);
     for (Tire* t : tires) EXPECT_EQ(t->Owner().LocalScale(), (Vec3{0.375f, 0.375f, 0.375f}));
+}
+
+TEST(CarBodyTest, TheShippedBodySparksWhenCollectedAndItsTiresBurstWhenKnockedOff) {
+    CarScene s;
+    auto& spark = Must(GetAuthoredField<Ref<platform::ParticleEmitter>>(s.car, "pickupFX").Get(), "pickupFX");
+    auto& burst = Must(GetAuthoredField<Ref<platform::ParticleEmitter>>(s.car, "burstFX").Get(), "burstFX");
+    s.car.OnCollected(&s.mount);
+    EXPECT_GT(spark.Particles().size(), 5u);
+    EXPECT_TRUE(burst.Particles().empty());
+    s.car.SpawnTires();
+    s.v.Frame();
+    s.car.RemoveTires();
+    EXPECT_GT(burst.Particles().size(), 5u);
 }
 
 TEST(CarBodyTest, WithoutTirePositionsSpawningOnlyMarksTheTiresAndLeavesTheWheelsAsTheyWere) {

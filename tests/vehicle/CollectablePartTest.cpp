@@ -8,6 +8,7 @@
 
 #include "platform/animation/IdleMotion.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/ParticleEmitter.h"
 #include "tests/vehicle/VehicleTestWorld.h"
 #include "vehicle/CarBody.h"
 
@@ -54,7 +55,7 @@ struct PartScene {
 
 TEST(CollectablePartTest, ContentSetsTheAuthoredFieldsUnderTheirNamesInDeclaredOrder) {
     EXPECT_EQ(vehicle_test::OwnFieldNames(CollectablePart::StaticType()),
-              (std::vector<std::string>{"baseCollider", "dropCollider", "sparkleFX"}));
+              (std::vector<std::string>{"baseCollider", "dropCollider", "sparkleFX", "pickupFX"}));
     EXPECT_EQ(vehicle_test::MissingOperations(CollectablePart::StaticType(), {"OnCollected", "OnDropped"}),
               std::vector<std::string>{});
 }
@@ -79,6 +80,8 @@ TEST(CollectablePartTest, ACollectedPartStopsBeingAPickupSnapsItsRotationAndGlid
         EXPECT_EQ(s.partObject.Tag(), "Untagged");
         EXPECT_FALSE(s.Collider("baseCollider").Enabled());
         EXPECT_FALSE(s.Sparkle().ActiveSelf());
+        auto& spark = Must(GetAuthoredField<Ref<platform::ParticleEmitter>>(s.part, "pickupFX").Get(), c.tag);
+        EXPECT_GT(spark.Particles().size(), 5u) << c.tag << ": the pickup sparks";
         EXPECT_EQ(s.partObject.LocalRotation(), platform::Quat::Identity()) << c.tag << ": at once";
         EXPECT_GT(s.partObject.LocalPosition().Magnitude(), 1.0f) << c.tag << ": the glide has not begun";
 

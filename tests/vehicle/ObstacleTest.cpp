@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/physics/Collider.h"
+#include "platform/render/ParticleEmitter.h"
 #include "tests/vehicle/VehicleTestWorld.h"
 
 using platform::SceneObject;
@@ -48,8 +49,23 @@ struct ObstacleScene {
 
 TEST(ObstacleTest, ContentSetsTheAuthoredFieldsUnderTheirNamesInDeclaredOrder) {
     EXPECT_EQ(vehicle_test::OwnFieldNames(Obstacle::StaticType()),
-              (std::vector<std::string>{"rigidbody", "collider", "gameConfigs", "isTriggered"}));
+              (std::vector<std::string>{"rigidbody", "collider", "gameConfigs", "isTriggered", "hitFX"}));
     EXPECT_EQ(vehicle_test::MissingOperations(Obstacle::StaticType(), {"OnTriggered"}), std::vector<std::string>{});
+}
+
+TEST(ObstacleTest, EveryShippedObstacleThrowsDebrisOnItsFirstHitOnly) {
+    for (const char* path :
+         {"templates/vehicle/ObstacleBarrier", "templates/vehicle/ObstacleCone", "templates/vehicle/ObstacleCrate"}) {
+        ObstacleScene s(path);
+        auto& debris = Must(
+            vehicle_test::GetAuthoredField<platform::Ref<platform::ParticleEmitter>>(s.obstacle, "hitFX").Get(), path);
+        EXPECT_TRUE(debris.Particles().empty()) << path;
+        s.obstacle.OnTriggered();
+        const size_t thrown = debris.Particles().size();
+        EXPECT_GT(thrown, 5u) << path;
+        s.obstacle.OnTriggered();
+        EXPECT_EQ(debris.Particles().size(), thrown) << path << ": a second hit throws nothing more";
+    }
 }
 
 TEST(ObstacleTest, ShippedObstaclesStandKinematicAsTaggedTriggersOnTheInteractableLayer) {

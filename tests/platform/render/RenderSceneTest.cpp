@@ -235,3 +235,18 @@ TEST_F(RenderSceneTest, CollectingIntoAKeptListMatchesAFreshOne) {
 }
 
 }  // namespace
+
+TEST_F(RenderSceneTest, ARendererWithACullDistanceIsDrawnOnlyWithinItOfTheCamera) {
+    struct Case {
+        float cullDistance;
+        bool drawn;
+    };
+    // The renderer stands 50 m in front of the camera.
+    MeshRenderer& r = AddRenderer("Far", {0, 2, 40});
+    for (Case c : {Case{0, true}, Case{60, true}, Case{49, false}, Case{-5, true}}) {
+        r.SetCullDistance(c.cullDistance);
+        DrawList list = Collect();
+        EXPECT_EQ(list.items.size(), c.drawn ? 1u : 0u) << "cull distance " << c.cullDistance;
+        EXPECT_EQ(list.culled, c.drawn ? 0u : 1u) << "cull distance " << c.cullDistance;
+    }
+}
