@@ -2,7 +2,8 @@
 # Builds the browser version of the game and tests it, on a fresh Debian 12 machine too:
 #   1. the wasm third-party libraries (tools/build-web-deps.sh, cached by package version),
 #   2. the web preset (build/web: racer.html for the page, racer-node.js for node),
-#   3. `racer sim --trace` under node against the native build, byte for byte, for a few seeds and skills,
+#   3. `racer sim --trace` under node against the native build, byte for byte, for a few seeds and skills; the
+#      page's smaller copy of the content (tools/make-page-content.py) through `racer validate` and native races,
 #   4. the page in Debian's Chromium with phone touch screens of 360x640 and 412x915 (tests/web/run.mjs),
 #      screenshots in build/web/screenshots,
 #   5. the autopilot's race of the page again in the native `racer play` (under xvfb-run when there is no
