@@ -280,6 +280,18 @@ try {
     expect(consoleErrors.length === 0, `console errors: ${consoleErrors.join(' | ')}`);
   });
 
+  await check('a malformed safe-area in the URL is refused with a warning, and the game uses the whole screen', async () => {
+    const before = consoleLines.length;
+    await openGame(page, `${origin}/racer.html?safe-area=10,20,x,5&args=--fixed-step%20--level%201`);
+    const area = await ask(page, 'safe-area');
+    const w = viewWidth * pixelRatio, h = viewHeight * pixelRatio;
+    expect(area && area.length === 6, `the game answered safe-area with ${JSON.stringify(area)}`);
+    expect(area[0] === 0 && area[1] === 0 && area[2] === w && area[3] === h, `the safe area is ${area.join(',')}`);
+    const warned = consoleLines.slice(before).some((l) => l.includes("safe-area expects") && l.includes("'10,20,x,5'"));
+    expect(warned, 'no warning names the malformed safe-area');
+    expect(consoleErrors.length === 0, `console errors: ${consoleErrors.join(' | ')}`);
+  });
+
   let raceEnd = -1;
   await check('the autopilot builds its car', async () => {
     await openGame(page, `${origin}/racer.html?args=--autopilot%20--level%201%20--stats%20--frames%20${raceFrames}`);
