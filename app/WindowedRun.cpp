@@ -11,6 +11,7 @@
 #include "app/Commands.h"
 #include "app/ContentCheck.h"
 #include "app/FrameStats.h"
+#include "app/PlayerParts.h"
 #include "app/ReportingFlags.h"
 #include "host/GameHost.h"
 #include "host/RaceTracker.h"
@@ -37,6 +38,7 @@
 #endif
 #ifdef RACER_HAS_WEB
 #include "platform/window/web/BrowserMainLoop.h"
+#include "platform/window/web/PageRequests.h"
 #endif
 #ifdef RACER_HAS_AUDIO
 #include "platform/audio/openal/OpenAlOutput.h"
@@ -48,6 +50,9 @@ namespace {
 
 constexpr const char* kCommand = "racer play";
 
+#ifdef RACER_HAS_WEB
+constexpr const char* kPlayerPartsRequest = "player.parts";
+#endif
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 /// Level scenes may still arrive through the scene manager in the first frames; the camera is looked for after them.
@@ -113,6 +118,8 @@ platform::Result<std::unique_ptr<WindowedSession>> WindowedSession::Start(const 
     platform::World& world = host.GetWorld();
 #ifdef RACER_HAS_WEB
     s.pageProbe_ = std::make_unique<platform::web::PageProbe>(world);
+    platform::web::PageRequests::Add(kPlayerPartsRequest,
+                                     [&world](std::string_view, double) { return PlayerPartsReport(world); });
 #endif
     platform::Screen& screen = *host.GetScreen();
     s.screenLink_ = window.ConnectScreen(screen);
@@ -156,6 +163,12 @@ platform::Result<std::unique_ptr<WindowedSession>> WindowedSession::Start(const 
         if (key == GLFW_KEY_F12) s.snapshotRequested_ = true;
     });
     return session;
+}
+
+WindowedSession::~WindowedSession() {
+#ifdef RACER_HAS_WEB
+    platform::web::PageRequests::Remove(kPlayerPartsRequest);
+#endif
 }
 
 int WindowedSession::NoCamera() const {

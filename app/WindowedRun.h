@@ -51,6 +51,8 @@ public:
     /// Prints the frame count and statistics asked for and returns the command's exit code; call it once.
     [[nodiscard]] int Finish();
 
+    /// In the browser also withdraws the page's "player.parts" request (see PlayerPartsReport).
+    ~WindowedSession();
     WindowedSession(const WindowedSession&) = delete;
     WindowedSession& operator=(const WindowedSession&) = delete;
 

@@ -1,9 +1,12 @@
 // Drives the game's page (build/web/racer.html) in Debian's Chromium with a phone's touch screen, and checks
 // what a player sees: it loads cleanly, a tap starts the race, a drag steers the crew the way of the finger,
-// the autopilot reaches a result screen, and a saved setting survives a reload.
-// Prints one line per check, then "N passed, N failed"; screenshots go to build/web/screenshots/.
+// a saved setting survives a reload, the HUD keeps inside a notched phone's safe area, and the autopilot builds
+// its car and reaches a result screen, after which the page prints the game's own frame times.
+// Prints one line per check, the run's closing lines as "page: ...", then "N passed, N failed"; screenshots go
+// to build/web/screenshots/.
 //
-// usage: node run.mjs [build-dir]       (RACER_WEB_VIEWPORT=412x915 for another phone size)
+// usage: node run.mjs [build-dir]       (RACER_WEB_VIEWPORT=412x915 for another phone size;
+//                                        RACER_WEB_RACE_FRAMES=N for the frames of the autopilot's run)
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -17,6 +20,10 @@ const [viewWidth, viewHeight] = (process.env.RACER_WEB_VIEWPORT || '360x640').sp
 const pixelRatio = 2;
 const shotsDir = path.join(buildDir, 'screenshots');
 const shotPrefix = `${viewWidth}x${viewHeight}`;
+// The autopilot's run: whole frames of 1/60 s, so that `racer play` on the desktop can run the same race.
+const raceFrames = Number(process.env.RACER_WEB_RACE_FRAMES || 1800);
+// A phone's notch (top) and home bar (bottom), with uneven sides, in CSS pixels: L, B, R, T as `--safe-area`.
+const notch = { left: 4, bottom: 34, right: 10, top: 47 };
 fs.mkdirSync(shotsDir, { recursive: true });
 
 const mimeTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -64,15 +71,17 @@ function expect(condition, message) {
   if (!condition) throw new Error(message);
 }
 
-// The game's state through its page requests, which the game answers inside its next frame.
-async function ask(page, name, text = '', number = 0) {
-  return page.evaluate(([n, t, v]) => new Promise((resolve) => {
+// The game's state through its page requests, which the game answers inside its next frame; null when no game
+// answers within `timeoutMs` (it has not started, or its run is over).
+async function ask(page, name, text = '', number = 0, timeoutMs = 5000) {
+  const asked = page.evaluate(([n, t, v]) => new Promise((resolve) => {
     if (!window.Module || !Module.calledRun) { resolve(null); return; }
     (Module.pageRequests = Module.pageRequests || []).push({ name: n, text: t, number: v, resolve });
-  }), [name, text, number]);
+  }), [name, text, number]).catch(() => null);
+  return Promise.race([asked, new Promise((r) => setTimeout(() => r(null), timeoutMs))]);
 }
 async function frameCount(page) {
-  const answer = await Promise.race([ask(page, 'frames').catch(() => null), new Promise((r) => setTimeout(() => r(null), 2000))]);
+  const answer = await ask(page, 'frames', '', 0, 2000);
   return answer ? answer[0] : -1;
 }
 async function findObject(page, name) {
@@ -129,7 +138,11 @@ const context = await chromium.launchPersistentContext(profile, {
 try {
   const page = context.pages()[0] || (await context.newPage());
   const consoleErrors = [];
-  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+  const consoleLines = [];
+  page.on('console', (m) => {
+    consoleLines.push(m.text());
+    if (m.type() === 'error') consoleErrors.push(m.text());
+  });
   page.on('pageerror', (e) => consoleErrors.push(String(e)));
   const cdp = await context.newCDPSession(page);
 
@@ -216,8 +229,89 @@ try {
     expect(absent === -7, `an unwritten key read ${absent}`);
   });
 
+  await check('the HUD and the start screen keep inside an emulated safe area', async () => {
+    const q = `safe-area=${notch.left},${notch.bottom},${notch.right},${notch.top}`;
+    await openGame(page, `${origin}/racer.html?${q}&args=--fixed-step%20--level%201`);
+    await framesPass(page, 5);  // the safe frames follow the screen's safe area in their first updates
+    const area = await ask(page, 'safe-area');
+    const cornerRects = await ask(page, 'rects', 'StartScreenCorner');
+    await page.touchscreen.tap(viewWidth / 2, viewHeight / 2);
+    await waitFor('the HUD', async () => {
+      const r = await ask(page, 'rects', 'InGameHud');
+      return r && r.length > 0;
+    }, 10000);
+    await framesPass(page, 5);
+    const hudRects = await ask(page, 'rects', 'InGameHud');
+    // The screenshot shows the emulated safe area as a dashed outline over the page.
+    await page.evaluate((n) => {
+      const d = document.createElement('div');
+      d.id = 'safe-area-outline';
+      d.style.cssText = `position:fixed;left:${n.left}px;top:${n.top}px;right:${n.right}px;bottom:${n.bottom}px;` +
+        'border:1px dashed #ff0;pointer-events:none;box-sizing:border-box';
+      document.body.appendChild(d);
+    }, notch);
+    await page.screenshot({ path: path.join(shotsDir, `${shotPrefix}-5-safe-area.png`) });
+    await page.evaluate(() => document.getElementById('safe-area-outline').remove());
+
+    const w = viewWidth * pixelRatio, h = viewHeight * pixelRatio;
+    const expected = [notch.left * pixelRatio, notch.bottom * pixelRatio,
+      w - (notch.left + notch.right) * pixelRatio, h - (notch.bottom + notch.top) * pixelRatio];
+    expect(area && area.length === 6, `the game answered safe-area with ${JSON.stringify(area)}`);
+    const near = (a, b) => Math.abs(a - b) <= 0.5;
+    expect(expected.every((v, i) => near(area[i], v)) && area[4] === w && area[5] === h,
+      `the game's safe area is ${area.join(',')}, expected ${expected.join(',')} on ${w}x${h}`);
+    const [x, y, width, height] = area;
+    const inside = (rects, what) => {
+      expect(rects && rects.length >= 4 && rects.length % 4 === 0, `no rectangles for ${what}`);
+      for (let i = 0; i < rects.length; i += 4) {
+        const [rx, ry, rw, rh] = rects.slice(i, i + 4);
+        expect(rw > 0 && rh > 0, `${what} rectangle ${i / 4} is empty`);
+        expect(rx >= x - 0.5 && ry >= y - 0.5 && rx + rw <= x + width + 0.5 && ry + rh <= y + height + 0.5,
+          `${what} rectangle ${i / 4} (${[rx, ry, rw, rh].map((v) => v.toFixed(1)).join(',')}) leaves the safe area`);
+      }
+      return rects.length / 4;
+    };
+    const corner = inside(cornerRects, 'the start screen corner');
+    const hud = inside(hudRects, 'the HUD');
+    // The HUD's safe frame is the safe area itself, and it holds the level, progress bar and rank.
+    expect(expected.every((v, i) => near(hudRects[i], v)), `the HUD's safe frame is ${hudRects.slice(0, 4).join(',')}`);
+    expect(hud >= 4, `the HUD has ${hud} rectangles`);
+    expect(corner >= 2, `the start screen corner has ${corner} rectangles`);
+    expect(consoleErrors.length === 0, `console errors: ${consoleErrors.join(' | ')}`);
+  });
+
+  await check('a malformed safe-area in the URL is refused with a warning, and the game uses the whole screen', async () => {
+    const before = consoleLines.length;
+    await openGame(page, `${origin}/racer.html?safe-area=10,20,x,5&args=--fixed-step%20--level%201`);
+    const area = await ask(page, 'safe-area');
+    const w = viewWidth * pixelRatio, h = viewHeight * pixelRatio;
+    expect(area && area.length === 6, `the game answered safe-area with ${JSON.stringify(area)}`);
+    expect(area[0] === 0 && area[1] === 0 && area[2] === w && area[3] === h, `the safe area is ${area.join(',')}`);
+    const warned = consoleLines.slice(before).some((l) => l.includes("safe-area expects") && l.includes("'10,20,x,5'"));
+    expect(warned, 'no warning names the malformed safe-area');
+    expect(consoleErrors.length === 0, `console errors: ${consoleErrors.join(' | ')}`);
+  });
+
+  let raceEnd = -1;
+  await check('the autopilot builds its car', async () => {
+    await openGame(page, `${origin}/racer.html?args=--autopilot%20--level%201%20--stats%20--frames%20${raceFrames}`);
+    raceEnd = consoleLines.length;
+    const start = await ask(page, 'player.parts');
+    expect(start && start.length === 5, `the game answered player.parts with ${JSON.stringify(start)}`);
+    let carried = false;
+    const built = await waitFor('the crew to drive a finished car', async () => {
+      const parts = await ask(page, 'player.parts');
+      if (parts && (parts[0] === 1 || parts[1] === 1) && parts[4] === 0) carried = true;
+      return parts && parts[4] === 1 ? parts : null;
+    }, 120000);
+    await framesPass(page, 20);  // the crew takes its seats
+    await page.screenshot({ path: path.join(shotsDir, `${shotPrefix}-6-car-built.png`) });
+    expect(built[0] === 1 && built[1] === 1, `driving with parts ${built.join(',')}`);
+    expect(carried, 'the crew never carried a part before it drove');
+    expect(consoleErrors.length === 0, `console errors: ${consoleErrors.join(' | ')}`);
+  });
+
   await check('the autopilot reaches a result screen', async () => {
-    await openGame(page, `${origin}/racer.html?args=--autopilot`);
     const screen = await waitFor('a result screen', async () => {
       for (const name of ['WinScreen', 'LoseScreen']) {
         const o = await findObject(page, name);
@@ -226,8 +320,22 @@ try {
       return null;
     }, 180000);
     await framesPass(page, 30);
-    await page.screenshot({ path: path.join(shotsDir, `${shotPrefix}-5-result.png`) });
+    await page.screenshot({ path: path.join(shotsDir, `${shotPrefix}-7-result.png`) });
     expect(screen === 'WinScreen', `the autopilot's race ended on ${screen}`);
+    expect(consoleErrors.length === 0, `console errors: ${consoleErrors.join(' | ')}`);
+  });
+
+  await check('the page prints the run and its frame times at the end', async () => {
+    const tail = () => consoleLines.slice(Math.max(0, raceEnd));
+    await waitFor(`the end of the ${raceFrames}-frame run`, async () =>
+      tail().some((l) => l.startsWith('draw calls per frame:')), 240000);
+    const lines = tail().filter((l) => /^(frames: |race \d+: |renderer: |frame time |  of which: |draw calls )/.test(l));
+    for (const l of lines) console.log(`page: ${l}`);
+    expect(lines.includes(`frames: ${raceFrames}`), `no 'frames: ${raceFrames}' line`);
+    expect(lines.some((l) => /^race 1: level=1 result=won /.test(l)), 'no race line of a won race');
+    const time = lines.find((l) => l.startsWith('frame time '));
+    const m = /mean ([0-9.]+) ms, p95 ([0-9.]+) ms/.exec(time || '');
+    expect(m && Number(m[1]) > 0 && Number(m[2]) >= Number(m[1]), `frame time line '${time}'`);
     expect(consoleErrors.length === 0, `console errors: ${consoleErrors.join(' | ')}`);
   });
 
@@ -247,7 +355,7 @@ try {
       }));
       // A running game answers page requests each frame; one that never started leaves them queued.
       const frames = await frameCount(p);
-      await p.screenshot({ path: path.join(shotsDir, `${shotPrefix}-6-no-webgl2.png`) });
+      await p.screenshot({ path: path.join(shotsDir, `${shotPrefix}-8-no-webgl2.png`) });
       expect(shown.error && /WebGL 2/.test(shown.text), `the page shows '${shown.text}'`);
       expect(frames === -1, `the game ran ${frames} frames without WebGL 2`);
     } finally {

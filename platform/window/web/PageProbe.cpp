@@ -4,24 +4,43 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/screen/Screen.h"
 #include "platform/settings/SettingsPath.h"
 #include "platform/settings/SqliteSettingsStore.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/window/web/PageRequests.h"
 
 namespace platform::web {
 namespace {
 
-constexpr const char* kRequests[] = {"frames", "find", "setting.set", "setting.get"};
+constexpr const char* kRequests[] = {"frames", "find", "setting.set", "setting.get", "safe-area", "rects"};
 
 const SceneObject* FindNamed(const SceneObject& object, std::string_view name) {
     if (object.Name() == name) return &object;
     for (size_t i = 0; i < object.ChildCount(); ++i)
         if (const SceneObject* found = FindNamed(*object.Child(i), name)) return found;
     return nullptr;
+}
+
+const SceneObject* FindInWorld(const World& world, std::string_view name) {
+    for (const Scene* scene : world.Scenes())
+        for (const auto& root : scene->RootObjects())
+            if (const SceneObject* found = FindNamed(*root, name)) return found;
+    return nullptr;
+}
+
+void AppendActiveRects(const SceneObject& object, const Screen& screen, std::vector<double>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    if (const auto* rect = object.GetComponent<RectTransform>()) {
+        const ScreenRect r = rect->ScreenRectOn(screen);
+        out.insert(out.end(), {r.x, r.y, r.width, r.height});
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) AppendActiveRects(*object.Child(i), screen, out);
 }
 
 // Settings values are 32-bit; anything else from a script is refused rather than wrapped.
@@ -38,13 +57,21 @@ PageProbe::PageProbe(const World& world) {
         return std::vector<double>{static_cast<double>(world.Time().frameCount)};
     });
     PageRequests::Add("find", [&world](std::string_view name, double) {
-        for (const Scene* scene : world.Scenes())
-            for (const auto& root : scene->RootObjects())
-                if (const SceneObject* found = FindNamed(*root, name)) {
-                    const Vec3 p = found->Position();
-                    return std::vector<double>{p.x, p.y, p.z, found->ActiveInHierarchy() ? 1.0 : 0.0};
-                }
-        return std::vector<double>{};
+        const SceneObject* found = FindInWorld(world, name);
+        if (!found) return std::vector<double>{};
+        const Vec3 p = found->Position();
+        return std::vector<double>{p.x, p.y, p.z, found->ActiveInHierarchy() ? 1.0 : 0.0};
+    });
+    PageRequests::Add("safe-area", [&world](std::string_view, double) {
+        const Screen& screen = Screen::Of(world);
+        const ScreenRect r = screen.SafeArea();
+        return std::vector<double>{
+            r.x, r.y, r.width, r.height, static_cast<double>(screen.Width()), static_cast<double>(screen.Height())};
+    });
+    PageRequests::Add("rects", [&world](std::string_view name, double) {
+        std::vector<double> out;
+        if (const SceneObject* found = FindInWorld(world, name)) AppendActiveRects(*found, Screen::Of(world), out);
+        return out;
     });
     PageRequests::Add("setting.set", [](std::string_view key, double number) {
         const std::optional<int32_t> value = SettingValue(number);

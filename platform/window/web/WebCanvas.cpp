@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 
 // One hidden element whose padding is the safe area; the browser resolves env() there (0 where there is none).
+// The page may set --racer-safe-area-left/-bottom/-right/-top on its root to stand in for a phone's insets.
 // The body is JavaScript, which the C++ formatter would break.
 // clang-format off
 EM_JS(void, racer_read_safe_area, (float* out), {
@@ -20,7 +21,10 @@ EM_JS(void, racer_read_safe_area, (float* out), {
         probe = document.createElement('div');
         probe.id = 'racer-safe-area-probe';
         probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
-            'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+            'padding:var(--racer-safe-area-top, env(safe-area-inset-top)) ' +
+            'var(--racer-safe-area-right, env(safe-area-inset-right)) ' +
+            'var(--racer-safe-area-bottom, env(safe-area-inset-bottom)) ' +
+            'var(--racer-safe-area-left, env(safe-area-inset-left))';
         document.body.appendChild(probe);
     }
     const s = getComputedStyle(probe);

@@ -12,7 +12,8 @@ public:
     /// Resizes the drawing buffer to TargetPixelSize when it differs (after a resize or a rotation);
     /// true when it changed. `width` and `height` receive the size in use.
     static bool FollowCssSize(int& width, int& height);
-    /// The CSS safe-area insets (env(safe-area-inset-*)) in drawing-buffer pixels.
+    /// The CSS safe-area insets (env(safe-area-inset-*), or the page's --racer-safe-area-* stand-ins) in
+    /// drawing-buffer pixels.
     static SafeAreaInsets SafeArea();
 };
 
