@@ -38,7 +38,8 @@ Files GateFiles(int count) {
 /// Serves another source's files and counts how often each one is read; `stamps` false hides the stamps.
 class CountingSource final : public ContentSource {
 public:
-    CountingSource(std::shared_ptr<const ContentSource> inner, bool stamps) : inner_(std::move(inner)), stamps_(stamps) {}
+    CountingSource(std::shared_ptr<const ContentSource> inner, bool stamps)
+        : inner_(std::move(inner)), stamps_(stamps) {}
     [[nodiscard]] Result<std::string> Read(const std::string& relativePath) const override {
         ++reads_[relativePath];
         return inner_->Read(relativePath);
