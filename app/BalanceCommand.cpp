@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "app/BalanceChart.h"
@@ -12,6 +13,7 @@
 #include "host/GameHost.h"
 #include "host/RaceSimulator.h"
 #include "levels/LevelSystem.h"
+#include "platform/content/DirectorySource.h"
 
 namespace app {
 
@@ -73,12 +75,15 @@ int RunBalanceCommand(const std::vector<std::string>& args, const std::string& d
     }
     const int levels = static_cast<int>(chapterOf.size());
     std::vector<std::vector<Cell>> cells(skills.size(), std::vector<Cell>(static_cast<size_t>(levels)));
+    // One source for every race: its parsed documents are reused while the files stay unchanged.
+    const auto source = std::make_shared<platform::content::DirectorySource>(contentDir);
     for (int level = 1; level <= levels; ++level) {
         for (size_t s = 0; s < skills.size(); ++s) {
             for (int race = 0; race < races; ++race) {
                 const uint64_t raceSeed = seed + static_cast<uint64_t>(race);
                 GameHost::Options o;
                 o.contentDir = contentDir;
+                o.contentSource = source;
                 o.seed = raceSeed;
                 GameHost game(o);
                 if (const platform::Status load = game.LoadLevel(level); !load)

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -10,6 +11,7 @@
 #include "host/RaceSimulator.h"
 #include "host/RaceSummary.h"
 #include "levels/LevelSystem.h"
+#include "platform/content/DirectorySource.h"
 
 namespace app {
 
@@ -41,10 +43,13 @@ int RunSimCampaign(const SimOptions& o, std::ostream& out, std::ostream& err) {
         scratch.path = store;
     }
     std::vector<RaceResult> results;
+    // One source for every race: its parsed documents are reused while the files stay unchanged.
+    const auto source = std::make_shared<platform::content::DirectorySource>(o.contentDir);
     for (int race = 1; race <= o.campaign; ++race) {
         const uint64_t raceSeed = o.seed + static_cast<uint64_t>(race - 1);
         GameHost::Options gameOptions;
         gameOptions.contentDir = o.contentDir;
+        gameOptions.contentSource = source;
         gameOptions.seed = raceSeed;
         gameOptions.settings = true;
         gameOptions.settingsPath = store;

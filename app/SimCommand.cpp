@@ -20,6 +20,7 @@
 #include "host/RaceSummary.h"
 #include "host/TraceWriter.h"
 #include "platform/content/ContentValidator.h"
+#include "platform/content/DirectorySource.h"
 #include "platform/input/InputLog.h"
 
 namespace app {
@@ -86,10 +87,13 @@ int RunSimCommand(const std::vector<std::string>& args, const std::string& defau
     double simulated = 0, wall = 0, physics = 0;
     int64_t frames = 0;
     std::vector<RaceResult> results;
+    // One source for every race: its parsed documents are reused while the files stay unchanged.
+    const auto source = std::make_shared<platform::content::DirectorySource>(o.contentDir);
     for (int race = 1; race <= o.races; ++race) {
         const uint64_t raceSeed = o.seed + static_cast<uint64_t>(race - 1);
         GameHost::Options gameOptions;
         gameOptions.contentDir = o.contentDir;
+        gameOptions.contentSource = source;
         gameOptions.seed = raceSeed;
         gameOptions.timePhysics = o.stats;
         gameOptions.analyticsUrl = o.analyticsUrl;

@@ -127,18 +127,53 @@ DataAsset* ContentLoader::FindOrLoadAsset(const std::string& path, LoadSession& 
     return raw;
 }
 
-std::optional<nlohmann::json> ContentLoader::ReadDocument(const std::string& path, const std::string& relative,
-                                                          const std::string& file, LoadSession& session,
-                                                          const std::string* referrerFile, const std::string* text) {
-    Result<std::string> read = text ? Result<std::string>(*text) : source_->Read(relative);
+namespace {
+
+// Parses `text`; null when it is not a valid content document (the problems are in `errors`).
+std::shared_ptr<const json> Parse(std::string_view text, const std::string& file, ContentErrors& errors) {
+    std::optional<json> doc = ParseContentDocument(text, file, errors);
+    if (!doc) return nullptr;
+    return std::make_shared<const json>(std::move(*doc));
+}
+
+}  // namespace
+
+std::shared_ptr<const json> ContentLoader::ReadDocument(const std::string& path, const std::string& relative,
+                                                        const std::string& file, LoadSession& session,
+                                                        const std::string* referrerFile, const std::string* text) {
+    if (text) return Parse(*text, file, session.errors);
+    // The stamp is taken before reading: a file changed meanwhile is stored under its old stamp and read again.
+    const std::optional<ContentStamp> stamp = source_->Stamp(relative);
+    if (stamp)
+        if (auto cached = source_->Documents().Find(relative, *stamp)) return cached;
+    Result<std::string> read = source_->Read(relative);
     if (!read) {
+        source_->Documents().Forget(relative);
         const Diagnostic& why = read.Errors().front();
         // An absent file is the referrer's mistake and is said there; any other reason belongs to the file itself.
         if (why.code == ErrorCode::NotFound) session.missing[path] = why.ToString();
         if (why.code != ErrorCode::NotFound || !referrerFile) session.errors.push_back({file, "", why.message});
-        return std::nullopt;
+        return nullptr;
     }
-    return ParseContentDocument(*read, file, session.errors);
+    std::shared_ptr<const json> doc = Parse(*read, file, session.errors);
+    if (doc && stamp) source_->Documents().Store(relative, *stamp, doc);
+    return doc;
+}
+
+std::shared_ptr<const json> ContentLoader::ReadSceneDocument(const std::string& relative, const std::string& file,
+                                                             LoadSession& session) {
+    const std::optional<ContentStamp> stamp = source_->Stamp(relative);
+    if (stamp)
+        if (auto cached = source_->Documents().Find(relative, *stamp)) return cached;
+    Result<std::string> read = source_->Read(relative);
+    if (!read) {
+        source_->Documents().Forget(relative);
+        session.errors.push_back({file, "", read.Errors().front().message});
+        return nullptr;
+    }
+    std::shared_ptr<const json> doc = Parse(*read, file, session.errors);
+    if (doc && stamp) source_->Documents().Store(relative, *stamp, doc);
+    return doc;
 }
 
 void ContentLoader::ReportDependency(const char* kind, const std::string& path, const std::string& file,
@@ -203,12 +238,11 @@ const TemplatePrototype* ContentLoader::FindOrLoadTemplate(const std::string& pa
     return raw;
 }
 
-std::vector<std::unique_ptr<SceneObject>> ContentLoader::ReadScene(const std::string& name, std::string_view text,
+std::vector<std::unique_ptr<SceneObject>> ContentLoader::ReadScene(const std::string& name, const json& scene,
                                                                    LoadSession& session) {
     std::vector<std::unique_ptr<SceneObject>> roots;
     const std::string file = source_->DisplayName(SceneFile(name));
-    auto doc = ParseContentDocument(text, file, session.errors);
-    if (!doc) return roots;
+    const json* doc = &scene;
     CheckKeys(*doc, {"format", "name", "objects"}, file, "", session.errors);
     auto nameIt = doc->find("name");
     if (nameIt == doc->end() || !nameIt->is_string())
@@ -245,9 +279,9 @@ std::unique_ptr<PreparedScene> ContentLoader::Prepare(const std::string& name, c
     prepared->session = std::make_unique<LoadSession>();
     LoadSession& session = *prepared->session;
     try {
-        Result<std::string> read = text ? Result<std::string>(*text) : source_->Read(relative);
-        if (!read) session.errors.push_back({file, "", read.Errors().front().message});
-        else prepared->roots = ReadScene(name, *read, session);
+        std::shared_ptr<const json> doc =
+            text ? Parse(*text, file, session.errors) : ReadSceneDocument(relative, file, session);
+        if (doc) prepared->roots = ReadScene(name, *doc, session);
     } catch (const std::exception& e) {
         InternalError(session.errors, file, e.what());
     }
@@ -398,9 +432,8 @@ void ContentLoader::CheckScene(const std::string& name, LoadSession& session) {
     const std::string relative = SceneFile(name);
     const std::string file = source_->DisplayName(relative);
     try {
-        Result<std::string> text = source_->Read(relative);
-        if (!text) session.errors.push_back({file, "", text.Errors().front().message});
-        else (void)ReadScene(name, *text, session);
+        if (std::shared_ptr<const json> doc = ReadSceneDocument(relative, file, session))
+            (void)ReadScene(name, *doc, session);
     } catch (const std::exception& e) {
         InternalError(session.errors, file, e.what());
     }

@@ -77,15 +77,20 @@ private:
                                                 const std::string* referrerFile, const std::string& pointer);
     /// Reads and parses one asset or template file; a missing file is left to ReportDependency when there is a
     /// referrer, any other problem is reported in the file. Returns nothing when it cannot be read or parsed.
-    std::optional<nlohmann::json> ReadDocument(const std::string& path, const std::string& relative,
-                                               const std::string& file, LoadSession& session,
-                                               const std::string* referrerFile, const std::string* text = nullptr);
+    /// A file read from the source (not given as `text`) is parsed once while its stamp stays the same.
+    std::shared_ptr<const nlohmann::json> ReadDocument(const std::string& path, const std::string& relative,
+                                                       const std::string& file, LoadSession& session,
+                                                       const std::string* referrerFile,
+                                                       const std::string* text = nullptr);
+    /// The parsed scene file, from the source's cache while unchanged; null with errors in `session` otherwise.
+    std::shared_ptr<const nlohmann::json> ReadSceneDocument(const std::string& relative, const std::string& file,
+                                                            LoadSession& session);
     /// Tells a referrer, once per file, that an asset or template it uses failed: "no ..." when the file is missing,
     /// else only that it depends on a file with errors, which are reported in that file alone. Users of a broken
     /// template must hear it: without the template their instances and the ids inside them do not exist.
     void ReportDependency(const char* kind, const std::string& path, const std::string& file, LoadSession& session,
                           const std::string* referrerFile, const std::string& pointer);
-    std::vector<std::unique_ptr<SceneObject>> ReadScene(const std::string& name, std::string_view text,
+    std::vector<std::unique_ptr<SceneObject>> ReadScene(const std::string& name, const nlohmann::json& doc,
                                                         LoadSession& session);
     std::unique_ptr<PreparedScene> Prepare(const std::string& name, const std::string* text, ContentErrors& errors);
     void CommitSession(LoadSession& session);

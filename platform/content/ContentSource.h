@@ -1,7 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/content/ParsedDocumentCache.h"
 #include "platform/core/Result.h"
 
 namespace platform::content {
@@ -17,6 +19,13 @@ public:
     [[nodiscard]] virtual std::vector<std::string> List(const std::string& folder, const std::string& suffix) const = 0;
     /// How error lines name the file.
     [[nodiscard]] virtual std::string DisplayName(const std::string& relativePath) const = 0;
+    /// The file's current version, or nothing when this source cannot tell (its documents are then never cached).
+    [[nodiscard]] virtual std::optional<ContentStamp> Stamp(const std::string&) const { return std::nullopt; }
+    /// Documents parsed from this source, shared by every loader that reads it; a loader checks Stamp first.
+    [[nodiscard]] ParsedDocumentCache& Documents() const { return documents_; }
+
+private:
+    mutable ParsedDocumentCache documents_;
 };
 
 }  // namespace platform::content

@@ -83,6 +83,19 @@ std::vector<std::string> DirectorySource::List(const std::string& folder, const 
     return out;
 }
 
+std::optional<ContentStamp> DirectorySource::Stamp(const std::string& relativePath) const {
+    std::error_code ec;
+    const fs::path file = root_ / relativePath;
+    const fs::file_status own = fs::symlink_status(file, ec);
+    if (ec || own.type() != fs::file_type::regular) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec) return std::nullopt;
+    const fs::file_time_type modified = fs::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    return ContentStamp{static_cast<std::uint64_t>(size),
+                        static_cast<std::int64_t>(modified.time_since_epoch().count())};
+}
+
 std::string DirectorySource::DisplayName(const std::string& relativePath) const {
     return (root_ / relativePath).generic_string();
 }

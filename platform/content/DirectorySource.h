@@ -21,6 +21,9 @@ public:
     /// Names are relative to the directory as spelled, never through a link's target.
     [[nodiscard]] std::vector<std::string> List(const std::string& folder, const std::string& suffix) const override;
     [[nodiscard]] std::string DisplayName(const std::string& relativePath) const override;
+    /// Size and modification time of a regular file; nothing for a symbolic link (always read through Read's checks)
+    /// or a file that cannot be examined.
+    [[nodiscard]] std::optional<ContentStamp> Stamp(const std::string& relativePath) const override;
     [[nodiscard]] const std::filesystem::path& Root() const { return root_; }
 
 private:
