@@ -9,9 +9,11 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/spline/SplineFollower.h"
 #include "tests/racers/AIRaceFixture.h"
 #include "vehicle/CarBody.h"
+#include "vehicle/Character.h"
 #include "vehicle/Obstacle.h"
 
 using ai_test::AIRaceScene;
@@ -239,4 +241,39 @@ TEST(AIPlayerTest, AnEmptyIdentityListDrawsNothingAndLeavesTheLabelAlone) {
     race.StartRace();
     race.Run(0.5f);  // the race runs as usual
     EXPECT_GT(race.AiZ(), 1.0f);
+}
+
+TEST(AIPlayerTest, TheOpponentsCrewWearsColoursOfItsOwnSoNoMemberIsTakenForThePlayersOrItsMate) {
+    AIRaceScene race(AloneInLaneZero({{"Cone1", kCone, 0, 90}}));
+    ASSERT_NE(race.ai, nullptr);
+    ASSERT_NE(race.player, nullptr);
+    // What a member shows from the chase camera: shirt, helmet and the stripe over it.
+    const auto looks = [](const platform::SceneObject& racer) {
+        std::vector<::Character*> crew;
+        racer.GetComponentsInChildren(crew, true);
+        std::vector<std::vector<platform::Color>> out;
+        for (const ::Character* member : crew) {
+            std::vector<platform::Color> colours;
+            for (const char* part :
+                 {"Model/Hips/Torso", "Model/Hips/Torso/Head/Helmet", "Model/Hips/Torso/Head/Helmet/HelmetStripe"}) {
+                const platform::SceneObject* object = member->Owner().Find(part);
+                const platform::MeshRenderer* shape = object ? object->GetComponent<platform::MeshRenderer>() : nullptr;
+                EXPECT_TRUE(shape && shape->SharedMaterial()) << part;
+                if (shape && shape->SharedMaterial()) colours.push_back(shape->SharedMaterial()->MainColor());
+            }
+            out.push_back(colours);
+        }
+        return out;
+    };
+    const auto ours = looks(race.player->Owner());
+    const auto theirs = looks(race.ai->Owner());
+    ASSERT_EQ(ours.size(), 2u);
+    ASSERT_EQ(theirs.size(), 2u);
+    EXPECT_NE(theirs[0], theirs[1]) << "the opponent's two members tell apart";
+    for (const auto& their : theirs)
+        for (const auto& our : ours) {
+            EXPECT_NE(their[0], our[0]) << "shirt";
+            EXPECT_NE(their[1], our[1]) << "helmet";
+            EXPECT_NE(their[2], our[2]) << "helmet stripe";
+        }
 }

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Clone.h"
+#include "platform/render/MeshRenderer.h"
 #include "tests/vehicle/VehicleTestWorld.h"
 #include "vehicle/Tire.h"
 
@@ -222,4 +224,28 @@ TEST(CharacterTest, WithoutAFreeTireOrBeforeAnyTireTheHandOperationsDoNothing) {
     member.EnableTire();
     EXPECT_EQ(member.CurrentTire(), nullptr);
     EXPECT_EQ(log.Count(platform::LogLevel::Warning), 1);
+}
+
+TEST(CharacterTest, EachMemberLooksForwardWithTwoDarkEyesSetSideBySideOnTheFrontOfItsHead) {
+    VehicleWorld v;
+    SceneObject& member = v.Spawn("templates/vehicle/CrewMember", {2, 0, 5});
+    member.SetEulerAngles({0, 40, 0});
+    SceneObject& head = Must(member.Find("Model/Hips/Torso/Head"), "head");
+    const platform::MeshRenderer& skull = Must(head.GetComponent<platform::MeshRenderer>(), "head shape");
+    const Vec3 skullCentre = member.InverseTransformPoint(head.TransformPoint(skull.Center()));
+    std::vector<Vec3> eyes;
+    for (const auto& child : head.Children()) {
+        const platform::MeshRenderer* part = child->GetComponent<platform::MeshRenderer>();
+        if (!part || !part->SharedMaterial()) continue;
+        const platform::Color c = part->SharedMaterial()->MainColor();
+        if (c.r + c.g + c.b < 0.6f) eyes.push_back(member.InverseTransformPoint(child->Position()));
+    }
+    ASSERT_EQ(eyes.size(), 2u);
+    EXPECT_NEAR(eyes[0].x, -eyes[1].x, 1e-4f) << "mirrored about the face's middle";
+    EXPECT_GT(std::abs(eyes[0].x), 0.04f) << "apart, not one blot";
+    EXPECT_NEAR(eyes[0].y, eyes[1].y, 1e-4f);
+    for (const Vec3& eye : eyes) {
+        EXPECT_GT(eye.z - skullCentre.z, skull.Size().z * 0.4f) << "on the front of the head, where the member walks";
+        EXPECT_LT(eye.z - skullCentre.z, skull.Size().z * 0.6f) << "on its surface, not floating ahead of it";
+    }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/MeshRenderer.h"
 #include "tests/vehicle/VehicleTestWorld.h"
 
 using platform::SceneObject;
@@ -70,4 +71,21 @@ TEST(ParamotorTest, DroppingBeforeAnyCollectionHasNoSpinToStop) {
     s.v.Run(0.3f);
     EXPECT_EQ(s.propeller.LocalRotation(), still);
     EXPECT_FALSE(s.wind.ActiveSelf());
+}
+
+TEST(ParamotorTest, ItsCageAndBladesAreSeeThroughSoTheCrewSeatedInFrontStaysInSight) {
+    VehicleWorld v;
+    SceneObject& paramotor = v.Spawn("templates/vehicle/Paramotor");
+    for (const char* part : {"Cage", "Propeller"}) {
+        SCOPED_TRACE(part);
+        std::vector<platform::MeshRenderer*> shapes;
+        Must(paramotor.Find(part), part).GetComponentsInChildren(shapes);
+        int seeThrough = 0;
+        for (const platform::MeshRenderer* shape : shapes)
+            if (Must(shape->SharedMaterial(), "material").MainColor().a < 0.6f) ++seeThrough;
+        EXPECT_GE(seeThrough, 2) << "the hoop or blades that stand behind the crew";
+        if (std::string(part) == "Cage") {
+            EXPECT_EQ(seeThrough, static_cast<int>(shapes.size())) << "every bar of the cage";
+        }
+    }
 }

@@ -4,9 +4,11 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 #include "tests/vehicle/VehicleTestWorld.h"
 
 using platform::SceneObject;
@@ -212,4 +214,29 @@ TEST(TireTest, MountingWithoutAPositionIsRefusedAndLeavesTheTireAlone) {
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 2);
     EXPECT_EQ(tire.Owner().Parent(), parent);
     EXPECT_FALSE(tire.IsSpinning());
+}
+
+TEST(TireTest, ThePickupTireShowsARimAndSpokesOnBothFacesSoNoTurnShowsABareSide) {
+    VehicleWorld v;
+    SceneObject& pickup = v.Spawn("templates/vehicle/TirePickup");
+    SceneObject& model = Must(pickup.Find("Visual/Model"), "pickup model");
+    const platform::MeshRenderer& rubber = Must(model.GetComponent<platform::MeshRenderer>(), "rubber");
+    const float face = rubber.Size().y * 0.45f;
+    for (const float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side > 0 ? "outer face" : "inner face");
+        std::vector<platform::MeshRenderer*> parts;
+        model.GetComponentsInChildren(parts);
+        std::set<std::pair<float, float>> colours;
+        std::set<platform::PrimitiveShape> shapes;
+        for (const platform::MeshRenderer* part : parts) {
+            if (part == &rubber || part->SharedMaterial() == rubber.SharedMaterial()) continue;
+            if (model.InverseTransformPoint(part->Owner().Position()).y * side < face) continue;
+            const platform::Color c = Must(part->SharedMaterial(), "part material").MainColor();
+            colours.insert({c.r, c.g + c.b});
+            shapes.insert(part->Shape());
+        }
+        EXPECT_GE(colours.size(), 2u) << "a rim and a spoke of another colour stand out of this face";
+        EXPECT_TRUE(shapes.count(platform::PrimitiveShape::Cylinder)) << "a round rim";
+        EXPECT_TRUE(shapes.count(platform::PrimitiveShape::Box)) << "a flat spoke";
+    }
 }
