@@ -1,8 +1,8 @@
 #include "platform/render/ParticleEmitter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/World.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -42,6 +42,13 @@ namespace {
 /// A finite value, or `fallback` for NaN and infinities.
 float Finite(float value, float fallback = 0) { return std::isfinite(value) ? value : fallback; }
 
+/// The float's bits; memcpy because the browser build's library has no std::bit_cast.
+uint32_t BitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
 uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     return h;
@@ -54,7 +61,7 @@ void ParticleEmitter::Awake() {
     uint64_t h = Mix(0xC0FFEE5EEDull, GetWorld().Rng().CurrentSeed());
     for (char c : Owner().Name()) h = Mix(h, static_cast<unsigned char>(c));
     Vec3 p = Owner().Position();
-    h = Mix(Mix(Mix(h, std::bit_cast<uint32_t>(p.x)), std::bit_cast<uint32_t>(p.y)), std::bit_cast<uint32_t>(p.z));
+    h = Mix(Mix(Mix(h, BitsOf(p.x)), BitsOf(p.y)), BitsOf(p.z));
     // Emitters side by side on one object throw different particles.
     const auto& siblings = Owner().Components();
     for (size_t i = 0; i < siblings.size(); ++i)
