@@ -22,11 +22,15 @@ export NODE_PATH=/usr/share/nodejs
 
 log() { printf '\n== %s\n' "$*"; }
 
+# Debian's packages are installed only for commands that are missing: a node and npm already on PATH (say, from
+# another vendor's nodejs package, which conflicts with Debian's npm) are used as they are.
 need=()
-for pkg in chromium nodejs npm xvfb xauth; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || need+=("$pkg")
-done
-if [ ${#need[@]} -gt 0 ] && { ! command -v chromium >/dev/null || ! command -v xvfb-run >/dev/null; }; then
+command -v chromium >/dev/null || need+=(chromium)
+command -v xvfb-run >/dev/null || need+=(xvfb)
+command -v xauth >/dev/null || need+=(xauth)
+command -v node >/dev/null || need+=(nodejs)
+command -v npm >/dev/null || need+=(npm)
+if [ ${#need[@]} -gt 0 ]; then
   log "installing ${need[*]}"
   apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${need[@]}"
 fi
