@@ -14,6 +14,7 @@
 #include "platform/core/FindComponents.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/VirtualCameraBrain.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -162,8 +163,11 @@ TEST_P(ScreenFramingTest, TheCrewIsInViewAndNoLabelOrPanelCoversIt) {
         for (const char* post : {"PostLeft", "PostRight"}) {
             const platform::SceneObject* p = finish->Owner().Find(post);
             ASSERT_NE(p, nullptr) << post;
+            const auto* drawn = p->GetComponent<platform::MeshRenderer>();
+            ASSERT_NE(drawn, nullptr) << post;
+            const platform::Vec3 halfSize = drawn->Size() * 0.5f + platform::Vec3{0.05f, 0.05f, 0.05f};
             for (const platform::Vec3& point : crew)
-                EXPECT_FALSE(SegmentHitsBox(eye, point, p->Position(), {0.25f, 2.0f, 0.25f}))
+                EXPECT_FALSE(SegmentHitsBox(eye, point, p->Position(), halfSize))
                     << post << " stands between the camera and the crew";
         }
     }
