@@ -181,10 +181,13 @@ TEST_P(ScreenFramingTest, TheCrewIsInViewAndNoLabelOrPanelCoversIt) {
     const platform::ScreenRect safe = screen->SafeArea();
     int labels = 0;
     for (const platform::UiDrawItem& item : platform::CollectUiScene(game->GetWorld(), *screen)) {
-        // Name tags float over their racers by design; the screens' own layers are what must stay clear.
+        // Name tags float over their racers by design while racing; once the race is decided they are gone.
         const platform::Canvas* canvas =
             item.source ? item.source->Owner().GetComponentInParent<platform::Canvas>() : nullptr;
-        if (canvas && canvas->WorldAnchor()) continue;
+        if (canvas && canvas->WorldAnchor()) {
+            EXPECT_EQ(c.moment, Moment::Start) << "a name tag still shows over the result screen";
+            continue;
+        }
         const bool isText = item.kind == platform::UiDrawItem::Kind::Text;
         const bool wholeScreen = item.rect.width * item.rect.height >= 0.8f * static_cast<float>(c.width * c.height);
         if (!isText && (wholeScreen || item.color.a < 0.3f)) continue;
