@@ -16,13 +16,11 @@ namespace GameAssets::Scripts::UI {
 
 void AnimatedCoin::Start() {
     // The burst shows a coin and then places it, so the flight starts from its first frame, not its enable.
-    const CurrencyMovementHandler* handler = Owner().GetComponentInParent<CurrencyMovementHandler>();
+    CurrencyMovementHandler* handler = Owner().GetComponentInParent<CurrencyMovementHandler>();
     if (!handler) return;
     from_ = Owner().Position();
     to_ = handler->TargetPosition();
-    const float lo = std::min(handler->MinAnimDuration(), handler->MaxAnimDuration());
-    const float hi = std::max(handler->MinAnimDuration(), handler->MaxAnimDuration());
-    duration_ = GetWorld().Rng().Range(lo, hi);
+    duration_ = handler->DrawAnimDuration();
     flying_ = true;
     Place(from_);
 }

@@ -6,8 +6,9 @@
 namespace GameAssets::Scripts::UI {
 
 /// The coin template's own flight: from where the burst placed it toward the burst's target, over a duration drawn
-/// once from the handler's range, easing in; on arrival it hides and runs `onArrived`. A UI coin mirrors its
-/// position into its rectangle's anchored position, so positions are canvas units from the anchor.
+/// once from the handler's range by the handler's generator, easing in; on arrival it hides and runs `onArrived`.
+/// A UI coin mirrors its position into its rectangle's anchored position, so positions are canvas units from the
+/// anchor.
 class AnimatedCoin final : public platform::Component {
     RACER_OBJECT(AnimatedCoin, platform::Component)
 

@@ -1,5 +1,7 @@
 #include "economy/CurrencyMovementHandler.h"
 
+#include <algorithm>
+
 #include "platform/content/TemplateInstantiator.h"
 #include "platform/core/World.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -19,11 +21,23 @@ RACER_DEFINE_TYPE(GameAssets::Scripts::UI::CurrencyMovementHandler, "CurrencyMov
 }
 
 namespace GameAssets::Scripts::UI {
+namespace {
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+}  // namespace
 
 platform::Ref<CurrencyMovementHandler> CurrencyMovementHandler::Instance;
 
 void CurrencyMovementHandler::Awake() {
     Instance = this;
+    // Own generator: the world's seed and the burst's name. The world's generator is only read.
+    uint64_t h = Mix(0xC014B0257ull, GetWorld().Rng().CurrentSeed());
+    for (char c : Owner().Name()) h = Mix(h, static_cast<unsigned char>(c));
+    random_.Seed(h);
     if (const platform::SceneObject* t = target.Get()) targetPosition = t->Position();
     PrepareCoins();
 }
@@ -40,6 +54,10 @@ platform::Vec3 CurrencyMovementHandler::TargetPosition() const {
     if (!(scale > 0)) return targetPosition;
     return {(to.x + to.width / 2 - from.x - from.width / 2) / scale,
             (to.y + to.height / 2 - from.y - from.height / 2) / scale, targetPosition.z};
+}
+
+float CurrencyMovementHandler::DrawAnimDuration() {
+    return random_.Range(std::min(minAnimDuration, maxAnimDuration), std::max(minAnimDuration, maxAnimDuration));
 }
 
 void CurrencyMovementHandler::PrepareCoins() {
@@ -71,7 +89,7 @@ void CurrencyMovementHandler::Animate(platform::Vec3 collectedCoinPosition, int 
         platform::SceneObject* shown = coin.Get();
         if (!shown) continue;  // destroyed by someone else: it still counts as used
         shown->SetActive(true);
-        const float r = GetWorld().Rng().Range(-spread, spread);
+        const float r = random_.Range(-spread, spread);
         shown->SetPosition({collectedCoinPosition.x + r, collectedCoinPosition.y, collectedCoinPosition.z});
     }
 }

@@ -3,13 +3,16 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 
 namespace GameAssets::Scripts::UI {
 
 /// The coin burst: makes `maxCoins` hidden copies of the coin template when it wakes and shows up to that many,
-/// each placed once with its x scattered by the world's generator. A shown coin is never taken back, so over the
-/// component's life at most `maxCoins` coins show. What a coin does once shown is the template's own (AnimatedCoin).
+/// each placed once with its x scattered. A shown coin is never taken back, so over the component's life at most
+/// `maxCoins` coins show. What a coin does once shown is the template's own (AnimatedCoin). Its randomness comes
+/// from a generator of its own seeded from the world's seed and its object's name, never from the world's
+/// generator, so a burst leaves the race's random numbers as they were.
 class CurrencyMovementHandler final : public platform::Component {
     RACER_OBJECT(CurrencyMovementHandler, platform::Component)
 
@@ -31,6 +34,8 @@ public:
     [[nodiscard]] float MinAnimDuration() const { return minAnimDuration; }
     [[nodiscard]] float MaxAnimDuration() const { return maxAnimDuration; }
     [[nodiscard]] size_t QueuedCoins() const { return coinsQueue.size(); }
+    /// A flight duration in [MinAnimDuration, MaxAnimDuration] (either order), drawn from the burst's generator.
+    [[nodiscard]] float DrawAnimDuration();
 
 private:
     void Animate(platform::Vec3 collectedCoinPosition, int amount);
@@ -45,6 +50,7 @@ private:
     float maxAnimDuration = 0.9f;
     platform::Vec3 targetPosition{};
     std::deque<platform::Ref<platform::SceneObject>> coinsQueue;
+    platform::Random random_;
 };
 
 }  // namespace GameAssets::Scripts::UI

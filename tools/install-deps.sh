@@ -10,11 +10,12 @@ PLAY_PACKAGES=(
 )
 # The balance report's chart (racer balance).
 PLAY_PACKAGES+=(libplplot-dev plplot-driver-cairo)
-# Tests, benchmarks, the sanitizer and fuzzing runs, the format check and a display for window tests.
+# Tests, benchmarks, the sanitizer and fuzzing runs, the format check, a display for window tests and a tapper for
+# the screenshot script's loss shot.
 TEST_PACKAGES=(
   git libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev clang-format ccache
-  xvfb xauth
+  xvfb xauth xdotool
 )
 case "${1:-play}" in
   play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;

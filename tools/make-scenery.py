@@ -122,17 +122,18 @@ TEMPLATES = {
     "desert/DuneFar": template("DuneFar", "A paler dune on the horizon.", [
         part("Body", "Sphere", [1, 1, 1], "desert/DuneFar", [0, 0, 0]),
     ], cull=0),
-    "snow/Pine": template("Pine", "A snowy pine of three tiers.", [
-        part("TierLow", "Cylinder", [3.0, 1.6, 3.0], "snow/Pine", [0, 1.2, 0]),
-        part("TierMid", "Cylinder", [2.2, 1.3, 2.2], "snow/Pine", [0, 2.55, 0]),
-        part("TierTop", "Cylinder", [1.3, 1.2, 1.3], "snow/Pine", [0, 3.75, 0]),
-        part("Cap", "Sphere", [0.9, 0.7, 0.9], "snow/SnowCap", [0, 4.45, 0]),
+    "snow/Pine": template("Pine", "A snowy pine: three overlapping cones on a short trunk, snow on the tip.", [
+        part("Trunk", "Cylinder", [0.45, 1.0, 0.45], "shared/Trunk", [0, 0.5, 0]),
+        part("TierLow", "Cone", [3.2, 2.2, 3.2], "snow/Pine", [0, 1.9, 0]),
+        part("TierMid", "Cone", [2.5, 2.0, 2.5], "snow/Pine", [0, 2.9, 0]),
+        part("TierTop", "Cone", [1.7, 1.8, 1.7], "snow/Pine", [0, 3.9, 0]),
+        part("Cap", "Cone", [0.7, 0.65, 0.7], "snow/SnowCap", [0, 4.675, 0]),
     ]),
     "snow/Snowman": template("Snowman", "A snowman facing the oncoming racers, with hat and carrot nose.", [
         part("Base", "Sphere", [1.6, 1.5, 1.6], "snow/SnowCap", [0, 0.72, 0]),
         part("Body", "Sphere", [1.1, 1.05, 1.1], "snow/SnowCap", [0, 1.95, 0]),
         part("Head", "Sphere", [0.75, 0.75, 0.75], "snow/SnowCap", [0, 2.85, 0]),
-        part("Nose", "Cylinder", [0.12, 0.5, 0.12], "snow/Carrot", [0, 2.85, -0.5], [90, 0, 0]),
+        part("Nose", "Cone", [0.16, 0.5, 0.16], "snow/Carrot", [0, 2.85, -0.55], [-90, 0, 0]),
         part("Hat", "Cylinder", [0.5, 0.5, 0.5], "snow/Coal", [0, 3.4, 0]),
     ]),
     "snow/IceRock": template("IceRock", "A blue-grey rock under a snow cap.", [

@@ -77,6 +77,20 @@ void BuildCylinder(Mesh& mesh) {
     AddCap(mesh, -0.5f, -1);
 }
 
+/// The point sits at y = 0.5 above a base of radius 0.5 at y = -0.5. The point gets one vertex per slice, with the
+/// slice's side normal, so the sides shade smoothly around the cone instead of faceting at the tip.
+void BuildCone(Mesh& mesh) {
+    // The side's normal leans up by the slope: radius 0.5 over height 1.
+    uint32_t base = AddRing(mesh, -0.5f, 0.5f, 1, 0.5f, 0);
+    uint32_t tip = static_cast<uint32_t>(mesh.vertices.size());
+    for (int i = 0; i < kSlices; ++i) {
+        float a = 2.0f * kPi * (static_cast<float>(i) + 0.5f) / kSlices;
+        AddVertex(mesh, {0, 0.5f, 0}, {std::cos(a), 0.5f, std::sin(a)}, {(static_cast<float>(i) + 0.5f) / kSlices, 1});
+    }
+    for (uint32_t i = 0; i < kSlices; ++i) mesh.indices.insert(mesh.indices.end(), {base + i, base + i + 1, tip + i});
+    AddCap(mesh, -0.5f, -1);
+}
+
 /// Sphere of radius 0.5 in x/z; `capY` scales the hemispheres' y radius and `halfStraight` separates them, with an
 /// extra ring at the equator when they are apart or `splitEquator` asks for one. Normals are pre-distorted so that
 /// they come out round once y is scaled by 1 / capY. `sides`, when given, gets each vertex's half: -1 or +1.
@@ -119,6 +133,7 @@ Mesh BuildPrimitiveMesh(PrimitiveShape shape, float capsuleHeightOverDiameter) {
         case PrimitiveShape::Box: BuildBox(mesh); break;
         case PrimitiveShape::Plane: BuildPlane(mesh); break;
         case PrimitiveShape::Cylinder: BuildCylinder(mesh); break;
+        case PrimitiveShape::Cone: BuildCone(mesh); break;
         case PrimitiveShape::Sphere: BuildRoundShape(mesh, 1.0f, 0.0f); break;
         case PrimitiveShape::Capsule: {
             float capY = CapScaleForRatio(capsuleHeightOverDiameter);

@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/reflect/TypeBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/Camera.h"
@@ -13,6 +14,7 @@ RACER_DEFINE_TYPE(platform::Canvas, "Canvas") {
     type.Field("sortingOrder", &platform::Canvas::sortingOrder);
     type.Field("worldAnchor", &platform::Canvas::worldAnchor);
     type.Field("worldOffset", &platform::Canvas::worldOffset);
+    type.Field("keepInside", &platform::Canvas::keepInside);
 }
 
 namespace platform {
@@ -45,8 +47,20 @@ std::optional<ScreenRect> Canvas::Area(const Screen& screen) const {
     if (view.TransformPoint(world).z >= 0) return std::nullopt;  // behind the eye (GL looks down -z)
     const Vec3 ndc = (camera->ProjectionMatrix(aspect) * view).TransformPointProjective(world);
     if (std::fabs(ndc.x) > 1.2f || std::fabs(ndc.y) > 1.2f || ndc.z > 1) return std::nullopt;
-    return ScreenRect{(ndc.x + 1) * 0.5f * static_cast<float>(screen.Width()),
-                      (ndc.y + 1) * 0.5f * static_cast<float>(screen.Height()), 0, 0};
+    const float x = (ndc.x + 1) * 0.5f * static_cast<float>(screen.Width());
+    const float y = (ndc.y + 1) * 0.5f * static_cast<float>(screen.Height());
+    return ScreenRect{KeptInside(x, keepInside.x, screen, true), KeptInside(y, keepInside.y, screen, false), 0, 0};
+}
+
+float Canvas::KeptInside(float point, float size, const Screen& screen, bool horizontal) const {
+    if (!(size > 0) || !std::isfinite(size)) return point;
+    const ScreenRect safe = screen.SafeArea();
+    const float half = size * ScaleFactor(screen) * 0.5f;
+    const float lo = (horizontal ? safe.x : safe.y) + half;
+    const float hi = (horizontal ? safe.x + safe.width : safe.y + safe.height) - half;
+    // Wider than the safe area: centred in it, overhanging both edges alike.
+    if (lo > hi) return (lo + hi) * 0.5f;
+    return std::clamp(point, lo, hi);
 }
 
 }  // namespace platform

@@ -30,8 +30,8 @@ Status GlRenderer::Init(GlslDialect dialect, GlTextureCache& textures) {
     if (Status built = skyProgram_.Build(ShaderProgramId::Sky, dialect); !built) return built;
     sky_ = {skyProgram_.Uniform("uForward"), skyProgram_.Uniform("uRight"),  skyProgram_.Uniform("uUp"),
             skyProgram_.Uniform("uHorizon"), skyProgram_.Uniform("uZenith"), skyProgram_.Uniform("uExponent")};
-    for (PrimitiveShape s :
-         {PrimitiveShape::Box, PrimitiveShape::Cylinder, PrimitiveShape::Sphere, PrimitiveShape::Plane}) {
+    for (PrimitiveShape s : {PrimitiveShape::Box, PrimitiveShape::Cylinder, PrimitiveShape::Sphere,
+                             PrimitiveShape::Plane, PrimitiveShape::Cone}) {
         auto gpu = std::make_unique<GlMesh>();
         gpu->Upload(BuildPrimitiveMesh(s));
         primitives_[s] = std::move(gpu);

@@ -14,6 +14,7 @@
 #include "platform/core/FindComponents.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/VirtualCameraBrain.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -162,8 +163,11 @@ TEST_P(ScreenFramingTest, TheCrewIsInViewAndNoLabelOrPanelCoversIt) {
         for (const char* post : {"PostLeft", "PostRight"}) {
             const platform::SceneObject* p = finish->Owner().Find(post);
             ASSERT_NE(p, nullptr) << post;
+            const auto* drawn = p->GetComponent<platform::MeshRenderer>();
+            ASSERT_NE(drawn, nullptr) << post;
+            const platform::Vec3 halfSize = drawn->Size() * 0.5f + platform::Vec3{0.05f, 0.05f, 0.05f};
             for (const platform::Vec3& point : crew)
-                EXPECT_FALSE(SegmentHitsBox(eye, point, p->Position(), {0.25f, 2.0f, 0.25f}))
+                EXPECT_FALSE(SegmentHitsBox(eye, point, p->Position(), halfSize))
                     << post << " stands between the camera and the crew";
         }
     }
@@ -177,10 +181,13 @@ TEST_P(ScreenFramingTest, TheCrewIsInViewAndNoLabelOrPanelCoversIt) {
     const platform::ScreenRect safe = screen->SafeArea();
     int labels = 0;
     for (const platform::UiDrawItem& item : platform::CollectUiScene(game->GetWorld(), *screen)) {
-        // Name tags float over their racers by design; the screens' own layers are what must stay clear.
+        // Name tags float over their racers by design while racing; once the race is decided they are gone.
         const platform::Canvas* canvas =
             item.source ? item.source->Owner().GetComponentInParent<platform::Canvas>() : nullptr;
-        if (canvas && canvas->WorldAnchor()) continue;
+        if (canvas && canvas->WorldAnchor()) {
+            EXPECT_EQ(c.moment, Moment::Start) << "a name tag still shows over the result screen";
+            continue;
+        }
         const bool isText = item.kind == platform::UiDrawItem::Kind::Text;
         const bool wholeScreen = item.rect.width * item.rect.height >= 0.8f * static_cast<float>(c.width * c.height);
         if (!isText && (wholeScreen || item.color.a < 0.3f)) continue;

@@ -81,7 +81,48 @@ TEST(CurrencyMovementHandlerTest, ScattersOnlyTheXCoordinateWithinTheSpread) {
         EXPECT_EQ(c->Position().z, 0.0f);
         anyMoved = anyMoved || c->Position().x != 10.0f;
     }
-    EXPECT_TRUE(anyMoved) << "the x comes from the world's generator";
+    EXPECT_TRUE(anyMoved) << "the x is scattered";
+}
+
+// The burst plays after the race on the world that ran it: showing coins and flying them home must leave the
+// world's generator exactly where the race left it.
+TEST(CurrencyMovementHandlerTest, ABurstAndItsFlightsLeaveTheWorldsGeneratorUntouched) {
+    BurstRig rig;
+    rig.world.Rng().Seed(42);
+    (void)rig.world.Rng().NextU32();  // mid-race, not at a fresh seed
+    const platform::Random before = rig.world.Rng();
+    rig.handler->AddCoins({0, 0, 0}, 30);
+    rig.handler->AddCoinsAtOrigin(10);
+    for (int frame = 0; frame < 90; ++frame) rig.world.Frame(1.0f / 60.0f);
+    size_t arrived = 0;
+    for (const auto& child : rig.burst->Children())
+        if (const auto* flight = child->GetComponent<AnimatedCoin>(); flight && flight->Arrived()) ++arrived;
+    EXPECT_EQ(arrived, 40u) << "every coin drew a duration and flew";
+    platform::Random expected = before;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(rig.world.Rng().NextU32(), expected.NextU32()) << "draw " << i;
+}
+
+// Two bursts on worlds of different seeds scatter differently: the burst's generator follows the world's seed.
+TEST(CurrencyMovementHandlerTest, TheBurstsGeneratorFollowsTheWorldsSeed) {
+    std::vector<float> xs[2];
+    for (int run = 0; run < 2; ++run) {
+        platform::World world;
+        world.Rng().Seed(run == 0 ? 7 : 8);
+        SceneObject& root = world.CreateObject("Burst");
+        root.SetActive(false);
+        SceneObject& coin = root.CreateChild("Coin");
+        coin.SetActive(false);
+        auto& handler = root.AddComponent<CurrencyMovementHandler>();
+        platform::FieldAccess fields(handler);
+        ASSERT_TRUE(fields.Set("animatedCoinPrefab", &coin).Ok());
+        ASSERT_TRUE(fields.Set("maxCoins", 4).Ok());
+        root.SetActive(true);
+        handler.AddCoins({0, 0, 0}, 4);
+        for (const auto& child : root.Children())
+            if (child.get() != &coin && child->ActiveSelf()) xs[run].push_back(child->Position().x);
+    }
+    ASSERT_EQ(xs[0].size(), 4u);
+    EXPECT_NE(xs[0], xs[1]);
 }
 
 TEST(CurrencyMovementHandlerTest, TheQueueRunsOutAndIsNeverRefilled) {

@@ -56,7 +56,32 @@ TEST_P(PrimitiveMeshTest, FacesPointOutwards) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshTest,
                          ::testing::Values(PrimitiveShape::Box, PrimitiveShape::Cylinder, PrimitiveShape::Sphere,
-                                           PrimitiveShape::Capsule, PrimitiveShape::Plane));
+                                           PrimitiveShape::Capsule, PrimitiveShape::Plane, PrimitiveShape::Cone));
+
+// A cone narrows linearly to a point at the top, and its side normals stand square to the slope so it shades as
+// a smooth cone; the base is a flat disc facing down.
+TEST(PrimitiveMeshConeTest, NarrowsToAPointWithNormalsSquareToTheSlope) {
+    Mesh mesh = BuildPrimitiveMesh(PrimitiveShape::Cone);
+    int sides = 0, base = 0;
+    for (const auto& v : mesh.vertices) {
+        const float radius = std::hypot(v.position.x, v.position.z);
+        if (v.normal.y < -0.99f) {
+            EXPECT_NEAR(v.position.y, -0.5f, 1e-6f);
+            EXPECT_LE(radius, 0.5f + 1e-5f);
+            ++base;
+            continue;
+        }
+        ASSERT_NEAR(radius, 0.5f * (0.5f - v.position.y), 1e-5f) << "y " << v.position.y;
+        // Along the side, from this vertex's slice at the base up to the point.
+        const float a = std::atan2(v.normal.z, v.normal.x);
+        const Vec3 slope = Vec3{0, 0.5f, 0} - Vec3{std::cos(a) * 0.5f, -0.5f, std::sin(a) * 0.5f};
+        EXPECT_NEAR(Dot(v.normal, slope.Normalized()), 0, 1e-5f);
+        EXPECT_GT(v.normal.y, 0.4f) << "the side leans up";
+        ++sides;
+    }
+    EXPECT_GT(sides, 16);
+    EXPECT_GT(base, 16);
+}
 
 // Scaled by (d, h, d), the capsule's caps must stay round: half-spheres of radius d/2 at both ends.
 TEST(PrimitiveMeshCapsuleTest, CapsStayRoundWhenScaledToTheRatio) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/core/World.h"
@@ -219,6 +220,55 @@ TEST_F(UiSceneTest, WorldAnchoredCanvasFollowsItsObjectAndHidesBehindTheCamera) 
     racer.SetPosition({0, 1, -30});
     EXPECT_TRUE(CollectUiScene(world, screen).empty()) << "behind the camera: hidden";
     EXPECT_EQ(HitTestUi(world, screen, {720, 1280}), nullptr);
+}
+
+// On a narrow portrait phone a racer near the side of the view would push its tag off the screen; with
+// `keepInside` the tag slides along the safe area's edge instead, and away from the edges it follows the racer.
+TEST_F(UiSceneTest, AKeptInsideNameTagStaysInTheSafeAreaOfANarrowScreen) {
+    screen.SetSize(412, 915);
+    screen.SetSafeAreaInsets({12, 20, 16, 44});
+    const ScreenRect safe = screen.SafeArea();
+    SceneObject& eye = world.CreateObject("Eye");
+    eye.SetPosition({0, 2, -10});
+    eye.AddComponent<Camera>();
+    SceneObject& racer = world.CreateObject("AiRacer");
+    SceneObject& tagObject = world.CreateObject("NameTag");
+    auto& tag = tagObject.AddComponent<Canvas>();
+    tag.SetWorldAnchor(&racer, {0, 1, 0});
+    AddImage(tagObject, "Plate", {0, 0}, {214, 58});
+    auto plateAt = [&](Vec3 position, Vec2 keepInside) -> std::optional<ScreenRect> {
+        racer.SetPosition(position);
+        tag.SetKeepInside(keepInside);
+        std::vector<UiDrawItem> items = CollectUiScene(world, screen);
+        if (items.empty()) return std::nullopt;
+        return items[0].rect;
+    };
+    struct Case {
+        const char* where;
+        Vec3 position;
+    };
+    // The view is 60 degrees tall; 20 m away it spans about 10.4 m across and 23 m up this screen.
+    for (const Case& c : {Case{"left edge", {-5, 1, 10}}, Case{"right edge", {5, 1, 10}},
+                          Case{"top edge", {0, 12.2f, 10}}, Case{"bottom corner", {4.9f, -10.2f, 10}}}) {
+        SCOPED_TRACE(c.where);
+        const std::optional<ScreenRect> free = plateAt(c.position, {});
+        ASSERT_TRUE(free) << "the racer is in view";
+        const bool offScreen = free->x < 0 || free->y < 0 || free->x + free->width > screen.Width() ||
+                               free->y + free->height > screen.Height();
+        EXPECT_TRUE(offScreen) << "unclamped, the tag runs off the screen here";
+        const std::optional<ScreenRect> kept = plateAt(c.position, {214, 58});
+        ASSERT_TRUE(kept);
+        EXPECT_GE(kept->x, safe.x - 1e-3f);
+        EXPECT_GE(kept->y, safe.y - 1e-3f);
+        EXPECT_LE(kept->x + kept->width, safe.x + safe.width + 1e-3f);
+        EXPECT_LE(kept->y + kept->height, safe.y + safe.height + 1e-3f);
+        EXPECT_FLOAT_EQ(kept->width, free->width) << "the tag keeps its size";
+    }
+    const std::optional<ScreenRect> free = plateAt({1, 1, 10}, {});
+    const std::optional<ScreenRect> kept = plateAt({1, 1, 10}, {214, 58});
+    ASSERT_TRUE(free && kept);
+    EXPECT_FLOAT_EQ(kept->x, free->x) << "clear of the edges the tag is where the racer is";
+    EXPECT_FLOAT_EQ(kept->y, free->y);
 }
 
 TEST_F(UiSceneTest, WorldAnchoredCanvasWithoutACameraShowsNothing) {
