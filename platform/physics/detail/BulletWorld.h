@@ -101,7 +101,7 @@ struct BodyProxy {
     std::vector<ColliderProxy*> members;   ///< every collider that moves with it (solid or not), by id
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
-    /// The compound and body a teardown took out of the world, kept for the next build to make its own in.
+    /// The compound (emptied) and body a teardown took out of the world, kept for the next build to reuse.
     std::unique_ptr<btCompoundShape> spareCompound;
     std::unique_ptr<btRigidBody> spareRb;
     bool kinematic = false;  ///< mode as built

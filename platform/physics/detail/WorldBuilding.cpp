@@ -139,7 +139,13 @@ void PhysicsWorld::Impl::TearDownBody(BodyProxy& b) {
         if (b.rb->isInWorld()) dynamics->removeRigidBody(b.rb.get());
         b.spareRb = std::move(b.rb);
     }
-    if (b.compound) b.spareCompound = std::move(b.compound);
+    if (b.compound) {
+        // Emptied while its parts' shapes still exist; the next build fills it again as a new one would be.
+        for (int i = b.compound->getNumChildShapes() - 1; i >= 0; --i) b.compound->removeChildShapeByIndex(i);
+        // Removing by index leaves the old bounds in place; empty, they go back to a new compound's.
+        b.compound->recalculateLocalAabb();
+        b.spareCompound = std::move(b.compound);
+    }
     for (ColliderProxy* c : b.children) c->childIndex = -1;
     b.children.clear();
 }
@@ -185,8 +191,8 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
         b.comOffset = Scale(r.centerOfMass_, scale);
     }
 
-    b.compound = std::move(b.spareCompound);
-    MakeInPlace<btCompoundShape>(b.compound, true, true, static_cast<int>(parts.size()));
+    if (b.spareCompound) b.compound = std::move(b.spareCompound);
+    else b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
     btVector3 inertia(0, 0, 0);
     const float mass = std::max(r.mass_, 1e-4f);
     for (const BuildPart& p : parts) {
