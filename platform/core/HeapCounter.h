@@ -15,7 +15,7 @@ struct HeapCounts {
 /// does, see app/CountingAllocator.cpp; test binaries keep their own). The C libraries and most drivers allocate
 /// through malloc and are not seen at all.
 [[nodiscard]] bool HeapCounterInstalled();
-/// All zero when the counter is not installed.
+/// Game and driver figures stay zero when the counter is not installed.
 [[nodiscard]] HeapCounts HeapAllocations();
 
 /// Marks a call into the GL driver on this thread: what it allocates is the driver's, not the game's.
