@@ -1,9 +1,11 @@
 // The `racer` executable's global allocator: malloc underneath, with every operator new counted, so that
-// `racer play --stats` can report the heap allocations of a frame. Linked into the executable only.
+// `racer play --stats` can report the heap allocations of a frame; the physics library's own allocator is counted
+// apart. Linked into the executable only.
 #include <cstdlib>
 #include <new>
 
 #include "platform/core/HeapCounter.h"
+#include "platform/physics/LibraryAllocations.h"
 
 namespace {
 
@@ -25,7 +27,10 @@ void* AllocateOrNull(std::size_t size, std::size_t alignment = 0) noexcept {
 }
 
 struct Installed {
-    Installed() { platform::MarkHeapCounterInstalled(); }
+    Installed() {
+        platform::MarkHeapCounterInstalled();
+        platform::CountLibraryAllocations();
+    }
 } installed;
 
 }  // namespace

@@ -60,29 +60,33 @@ void PrintStats(const std::vector<FrameRecord>& frames, const std::string& rende
             most = std::max(most, n);
             if (!event) steady += n;
         }
-    } update, draw, driver;
+    } update, draw, driver, physics;
+    const bool physicsCounted = frames.back().physicsAllocations >= 0;
     size_t steadyFrames = 0;
     for (size_t i = kAllocationWarmUpFrames; i < frames.size(); ++i) {
         const FrameRecord& f = frames[i];
         update.Add(f.updateAllocations, f.sceneEvent);
         draw.Add(f.drawAllocations, f.sceneEvent);
         driver.Add(f.driverAllocations, f.sceneEvent);
+        if (physicsCounted) physics.Add(std::max<int64_t>(f.physicsAllocations, 0), f.sceneEvent);
         if (!f.sceneEvent) ++steadyFrames;
     }
     const double counted = static_cast<double>(frames.size() - kAllocationWarmUpFrames);
     std::snprintf(line, sizeof line,
-                  "heap allocations per frame (frames %zu..%zu, %zu without scene changes or contacts):\n",
+                  "heap allocations per frame, frames %zu..%zu (%zu steady: no scene change, no contact began or "
+                  "ended):\n",
                   kAllocationWarmUpFrames + 1, frames.size(), steadyFrames);
     out << line;
     auto print = [&](const char* what, const Sum& s) {
-        std::snprintf(line, sizeof line, "  %s mean %.2f, max %lld; %lld in the frames without\n", what,
+        std::snprintf(line, sizeof line, "  %s mean %.2f, max %lld; %lld in the steady frames\n", what,
                       static_cast<double>(s.total) / counted, static_cast<long long>(s.most),
                       static_cast<long long>(s.steady));
         out << line;
     };
-    print("game update", update);
-    print("drawing", draw);
-    print("GL driver", driver);
+    print("game update, operator new in the world frame and race tracker:", update);
+    print("drawing, operator new in collecting, batching, submitting:", draw);
+    print("GL driver, operator new inside GL calls:", driver);
+    if (physicsCounted) print("physics library, its own allocator (apart from the above):", physics);
 }
 
 }  // namespace app

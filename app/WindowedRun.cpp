@@ -241,6 +241,7 @@ bool WindowedSession::Frame() {
         record.updateAllocations = static_cast<int64_t>(allocationsAfterUpdate.game - allocationsBefore.game);
         record.drawAllocations = static_cast<int64_t>(after.game - allocationsAfterUpdate.game - shots);
         record.driverAllocations = static_cast<int64_t>(after.driver - allocationsBefore.driver);
+        record.physicsAllocations = static_cast<int64_t>(after.physics - allocationsBefore.physics);
     }
     record.sceneEvent = platform::SceneObject::StructureVersion() != structureBefore ||
                         host_->Physics().ContactChangeCount() != contactsBefore;

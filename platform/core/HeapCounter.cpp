@@ -9,6 +9,7 @@ namespace {
 std::atomic<bool> installed{false};
 std::atomic<uint64_t> gameAllocations{0};
 std::atomic<uint64_t> driverAllocations{0};
+std::atomic<uint64_t> physicsAllocations{0};
 thread_local int driverDepth = 0;
 
 }  // namespace
@@ -16,7 +17,8 @@ thread_local int driverDepth = 0;
 bool HeapCounterInstalled() { return installed.load(std::memory_order_relaxed); }
 
 HeapCounts HeapAllocations() {
-    return {gameAllocations.load(std::memory_order_relaxed), driverAllocations.load(std::memory_order_relaxed)};
+    return {gameAllocations.load(std::memory_order_relaxed), driverAllocations.load(std::memory_order_relaxed),
+            physicsAllocations.load(std::memory_order_relaxed)};
 }
 
 DriverCallScope::DriverCallScope() { ++driverDepth; }
@@ -28,5 +30,7 @@ void MarkHeapCounterInstalled() { installed.store(true, std::memory_order_relaxe
 void NoteHeapAllocation() {
     (driverDepth > 0 ? driverAllocations : gameAllocations).fetch_add(1, std::memory_order_relaxed);
 }
+
+void NotePhysicsAllocation() { physicsAllocations.fetch_add(1, std::memory_order_relaxed); }
 
 }  // namespace platform

@@ -43,10 +43,38 @@ TEST(FrameStatsTest, CountedAllocationsArePrintedAfterTheWarmUpBySource) {
     app::PrintStats(frames, "test GL", out);
     const std::string text = out.str();
     EXPECT_NE(text.find("objects drawn per frame: mean 150.0, max 150\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("heap allocations per frame (frames 121..124, 3 without scene changes or contacts):\n"
-                        "  game update mean 1.50, max 6; 0 in the frames without\n"
-                        "  drawing mean 0.50, max 2; 2 in the frames without\n"
-                        "  GL driver mean 10.00, max 40; 40 in the frames without\n"),
+    EXPECT_NE(text.find("heap allocations per frame, frames 121..124 (3 steady: no scene change, no contact began or "
+                        "ended):\n"
+                        "  game update, operator new in the world frame and race tracker: mean 1.50, max 6; 0 in the "
+                        "steady frames\n"
+                        "  drawing, operator new in collecting, batching, submitting: mean 0.50, max 2; 2 in the "
+                        "steady frames\n"
+                        "  GL driver, operator new inside GL calls: mean 10.00, max 40; 40 in the steady frames\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("physics library"), std::string::npos) << "not counted in these frames: " << text;
+}
+
+TEST(FrameStatsTest, PhysicsLibraryAllocationsArePrintedApartWhenCounted) {
+    std::vector<app::FrameRecord> frames;
+    for (size_t i = 0; i < app::kAllocationWarmUpFrames + 4; ++i) {
+        app::FrameRecord f{10.0, 4.0, 2.0, 12};
+        f.updateAllocations = 0;
+        f.drawAllocations = 0;
+        f.physicsAllocations = i == app::kAllocationWarmUpFrames + 2 ? 8 : 0;
+        frames.push_back(f);
+    }
+    frames[app::kAllocationWarmUpFrames + 3].physicsAllocations = 4;
+    frames[app::kAllocationWarmUpFrames + 3].sceneEvent = true;
+    std::ostringstream out;
+    app::PrintStats(frames, "test GL", out);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("  game update, operator new in the world frame and race tracker: mean 0.00, max 0; 0 in the "
+                        "steady frames\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  physics library, its own allocator (apart from the above): mean 3.00, max 8; 8 in the "
+                        "steady frames\n"),
               std::string::npos)
         << text;
 }

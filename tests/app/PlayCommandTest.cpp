@@ -246,7 +246,7 @@ TEST(PlayCommandTest, AutopilotRunUnderXvfbRendersTheGame) {
 
 // The same shaders compile for OpenGL ES 3.0, the dialect of phones and browsers.
 // The window's own figures: draw calls follow the kinds of mesh and material, not the objects, and drawing a race
-// frame allocates nothing once warmed up (the executable counts operator new).
+// frame or updating it allocates nothing once warmed up (the executable counts operator new).
 TEST(PlayCommandTest, StatsShowFewDrawCallsForManyObjectsAndNoDrawingAllocations) {
     if (!HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb); the window test needs it";
     auto settings = TempPath("stats.db");
@@ -266,15 +266,19 @@ TEST(PlayCommandTest, StatsShowFewDrawCallsForManyObjectsAndNoDrawingAllocations
               2);
     EXPECT_LE(maxCalls, 40) << run.output;
     EXPECT_GT(meanObjects, 4 * meanCalls) << "objects share draw calls: " << run.output;
-    const size_t drawing = run.output.find("  drawing mean ");
-    ASSERT_NE(drawing, std::string::npos) << run.output;
-    double mean = 0;
-    long long most = 0, steady = -1;
-    ASSERT_EQ(std::sscanf(run.output.c_str() + drawing, "  drawing mean %lf, max %lld; %lld in the frames without",
-                          &mean, &most, &steady),
-              3)
-        << run.output;
-    EXPECT_EQ(steady, 0) << run.output;
+    // The game's own steady frames allocate nothing, in its update and in drawing.
+    for (const char* figure : {"  game update, operator new in the world frame and race tracker:",
+                               "  drawing, operator new in collecting, batching, submitting:"}) {
+        const size_t at = run.output.find(figure);
+        ASSERT_NE(at, std::string::npos) << figure << "\n" << run.output;
+        double mean = 0;
+        long long most = 0, steady = -1;
+        ASSERT_EQ(std::sscanf(run.output.c_str() + at + std::strlen(figure), " mean %lf, max %lld; %lld in the steady",
+                              &mean, &most, &steady),
+                  3)
+            << run.output;
+        EXPECT_EQ(steady, 0) << figure << "\n" << run.output;
+    }
     std::filesystem::remove_all(settings);
 }
 

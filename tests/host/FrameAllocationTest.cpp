@@ -8,10 +8,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <unordered_map>
 
 #include "host/GameHost.h"
+#include "host/RaceTracker.h"
 #include "platform/core/FindComponents.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/DrawBatcher.h"
 #include "platform/render/RenderScene.h"
@@ -163,6 +166,82 @@ TEST(FrameAllocationTest, SteadyRaceFramesAllocateNothing) {
             << counted.framesThatAllocated << " of them allocating; " << counted.eventAllocations << " in the "
             << counted.eventFrames << " event frames (call stacks of the first ones above)";
     }
+}
+
+// The windowed game's update, as `racer play --autopilot` runs it: a windowed host, the centred autopilot, the race
+// tracker after each fixed frame. Its tweens grow, spin and shrink tires and obstacles with colliders, so that
+// scale changes rebuild physics shapes and bodies in the counted frames; none of the steady frames may allocate.
+TEST(FrameAllocationTest, WindowedUpdateWithScaleTweensAllocatesNothing) {
+    GameHost::Options o;
+    o.mode = GameHost::Mode::Windowed;
+    o.contentDir = RACER_CONTENT_DIR;
+    o.settingsInMemory = true;
+    o.analyticsUrl = "";
+    o.analyticsFlushSeconds = 0;
+    GameHost game(o);
+    ASSERT_TRUE(game.LoadLevel(1).Ok());
+    platform::World& world = game.GetWorld();
+    const platform::Screen& screen = *game.GetScreen();
+    Autopilot::Settings pilot;
+    pilot.pressPosition = {static_cast<float>(screen.Width()) * 0.5f, static_cast<float>(screen.Height()) * 0.5f};
+    std::unique_ptr<Autopilot> autopilot = Autopilot::Install(world, pilot);
+    ASSERT_NE(autopilot, nullptr);
+    std::string error;
+    RaceTracker::Settings race;
+    std::unique_ptr<RaceTracker> tracker = RaceTracker::Start(game, race, error);
+    ASSERT_NE(tracker, nullptr) << error;
+    constexpr float kFrameSeconds = 1.0f / 60.0f;
+    auto frame = [&] {
+        world.Frame(kFrameSeconds);
+        tracker->AfterFrame();
+    };
+    for (int i = 0; i < 120; ++i) frame();
+
+    // Each collider's world scale after the last frame, to find the frames in which a scale tween changed one.
+    std::unordered_map<const platform::Collider*, platform::Vec3> scales;
+    std::vector<platform::Collider*> colliders;
+    auto scaleChanged = [&] {
+        colliders = platform::FindComponents<platform::Collider>(world);
+        bool changed = false;
+        for (const platform::Collider* c : colliders) {
+            const platform::Vec3 now = c->Owner().LossyScale();
+            auto [it, added] = scales.try_emplace(c, now);
+            if (!added && !(it->second == now)) changed = true;
+            it->second = now;
+        }
+        return changed;
+    };
+    (void)scaleChanged();
+    tracesLeft = 3;
+    (void)backtrace(frameTraces[0], kTraceDepth);
+    frameTraceCount = 0;
+    long steady = 0, total = 0;
+    int steadyFrames = 0, steadyScaleFrames = 0;
+    for (int i = 120; i < 1200 && !tracker->Over(); ++i) {
+        const uint64_t structure = platform::SceneObject::StructureVersion();
+        const uint64_t contactChanges = game.Physics().ContactChangeCount();
+        const long before = allocations.load();
+        counting = true;
+        frame();
+        counting = false;
+        const long made = allocations.load() - before;
+        const bool event = platform::SceneObject::StructureVersion() != structure ||
+                           game.Physics().ContactChangeCount() != contactChanges;
+        FlushFrameTraces(!event);
+        total += made;
+        const bool scaled = scaleChanged();
+        if (event) continue;
+        steady += made;
+        ++steadyFrames;
+        if (scaled) ++steadyScaleFrames;
+    }
+    Player* player = platform::FindComponent<Player>(world);
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->GetGameManager()->IsGameStarted()) << "the counted frames must be frames of the race";
+    EXPECT_GE(steadyFrames, 800) << "the window must be mostly steady";
+    EXPECT_GE(steadyScaleFrames, 10) << "scale tweens must resize colliders in the steady frames";
+    EXPECT_EQ(steady, 0) << total << " allocations in the windowed update's frames, " << steadyScaleFrames
+                         << " steady frames resizing colliders (call stacks of the first ones above)";
 }
 
 // What the window does with each frame, short of the GL calls: collect the scene into the kept draw list, batch

@@ -35,6 +35,26 @@ struct ColliderProxy;
 /// Sets `c`'s body, keeping both bodies' member lists in id order.
 void AttachToBody(ColliderProxy& c, BodyProxy* body);
 
+/// A compound's solid parts by collider id, ascending: a sorted vector, so that parts leaving and joining again
+/// (a rebuild after a scale change) reuse its storage instead of allocating a node each time.
+class PartsById {
+public:
+    using Entry = std::pair<uint64_t, ColliderProxy*>;
+    /// The slot for `id`, added (null) when missing.
+    ColliderProxy*& operator[](uint64_t id);
+    /// Removes `id`'s entry; returns how many went (0 or 1).
+    size_t erase(uint64_t id);
+    [[nodiscard]] size_t size() const { return entries_.size(); }
+    [[nodiscard]] bool empty() const { return entries_.empty(); }
+    std::vector<Entry>::iterator begin() { return entries_.begin(); }
+    std::vector<Entry>::iterator end() { return entries_.end(); }
+    [[nodiscard]] std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+    [[nodiscard]] std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+
+private:
+    std::vector<Entry> entries_;
+};
+
 /// What the physics world built for one registered collider.
 struct ColliderProxy {
     Collider* collider = nullptr;
@@ -49,10 +69,14 @@ struct ColliderProxy {
     Vec3 scale = Vec3::One();
     float volumeSize = 0;  ///< cubic metres, for the centre of mass
     std::unique_ptr<btCollisionShape> shape;
+    /// What `shape` was built as: a rebuild to the same kind and axis makes the new shape in the old one's storage.
+    ColliderShape::Kind shapeKind = ColliderShape::Kind::None;
+    int shapeAxis = 1;
     Volume volume;  ///< the scaled shape for queries; centre and rotation are filled in per query
     /// Own object for static solids, triggers and character controllers; null for a body's solid part.
     std::unique_ptr<btCollisionObject> object;
-    bool asChild = false;  ///< a solid part of `body`'s compound
+    std::unique_ptr<btCollisionObject> spareObject;  ///< the own object a rebuild took out, made anew in place
+    bool asChild = false;                            ///< a solid part of `body`'s compound
     int childIndex = -1;
     // Own object: world pose; part: pose in the body's frame. Compared each step to spot moved objects.
     Vec3 lastPosition;
@@ -72,11 +96,14 @@ struct BodyProxy {
     Rigidbody* body = nullptr;
     uint64_t id = 0;
     bool dirty = true;
-    std::map<uint64_t, ColliderProxy*> parts;  ///< solid colliders of the compound, by id
-    std::vector<ColliderProxy*> children;      ///< compound child index -> collider
-    std::vector<ColliderProxy*> members;       ///< every collider that moves with it (solid or not), by id
+    PartsById parts;                       ///< solid colliders of the compound, by id
+    std::vector<ColliderProxy*> children;  ///< compound child index -> collider
+    std::vector<ColliderProxy*> members;   ///< every collider that moves with it (solid or not), by id
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
+    /// The compound (emptied) and body a teardown took out of the world, kept for the next build to reuse.
+    std::unique_ptr<btCompoundShape> spareCompound;
+    std::unique_ptr<btRigidBody> spareRb;
     bool kinematic = false;  ///< mode as built
     bool mixedLayers = false;
     int layerBits = 0;
@@ -169,6 +196,13 @@ struct PhysicsWorld::Impl {
     std::vector<detail::ColliderProxy*> colliderList;
     std::vector<detail::BodyProxy*> bodyList;
     std::vector<detail::ColliderProxy*> posePending;  ///< SyncBeforeStep's colliders to move, reused
+    /// BuildBody's parts with their poses in the body's frame, reused.
+    struct BuildPart {
+        detail::ColliderProxy* c;
+        Vec3 pos;
+        Quat rot;
+    };
+    std::vector<BuildPart> buildParts;
     bool listsDirty = true;
     /// Pairs touching at the last step, in the order found; slots past the count keep their storage for reuse.
     std::vector<detail::ContactPair> contacts;

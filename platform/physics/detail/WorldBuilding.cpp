@@ -21,27 +21,48 @@ namespace {
 
 constexpr float kMinExtent = 1e-3f;
 
-/// Builds the Bullet shape of `s` under the object's `scale`, with its size in cubic metres and its query volume.
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, Vec3 scale, float& volume, detail::Volume& v) {
+/// Makes a `T` from `args` in `slot`, in the storage already there when `reuse` says it holds a `T`: the object
+/// comes out as a new one would, without a trip to the heap.
+template <class T, class Base, class... Args>
+T& MakeInPlace(std::unique_ptr<Base>& slot, bool reuse, const Args&... args) {
+    if (slot && reuse) {
+        T* p = static_cast<T*>(slot.get());
+        p->~T();
+        ::new (static_cast<void*>(p)) T(args...);
+        return *p;
+    }
+    auto made = std::make_unique<T>(args...);
+    T& out = *made;
+    slot = std::move(made);
+    return out;
+}
+
+/// Builds `c`'s Bullet shape for `s` under the object's `scale`, with its size in cubic metres and its query
+/// volume; a shape of the same kind and axis as the one built before is made in that one's storage.
+void MakeShape(const ColliderShape& s, Vec3 scale, ColliderProxy& c) {
     scale = Abs(scale);
+    const bool sameKind = c.shape && c.shapeKind == s.kind;
+    detail::Volume& v = c.volume;
+    c.shapeKind = s.kind;
     switch (s.kind) {
         case ColliderShape::Kind::Box: {
             Vec3 h = Scale(s.halfExtents, scale);
             h = {std::max(h.x, kMinExtent), std::max(h.y, kMinExtent), std::max(h.z, kMinExtent)};
-            volume = 8.0f * h.x * h.y * h.z;
+            c.volumeSize = 8.0f * h.x * h.y * h.z;
             v.kind = detail::Volume::Kind::Box;
             v.halfExtents = h;
-            auto box = std::make_unique<btBoxShape>(ToBt(h));
+            auto& box = MakeInPlace<btBoxShape>(c.shape, sameKind, ToBt(h));
             // A margin larger than the box would be pushed inward past its centre.
-            box->setMargin(std::min(0.04f, std::min({h.x, h.y, h.z}) * 0.5f));
-            return box;
+            box.setMargin(std::min(0.04f, std::min({h.x, h.y, h.z}) * 0.5f));
+            return;
         }
         case ColliderShape::Kind::Sphere: {
             float r = std::max(s.radius * std::max({scale.x, scale.y, scale.z}), kMinExtent);
-            volume = 4.0f / 3.0f * kPi * r * r * r;
+            c.volumeSize = 4.0f / 3.0f * kPi * r * r * r;
             v.kind = detail::Volume::Kind::Sphere;
             v.radius = r;
-            return std::make_unique<btSphereShape>(r);
+            MakeInPlace<btSphereShape>(c.shape, sameKind, r);
+            return;
         }
         case ColliderShape::Kind::Capsule: {
             const float axisScale = s.axis == 0 ? scale.x : (s.axis == 1 ? scale.y : scale.z);
@@ -50,19 +71,22 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, Vec3 scale, 
                                           : (s.axis == 1 ? std::max(scale.x, scale.z) : std::max(scale.x, scale.y));
             float r = std::max(s.radius * radialScale, kMinExtent);
             float cylinder = std::max(s.height * axisScale - 2.0f * r, 0.0f);
-            volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
+            c.volumeSize = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
             v.kind = detail::Volume::Kind::Capsule;
             v.radius = r;
             v.halfSegment = cylinder * 0.5f;
             v.axis = s.axis;
-            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
-            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            return std::make_unique<btCapsuleShape>(r, cylinder);
+            const bool sameAxis = sameKind && c.shapeAxis == s.axis;
+            c.shapeAxis = s.axis;
+            if (s.axis == 0) MakeInPlace<btCapsuleShapeX>(c.shape, sameAxis, r, cylinder);
+            else if (s.axis == 2) MakeInPlace<btCapsuleShapeZ>(c.shape, sameAxis, r, cylinder);
+            else MakeInPlace<btCapsuleShape>(c.shape, sameAxis, r, cylinder);
+            return;
         }
         case ColliderShape::Kind::None: break;
     }
-    volume = 0;
-    return nullptr;
+    c.volumeSize = 0;
+    c.shape.reset();
 }
 
 }  // namespace
@@ -101,7 +125,7 @@ void PhysicsWorld::Impl::WakeIfAsleep(BodyProxy& b) {
 void PhysicsWorld::Impl::RemoveOwnObject(ColliderProxy& c) {
     if (c.object) {
         if (c.object->getBroadphaseHandle()) dynamics->removeCollisionObject(c.object.get());
-        c.object.reset();
+        c.spareObject = std::move(c.object);
     }
 }
 
@@ -113,9 +137,15 @@ void PhysicsWorld::Impl::TearDownBody(BodyProxy& b) {
             r.angularVelocity_ = FromBt(b.rb->getAngularVelocity());
         }
         if (b.rb->isInWorld()) dynamics->removeRigidBody(b.rb.get());
-        b.rb.reset();
+        b.spareRb = std::move(b.rb);
     }
-    b.compound.reset();
+    if (b.compound) {
+        // Emptied while its parts' shapes still exist; the next build fills it again as a new one would be.
+        for (int i = b.compound->getNumChildShapes() - 1; i >= 0; --i) b.compound->removeChildShapeByIndex(i);
+        // Removing by index leaves the old bounds in place; empty, they go back to a new compound's.
+        b.compound->recalculateLocalAabb();
+        b.spareCompound = std::move(b.compound);
+    }
     for (ColliderProxy* c : b.children) c->childIndex = -1;
     b.children.clear();
 }
@@ -135,12 +165,8 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
     const Vec3 scale = o.LossyScale();
     const Quat inverse = rotation.Inverse();
 
-    struct Part {
-        ColliderProxy* c;
-        Vec3 pos;
-        Quat rot;
-    };
-    std::vector<Part> parts;
+    std::vector<BuildPart>& parts = buildParts;
+    parts.clear();
     float totalVolume = 0;
     Vec3 weighted;
     b.layerBits = 0;
@@ -165,10 +191,11 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
         b.comOffset = Scale(r.centerOfMass_, scale);
     }
 
-    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+    if (b.spareCompound) b.compound = std::move(b.spareCompound);
+    else b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
     btVector3 inertia(0, 0, 0);
     const float mass = std::max(r.mass_, 1e-4f);
-    for (const Part& p : parts) {
+    for (const BuildPart& p : parts) {
         btTransform local(ToBt(p.rot), ToBt(p.pos - b.comOffset));
         p.c->childIndex = b.compound->getNumChildShapes();
         p.c->lastPosition = p.pos;
@@ -194,7 +221,8 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
     info.m_startWorldTransform = BodyTransform(b, position, rotation);
     info.m_friction = 0.6f;
     info.m_restitution = 0.0f;
-    b.rb = std::make_unique<btRigidBody>(info);
+    b.rb = std::move(b.spareRb);
+    MakeInPlace<btRigidBody>(b.rb, true, info);
     b.rb->setUserPointer(&b);
     b.rb->setUserIndex(detail::kBodyObject);
     b.rb->setFlags(b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -216,6 +244,21 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
     b.writtenPosition = position;
     b.writtenRotation = rotation;
     b.dirty = false;
+}
+
+ColliderProxy*& detail::PartsById::operator[](uint64_t id) {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                               [](const Entry& e, uint64_t key) { return e.first < key; });
+    if (it == entries_.end() || it->first != id) it = entries_.insert(it, Entry{id, nullptr});
+    return it->second;
+}
+
+size_t detail::PartsById::erase(uint64_t id) {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                               [](const Entry& e, uint64_t key) { return e.first < key; });
+    if (it == entries_.end() || it->first != id) return 0;
+    entries_.erase(it);
+    return 1;
 }
 
 void detail::AttachToBody(ColliderProxy& c, BodyProxy* body) {
@@ -251,8 +294,7 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderProxy& c) {
     c.trigger = collider.IsTrigger();
     c.layer = o.Layer();
     c.scale = o.LossyScale();
-    const ColliderShape shape = collider.Shape();
-    c.shape = MakeShape(shape, c.scale, c.volumeSize, c.volume);
+    MakeShape(collider.Shape(), c.scale, c);
     if (!c.shape) return;
 
     if (!c.trigger && c.body && !c.isController) {
@@ -261,7 +303,8 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderProxy& c) {
         c.body->dirty = true;
         return;
     }
-    c.object = std::make_unique<btCollisionObject>();
+    c.object = std::move(c.spareObject);
+    MakeInPlace<btCollisionObject>(c.object, true);
     c.object->setCollisionShape(c.shape.get());
     c.object->setUserPointer(&c);
     c.object->setUserIndex(detail::kColliderObject);
