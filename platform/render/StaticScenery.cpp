@@ -32,8 +32,8 @@ void Gather(const SceneObject& object, bool ancestorsStatic, std::vector<Candida
             const Material* material = r.SharedMaterial();
             if (!r.Enabled() || (material && IsTranslucent(material->ShadedColor()))) continue;
             // The same placement the frame's collection gives a renderer.
-            out.push_back({&r, object.TransformPoint(r.Center()), Scale(r.Size(), object.LossyScale()),
-                           object.Rotation(), 0, 0});
+            out.push_back(
+                {&r, object.TransformPoint(r.Center()), Scale(r.Size(), object.LossyScale()), object.Rotation(), 0, 0});
         }
     for (const auto& child : object.Children()) Gather(*child, isStatic, out);
 }
@@ -59,8 +59,8 @@ void AppendPart(Mesh& out, const Candidate& part, const Mesh& unit, const Stretc
     const float capScale = isCapsule ? CapsuleCapScale(part.size) : 1.0f;
     const auto base = static_cast<uint32_t>(out.vertices.size());
     for (size_t i = 0; i < source.vertices.size(); ++i) {
-        const MeshVertex v = isCapsule ? StretchCapsuleVertex(source.vertices[i], capsule.sides[i], capScale)
-                                       : source.vertices[i];
+        const MeshVertex v =
+            isCapsule ? StretchCapsuleVertex(source.vertices[i], capsule.sides[i], capScale) : source.vertices[i];
         // Normals stay as the shader has them before it normalizes per pixel, so the shading is the instance's.
         out.vertices.push_back({Apply(model, v.position), Apply(normals, v.normal), v.uv});
         out.colors.push_back(color);
