@@ -182,6 +182,8 @@ void StaticScenery::Build(const World& world) {
         group->mesh.revision = NextMeshRevision();
         groups_.push_back(std::move(group));
     }
+    // A frame claims at most every part: collecting never allocates.
+    claimed_.reserve(parts_.size());
 }
 
 Color StaticScenery::ColorOf(const Material* material) {
