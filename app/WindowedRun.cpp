@@ -17,6 +17,7 @@
 #include "host/RaceTracker.h"
 #include "levels/LevelSystem.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/content/SceneManager.h"
 #include "platform/core/HeapCounter.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/InputRecorder.h"
@@ -130,6 +131,10 @@ platform::Result<std::unique_ptr<WindowedSession>> WindowedSession::Start(const 
                                                    : host.LoadCurrentLevel();
     if (!load) return load.Forward();
 
+    if (platform::content::SceneManager* scenes = host.Scenes())
+        s.sceneLoadLink_ =
+            scenes->AddSceneLoadedListener([&s](platform::Scene&, platform::LoadSceneMode) { s.statics_.MarkDirty(); });
+
     s.textures_ = std::make_unique<platform::GlTextureCache>(o.contentDir);
     const platform::GlslDialect dialect =
         window.IsGles() ? platform::GlslDialect::Es300 : platform::GlslDialect::Desktop330;
@@ -209,7 +214,7 @@ bool WindowedSession::Frame() {
     int drawCalls = 0;
     int objectsDrawn = 0;
     if (w > 0 && h > 0) {
-        platform::CollectRenderScene(world, static_cast<float>(w) / static_cast<float>(h), drawList_);
+        platform::CollectRenderScene(world, static_cast<float>(w) / static_cast<float>(h), drawList_, statics_);
         const platform::RenderStats drawn3d = renderer_.Render(drawList_, w, h);
         drawCalls += drawn3d.drawCalls;
         objectsDrawn = static_cast<int>(drawn3d.instances);

@@ -15,6 +15,7 @@
 #include "platform/input/InputRecorder.h"
 #include "platform/reactive/Subscription.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/StaticScenery.h"
 #include "platform/ui/UiScene.h"
 #include "platform/window/GlRenderer.h"
 #include "platform/window/GlTextureCache.h"
@@ -75,6 +76,9 @@ private:
     platform::GlUiRenderer uiRenderer_;
     // Kept from frame to frame so that collecting them stops allocating once they are big enough.
     platform::DrawList drawList_;
+    // The scenery that never moves, merged again after each scene load.
+    platform::StaticScenery statics_;
+    platform::rx::ScopedSubscription sceneLoadLink_;
     std::vector<platform::UiDrawItem> uiItems_;
     platform::rx::ScopedSubscription inputLink_;
     std::unique_ptr<Autopilot> autopilot_;

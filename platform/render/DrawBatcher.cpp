@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::array<float, 9> kIdentity3{1, 0, 0, 0, 1, 0, 0, 0, 1};
 
-/// Inverse transpose of the model's upper 3x3, so normals stay perpendicular under non-uniform scale.
+}  // namespace
+
 std::array<float, 9> NormalMatrix(const Matrix4& m) {
     float a = m.At(0, 0), b = m.At(0, 1), c = m.At(0, 2);
     float d = m.At(1, 0), e = m.At(1, 1), f = m.At(1, 2);
@@ -25,6 +26,8 @@ std::array<float, 9> NormalMatrix(const Matrix4& m) {
     return {A * k, D * k, G * k, B * k, E * k, H * k, C * k, F * k, I * k};
 }
 
+namespace {
+
 /// The mesh that draws an item: its own, else its primitive (every capsule proportion shares one).
 struct MeshKey {
     const Mesh* mesh;
@@ -38,6 +41,11 @@ int CompareKind(const DrawItem& a, bool translucentA, const DrawItem& b, bool tr
     const MeshKey ka = KeyOf(a), kb = KeyOf(b);
     if (ka.mesh != kb.mesh) return std::less<const Mesh*>{}(ka.mesh, kb.mesh) ? -1 : 1;
     if (ka.shape != kb.shape) return ka.shape < kb.shape ? -1 : 1;
+    if (a.mesh) {
+        if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex ? -1 : 1;
+        if (a.indexCount != b.indexCount) return a.indexCount < b.indexCount ? -1 : 1;
+        if (a.closedMesh != b.closedMesh) return a.closedMesh ? 1 : -1;
+    }
     if (int t = a.texture.compare(b.texture); t != 0) return t < 0 ? -1 : 1;
     // A texture's tiling only matters when there is a texture to tile.
     if (a.texture.empty()) return 0;
@@ -87,7 +95,9 @@ void DrawBatcher::Build(const DrawList& list) {
         batch.texture = first.texture;
         batch.textureTiling = first.textureTiling;
         batch.translucent = entries_[run.begin].translucent;
-        batch.cullBackFaces = !first.mesh && first.shape != PrimitiveShape::Plane;
+        batch.cullBackFaces = first.mesh ? first.closedMesh : first.shape != PrimitiveShape::Plane;
+        batch.firstIndex = first.mesh ? first.firstIndex : 0;
+        batch.indexCount = first.mesh ? first.indexCount : 0;
         batch.firstInstance = static_cast<uint32_t>(instances_.size());
         batch.instanceCount = run.end - run.begin;
         for (uint32_t i = run.begin; i < run.end; ++i) {

@@ -27,13 +27,16 @@ struct DrawBatch {
     Vec2 textureTiling{1, 1};
     bool translucent = false;
     bool cullBackFaces = false;
+    /// The mesh's index range drawn (see DrawItem); a count of 0 draws the whole mesh.
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
 };
 
-/// Turns a DrawList into as few batches as there are distinct (mesh, texture, tiling, blending) kinds among its
-/// items, whatever their number and colours. Opaque batches come first, the one with the nearest item first and
-/// each one's items near to far, so the depth test skips hidden pixels; translucent batches follow, the one with
+/// Turns a DrawList into as few batches as there are distinct (mesh and index range, texture, tiling, blending) kinds
+/// among its items, whatever their number and colours. Opaque batches come first, the one with the nearest item first
+/// and each one's items near to far, so the depth test skips hidden pixels; translucent batches follow, the one with
 /// the farthest item first and each one's items far to near, so they blend over what lies behind them. Items of
 /// two translucent batches that interleave in depth blend in batch order. Reuses its storage from build to build.
 class DrawBatcher {
@@ -58,6 +61,10 @@ private:
     std::vector<DrawBatch> batches_;
     std::vector<DrawInstance> instances_;
 };
+
+/// Inverse transpose of the model's upper 3x3, column-major, so normals stay perpendicular under non-uniform scale;
+/// identity for a singular model.
+[[nodiscard]] std::array<float, 9> NormalMatrix(const Matrix4& model);
 
 /// True when a colour of this alpha is blended over what lies behind it.
 [[nodiscard]] constexpr bool IsTranslucent(Color c) { return c.a < 0.999f; }

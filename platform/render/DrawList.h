@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,11 @@ class Object;
 /// One thing to draw: a unit primitive scaled by `model`, or a world-space `mesh` (then `model` is identity).
 struct DrawItem {
     const Mesh* mesh = nullptr;  ///< null: the primitive `shape`
+    /// The mesh's triangles drawn, as a range of its indices; a count of 0 draws every triangle.
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    /// A world-space mesh of closed shapes, whose back faces never show and are skipped.
+    bool closedMesh = false;
     PrimitiveShape shape = PrimitiveShape::Box;
     Vec3 size = Vec3::One();  ///< the renderer's size; a capsule's proportions come from it
     Matrix4 model;

@@ -22,6 +22,8 @@ struct MeshVertex {
 struct Mesh {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
+    /// One per vertex, multiplied into the drawn item's colour (so one mesh holds parts of many colours); empty: white.
+    std::vector<Color> colors;
     uint64_t revision = NextMeshRevision();
 
     [[nodiscard]] size_t TriangleCount() const { return indices.size() / 3; }
@@ -29,6 +31,7 @@ struct Mesh {
     void Clear() {
         vertices.clear();
         indices.clear();
+        colors.clear();
         revision = NextMeshRevision();
     }
 };

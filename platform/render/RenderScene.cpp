@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/StaticScenery.h"
 #include "platform/render/TrackRenderer.h"
 #include "platform/render/VirtualCameraBrain.h"
 #include "platform/render/VisitComponents.h"
@@ -118,9 +119,7 @@ void AddParticles(DrawList& list, const Frustum& frustum, const ParticleEmitter&
     }
 }
 
-}  // namespace
-
-void CollectRenderScene(const World& world, float aspect, DrawList& list) {
+void Collect(const World& world, float aspect, DrawList& list, StaticScenery* statics) {
     list.items.clear();
     list.culled = 0;
     list.hasCamera = false;
@@ -159,10 +158,11 @@ void CollectRenderScene(const World& world, float aspect, DrawList& list) {
         return false;
     });
     const Frustum frustum(list.projection * list.view);
-    VisitActiveComponents<Component>(world, [&list, &frustum](const Component& c) {
+    if (statics) statics->BeginFrame();
+    VisitActiveComponents<Component>(world, [&list, &frustum, statics](const Component& c) {
         if (!c.Enabled()) return true;
         if (const auto* r = dynamic_cast<const MeshRenderer*>(&c)) {
-            AddRenderer(list, frustum, *r);
+            if (!statics || !statics->Claim(*r)) AddRenderer(list, frustum, *r);
         } else if (const auto* t = dynamic_cast<const TrackRenderer*>(&c)) {
             AddMesh(list, frustum, t->RoadMesh(), t->RoadMaterial(), t);
             AddMesh(list, frustum, t->EdgeMesh(), t->EdgeMaterial() ? t->EdgeMaterial() : t->RoadMaterial(), t);
@@ -172,6 +172,19 @@ void CollectRenderScene(const World& world, float aspect, DrawList& list) {
         }
         return true;
     });
+    if (statics)
+        statics->Finish(
+            list, [&frustum](Vec3 centre, float radius) { return frustum.Intersects(centre, radius); },
+            [&list, &frustum](const MeshRenderer& r) { AddRenderer(list, frustum, r); });
+}
+
+}  // namespace
+
+void CollectRenderScene(const World& world, float aspect, DrawList& list) { Collect(world, aspect, list, nullptr); }
+
+void CollectRenderScene(const World& world, float aspect, DrawList& list, StaticScenery& statics) {
+    if (statics.Dirty()) statics.Build(world);
+    Collect(world, aspect, list, &statics);
 }
 
 DrawList CollectRenderScene(const World& world, float aspect) {

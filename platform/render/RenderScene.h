@@ -3,6 +3,7 @@
 
 namespace platform {
 
+class StaticScenery;
 class World;
 
 /// Walks the loaded scenes into `list` for a viewport of `aspect` (width / height), without touching the GPU: the
@@ -12,6 +13,10 @@ class World;
 /// camera the list has no items. Reuses the list's storage, so a list kept from frame to frame stops allocating once it
 /// is big enough. The list points into the scene (meshes, materials): use it before the scene changes.
 void CollectRenderScene(const World& world, float aspect, DrawList& list);
+/// The same, with the renderers that `statics` merged drawn as its chunks (see StaticScenery); builds `statics`
+/// first when it is dirty. The picture is the one without it, but for parts a chunk's width beyond their cull
+/// distance.
+void CollectRenderScene(const World& world, float aspect, DrawList& list, StaticScenery& statics);
 [[nodiscard]] DrawList CollectRenderScene(const World& world, float aspect);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/window/GlMesh.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/core/HeapCounter.h"
@@ -14,12 +15,16 @@ constexpr GLuint kModel = 4;         // four columns
 constexpr GLuint kNormalMatrix = 8;  // three columns
 constexpr GLuint kColor = 11;
 constexpr GLuint kCapScale = 12;
+constexpr GLuint kVertexColor = 13;
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
 }  // namespace
 
+void GlMesh::SetPlainVertexColor() { glVertexAttrib4f(kVertexColor, 1.0f, 1.0f, 1.0f, 1.0f); }
+
 GlMesh::~GlMesh() {
+    if (colorBuffer_) glDeleteBuffers(1, &colorBuffer_);
     if (sideBuffer_) glDeleteBuffers(1, &sideBuffer_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -65,13 +70,33 @@ void GlMesh::Upload(const Mesh& mesh, const std::vector<float>* capsuleSides) {
         glDisableVertexAttribArray(kCapsuleSide);
         glVertexAttrib1f(kCapsuleSide, 0.0f);
     }
+    if (!mesh.colors.empty() && mesh.colors.size() == mesh.vertices.size()) {
+        if (!colorBuffer_) glGenBuffers(1, &colorBuffer_);
+        glBindBuffer(GL_ARRAY_BUFFER, colorBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.colors.size() * sizeof(Color)), mesh.colors.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(kVertexColor);
+        glVertexAttribPointer(kVertexColor, 4, GL_FLOAT, GL_FALSE, sizeof(Color), Offset(0));
+    } else {
+        // Without the array the attribute reads its constant value, white (see SetPlainVertexColor).
+        glDisableVertexAttribArray(kVertexColor);
+        SetPlainVertexColor();
+    }
     glBindVertexArray(0);
     indexCount_ = mesh.indices.size();
     revision_ = mesh.revision;
 }
 
-bool GlMesh::DrawInstances(unsigned int instanceBuffer, size_t firstInstance, size_t count) const {
-    if (!indexCount_ || !count) return false;
+size_t GlMesh::TrianglesIn(size_t firstIndex, size_t indexCount) const {
+    if (firstIndex >= indexCount_) return 0;
+    const size_t available = indexCount_ - firstIndex;
+    return (indexCount == 0 ? available : std::min(indexCount, available)) / 3;
+}
+
+bool GlMesh::DrawInstances(unsigned int instanceBuffer, size_t firstInstance, size_t count, size_t firstIndex,
+                           size_t indexCount) const {
+    const size_t triangles = TrianglesIn(firstIndex, indexCount);
+    if (!triangles || !count) return false;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     // GL 3.3, GLES 3 and WebGL 2 have no base instance: the per-instance arrays start at the batch instead.
@@ -87,8 +112,8 @@ bool GlMesh::DrawInstances(unsigned int instanceBuffer, size_t firstInstance, si
     glVertexAttribPointer(kCapScale, 1, GL_FLOAT, GL_FALSE, stride,
                           Offset(base + offsetof(DrawInstance, capsuleCapScale)));
     const DriverCallScope driver;
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(count));
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(triangles * 3), GL_UNSIGNED_INT,
+                            Offset(firstIndex * sizeof(uint32_t)), static_cast<GLsizei>(count));
     return true;
 }
 

@@ -127,6 +127,7 @@ RenderStats GlRenderer::Render(const DrawList& list, int width, int height) {
         glUniform1f(u_.fogDensity, list.fogDensity);
         glUniform1i(u_.texture, 0);
         glActiveTexture(GL_TEXTURE0);
+        GlMesh::SetPlainVertexColor();
     };
     useLitProgram();
 
@@ -160,9 +161,10 @@ RenderStats GlRenderer::Render(const DrawList& list, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
         glUniform1f(u_.textureAmount, texture ? 1.0f : 0.0f);
         glUniform2f(u_.uvScale, batch.textureTiling.x, batch.textureTiling.y);
-        if (gpu.DrawInstances(instanceBuffer_, batch.firstInstance, batch.instanceCount)) {
+        if (gpu.DrawInstances(instanceBuffer_, batch.firstInstance, batch.instanceCount, batch.firstIndex,
+                              batch.indexCount)) {
             ++stats.drawCalls;
-            stats.triangles += gpu.TriangleCount() * batch.instanceCount;
+            stats.triangles += gpu.TrianglesIn(batch.firstIndex, batch.indexCount) * batch.instanceCount;
             stats.instances += batch.instanceCount;
         }
     }

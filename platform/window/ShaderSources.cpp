@@ -13,6 +13,7 @@ layout(location = 4) in mat4 aModel;
 layout(location = 8) in mat3 aNormalMatrix;
 layout(location = 11) in vec4 aColor;
 layout(location = 12) in float aCapScale;
+layout(location = 13) in vec4 aVertexColor;
 uniform mat4 uViewProjection;
 uniform vec2 uUvScale;
 out vec3 vNormal;
@@ -31,7 +32,7 @@ void main() {
     vWorld = world.xyz;
     vNormal = aNormalMatrix * normal;
     vUv = aUv * uUvScale;
-    vColor = aColor;
+    vColor = aColor * aVertexColor;
     gl_Position = uViewProjection * world;
 }
 )";
