@@ -34,6 +34,14 @@ public:
     void ResetAspect() { fixedAspect = 0; }
     [[nodiscard]] bool HasFixedAspect() const { return fixedAspect > 0; }
 
+    /// True when some active camera of `world` lies within its far clip plane of `point`, or when `world` has no
+    /// active camera at all (a headless tool or test sees everything).
+    [[nodiscard]] static bool AnyWithinReach(const World& world, Vec3 point);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
     [[nodiscard]] Matrix4 ViewMatrix() const;
     [[nodiscard]] Matrix4 ProjectionMatrix(float aspect) const;
     [[nodiscard]] Matrix4 ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }
@@ -46,6 +54,7 @@ private:
     float fogDensity = 0.004f;
     float depth = 0;
     float fixedAspect = 0;
+    bool listed_ = false;  ///< in the active cameras' list
 };
 
 }  // namespace platform
