@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "platform/core/Viewers.h"
 #include "platform/core/World.h"
-#include "platform/render/Camera.h"
 
 namespace platform {
 
@@ -40,7 +40,7 @@ void IdleMotion::Update() {
     float dt = GetWorld().Time().deltaTime;
     if (!std::isfinite(dt) || dt <= 0) return;
     // Out of every camera's reach nobody sees it: the pose is worked out again when one could.
-    if (!Camera::AnyWithinReach(GetWorld(), Owner().Position())) return;
+    if (!viewers::AnyWithinReach(GetWorld(), Owner().Position())) return;
     const double elapsed = GetWorld().Time().time - startTime;
     const Vec3 angle{SpunBy(spin.x, elapsed), SpunBy(spin.y, elapsed), SpunBy(spin.z, elapsed)};
     float phase = startPhase;

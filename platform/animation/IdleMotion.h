@@ -6,8 +6,8 @@ namespace platform {
 /// Purely visual idle motion of its own object: it spins at `spin` (Euler degrees per second, after its rest
 /// rotation) and bobs up and down by `bobHeight` (metres, top to bottom) once every `bobPeriod` seconds, around
 /// the local pose it had when it started. Put it on a child that carries only renderers, never on a collider.
-/// Its pose follows from the time since it started, so it is only written while some camera could draw it (within
-/// a camera's far clip plane, or always in a world without cameras) and is right again as soon as one could.
+/// Its pose follows from the time since it started, so it is only written while some viewer could see it (within
+/// a camera's far clip plane, or always in a world without viewers) and is right again as soon as one could.
 class IdleMotion : public Component {
     RACER_OBJECT(IdleMotion, Component)
 

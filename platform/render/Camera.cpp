@@ -1,10 +1,9 @@
 #include "platform/render/Camera.h"
 #include "platform/reflect/TypeBuilder.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
+#include "platform/core/Viewers.h"
 #include "platform/screen/Screen.h"
 
 RACER_DEFINE_TYPE(platform::Camera, "Camera") {
@@ -41,41 +40,13 @@ void Camera::SetAspect(float widthOverHeight) {
     if (std::isfinite(widthOverHeight) && widthOverHeight > 0) fixedAspect = widthOverHeight;
 }
 
-namespace {
-/// Every active camera of every world; worlds have one or two, so a flat list is the quickest to search.
-std::vector<const Camera*>& ActiveCameras() {
-    static std::vector<const Camera*> cameras;
-    return cameras;
-}
-}  // namespace
+Camera::~Camera() { viewers::Remove(*this); }
 
-void Camera::OnEnable() {
-    if (listed_) return;
-    ActiveCameras().push_back(this);
-    listed_ = true;
-}
+void Camera::OnEnable() { viewers::Add(*this, farClipPlane); }
 
-void Camera::OnDisable() {
-    if (!listed_) return;
-    auto& cameras = ActiveCameras();
-    cameras.erase(std::find(cameras.begin(), cameras.end(), this));
-    listed_ = false;
-}
+void Camera::OnDisable() { viewers::Remove(*this); }
 
-void Camera::OnDestroy() { OnDisable(); }
-
-bool Camera::AnyWithinReach(const World& world, Vec3 point) {
-    bool any = false;
-    for (const Camera* c : ActiveCameras()) {
-        if (c->Owner().GetWorld() != &world) continue;
-        any = true;
-        const float reach = std::isfinite(c->farClipPlane) ? c->farClipPlane : 1000.0f;
-        // Squared distances: no root per camera and object.
-        const Vec3 d = point - c->Owner().Position();
-        if (d.x * d.x + d.y * d.y + d.z * d.z <= reach * reach) return true;
-    }
-    return !any;
-}
+void Camera::OnDestroy() { viewers::Remove(*this); }
 
 Matrix4 Camera::ViewMatrix() const { return Matrix4::View(Owner().Position(), Owner().Rotation()); }
 

@@ -34,10 +34,9 @@ public:
     void ResetAspect() { fixedAspect = 0; }
     [[nodiscard]] bool HasFixedAspect() const { return fixedAspect > 0; }
 
-    /// True when some active camera of `world` lies within its far clip plane of `point`, or when `world` has no
-    /// active camera at all (a headless tool or test sees everything).
-    [[nodiscard]] static bool AnyWithinReach(const World& world, Vec3 point);
+    ~Camera() override;
 
+    /// While enabled it is one of the world's viewers (platform/core/Viewers.h), reaching to its far clip plane.
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -54,7 +53,6 @@ private:
     float fogDensity = 0.004f;
     float depth = 0;
     float fixedAspect = 0;
-    bool listed_ = false;  ///< in the active cameras' list
 };
 
 }  // namespace platform
