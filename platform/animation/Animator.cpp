@@ -222,7 +222,8 @@ void Animator::ResolveJoints() {
                     continue;
                 }
                 joints_.push_back({track.joint, Ref<SceneObject>(object), object->LocalPosition(),
-                                   object->LocalRotation(), Vec3::Zero(), Vec3::Zero()});
+                                   object->LocalRotation(), Vec3::Zero(), Vec3::Zero(), Vec3::Zero(), Quat::Identity(),
+                                   false});
             }
 }
 
@@ -250,7 +251,12 @@ void Animator::ApplyPose() {
     for (Joint& joint : joints_)
         if (SceneObject* o = joint.object.Get()) {
             o->SetLocalPosition(joint.restPosition + joint.offset);
-            o->SetLocalRotation(joint.restRotation * Quat::Euler(joint.rotation));
+            if (!joint.posed || !(joint.posedRotation == joint.rotation)) {
+                joint.posedLocalRotation = joint.restRotation * Quat::Euler(joint.rotation);
+                joint.posedRotation = joint.rotation;
+                joint.posed = true;
+            }
+            o->SetLocalRotation(joint.posedLocalRotation);
         }
 }
 

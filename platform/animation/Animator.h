@@ -72,6 +72,10 @@ private:
         Quat restRotation;
         Vec3 rotation;  // this frame's Euler offset, summed over the blend
         Vec3 offset;
+        // The local rotation last worked out and the offset it was for: a held pose needs no new sines.
+        Vec3 posedRotation;
+        Quat posedLocalRotation;
+        bool posed = false;
     };
     void ResolveJoints();
     void AccumulatePose(const AnimatorState& state, float normalized, float weight);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/Viewers.h"
 #include "platform/screen/Screen.h"
 
 RACER_DEFINE_TYPE(platform::Camera, "Camera") {
@@ -38,6 +39,14 @@ float Camera::Aspect() const {
 void Camera::SetAspect(float widthOverHeight) {
     if (std::isfinite(widthOverHeight) && widthOverHeight > 0) fixedAspect = widthOverHeight;
 }
+
+Camera::~Camera() { viewers::Remove(*this); }
+
+void Camera::OnEnable() { viewers::Add(*this, farClipPlane); }
+
+void Camera::OnDisable() { viewers::Remove(*this); }
+
+void Camera::OnDestroy() { viewers::Remove(*this); }
 
 Matrix4 Camera::ViewMatrix() const { return Matrix4::View(Owner().Position(), Owner().Rotation()); }
 

@@ -34,6 +34,13 @@ public:
     void ResetAspect() { fixedAspect = 0; }
     [[nodiscard]] bool HasFixedAspect() const { return fixedAspect > 0; }
 
+    ~Camera() override;
+
+    /// While enabled it is one of the world's viewers (platform/core/Viewers.h), reaching to its far clip plane.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
     [[nodiscard]] Matrix4 ViewMatrix() const;
     [[nodiscard]] Matrix4 ProjectionMatrix(float aspect) const;
     [[nodiscard]] Matrix4 ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }

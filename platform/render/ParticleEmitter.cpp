@@ -77,7 +77,15 @@ void ParticleEmitter::OnEnable() {
 
 void ParticleEmitter::OnDisable() { particles_.clear(); }
 
-void ParticleEmitter::Update() { Simulate(GetWorld().Time().deltaTime); }
+void ParticleEmitter::Update() {
+    // An idle burst emitter (no particles, not emitting, nothing owed per metre) has nothing to advance: most of a
+    // level's emitters wait like this for a hit or a pickup, and must not cost a look at their pose every frame.
+    if (particles_.empty() && !emitting && !(Finite(ratePerMetre) > 0)) {
+        hasLastPosition_ = false;
+        return;
+    }
+    Simulate(GetWorld().Time().deltaTime);
+}
 
 int ParticleEmitter::Capacity() const { return std::clamp(maxParticles, 0, kMaxParticlesLimit); }
 

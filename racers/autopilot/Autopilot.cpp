@@ -117,10 +117,39 @@ RacerView Autopilot::ViewOf(const Player& player) const {
     view.z = p.z;
     if (const platform::Rigidbody* body = player.Body()) view.forwardSpeed = body->Velocity().z;
     // Every volume moving with the racer's body meets pickups: the trigger volume, and the car's collider.
+    // The racer's colliders and their candidate bodies change with the structure only; which of them are active
+    // and which body is enabled can change any frame, so that is what each frame looks at.
+    if (racerCollidersVersion_ != platform::SceneObject::StructureVersion() || racerCollidersOf_ != &racer) {
+        std::vector<platform::Collider*>& all = ownColliders_;
+        all.clear();
+        racer.GetComponentsInChildren(all, true);
+        racerColliders_.resize(all.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            RacerCollider& entry = racerColliders_[i];
+            entry.collider = all[i];
+            entry.bodies.clear();
+            for (const platform::SceneObject* o = &all[i]->Owner(); o; o = o->Parent())
+                for (const auto& component : o->Components())
+                    if (const auto* body = dynamic_cast<const platform::Rigidbody*>(component.get()))
+                        entry.bodies.push_back(body);
+        }
+        racerCollidersVersion_ = platform::SceneObject::StructureVersion();
+        racerCollidersOf_ = &racer;
+    }
     std::vector<platform::Collider*>& own = ownColliders_;
     own.clear();
-    racer.GetComponentsInChildren(own);
-    std::erase_if(own, [&player](const platform::Collider* c) { return c->AttachedRigidbody() != player.Body(); });
+    if (racer.ActiveInHierarchy())
+        for (const RacerCollider& entry : racerColliders_) {
+            if (!entry.collider->Owner().ActiveInHierarchy()) continue;
+            // As Collider::AttachedRigidbody: the nearest active, enabled body.
+            const platform::Rigidbody* attached = nullptr;
+            for (const platform::Rigidbody* body : entry.bodies)
+                if (body->IsActiveAndEnabled()) {
+                    attached = body;
+                    break;
+                }
+            if (attached == player.Body()) own.push_back(entry.collider);
+        }
     const platform::Vec2 reach = ReachOf(own, p, {0.5f, 0.5f});
     view.halfWidth = reach.x;
     view.halfDepth = reach.y;

@@ -12,6 +12,7 @@
 
 namespace platform {
 class Collider;
+class Rigidbody;
 class SceneObject;
 class World;
 }  // namespace platform
@@ -97,4 +98,13 @@ private:
     // Per-frame scratch, kept so that a steady frame allocates nothing.
     std::vector<TrackItem> seen_;
     mutable std::vector<platform::Collider*> ownColliders_;
+    /// Every collider below the racer (active or not, in walk order) with the rigid bodies on its object and its
+    /// ancestors, nearest first: the candidates for its attached body. Rebuilt when the structure changes.
+    struct RacerCollider {
+        platform::Collider* collider = nullptr;
+        std::vector<const platform::Rigidbody*> bodies;
+    };
+    mutable std::vector<RacerCollider> racerColliders_;
+    mutable uint64_t racerCollidersVersion_ = 0;
+    mutable const platform::SceneObject* racerCollidersOf_ = nullptr;
 };

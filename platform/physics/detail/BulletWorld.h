@@ -132,6 +132,9 @@ struct ContactPair {
     std::vector<ContactPoint> contacts;  ///< seen from a; left empty for a trigger pair, which reports none
     Vec3 impulse;                        ///< on a
     Vec3 relativeVelocity;               ///< b's velocity minus a's, before the step
+    /// A trigger pair: the scene graph's structure version at which neither side had a listener for staying.
+    /// Components only ever learn that they do not listen, so that holds until the structure changes.
+    uint64_t quietStayVersion = 0;
 };
 
 }  // namespace platform::detail
@@ -166,7 +169,7 @@ struct PhysicsWorld::Impl {
 
     // Contacts.
     void RaiseContacts();
-    void DeliverPair(const detail::ContactPair& pair, detail::ContactPhase phase);
+    void DeliverPair(detail::ContactPair& pair, detail::ContactPhase phase);
     void Deliver(SceneObject& receiver, Collider& other, const Collision* record, bool trigger,
                  detail::ContactPhase phase);
 

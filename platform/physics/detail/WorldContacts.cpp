@@ -105,8 +105,10 @@ void TakeHandles(ContactPair& pair, ContactPair* previous) {
         std::swap(pair.b, previous->b);
         std::swap(pair.bodyA, previous->bodyA);
         std::swap(pair.bodyB, previous->bodyB);
+        pair.quietStayVersion = previous->quietStayVersion;
         return;
     }
+    pair.quietStayVersion = 0;
     pair.a = a;
     pair.b = b;
     pair.bodyA = bodyA;
@@ -346,11 +348,16 @@ bool SideListens(const Ref<Collider>& collider, const Ref<Rigidbody>& body, Comp
 
 }  // namespace
 
-void PhysicsWorld::Impl::DeliverPair(const ContactPair& pair, ContactPhase phase) {
+void PhysicsWorld::Impl::DeliverPair(ContactPair& pair, ContactPhase phase) {
     // Most trigger pairs that go on have no listener for it: spare them the records and handles.
     if (pair.trigger) {
+        const bool stay = phase == ContactPhase::Stay;
+        if (stay && pair.quietStayVersion == SceneObject::StructureVersion()) return;
         const Component::Callback callback = CallbackOf(true, phase);
-        if (!SideListens(pair.a, pair.bodyA, callback) && !SideListens(pair.b, pair.bodyB, callback)) return;
+        if (!SideListens(pair.a, pair.bodyA, callback) && !SideListens(pair.b, pair.bodyB, callback)) {
+            if (stay) pair.quietStayVersion = SceneObject::StructureVersion();
+            return;
+        }
     }
     for (int side = 0; side < 2; ++side) {
         Collider* self = side == 0 ? pair.a.Get() : pair.b.Get();

@@ -37,7 +37,13 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
     // One pass: changes the components cannot announce (re-parenting, layers, scale), and the colliders whose
     // pose is to be pushed once those changes are built.
     posePending.clear();
-    for (ColliderProxy* c : colliderList) {
+    // The records, components and objects lie apart in memory: fetch a few colliders ahead, so that the look at
+    // each waits on no load.
+    const size_t count = colliderList.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 8 < count) __builtin_prefetch(colliderList[i + 8]->collider);
+        if (i + 4 < count) __builtin_prefetch(&colliderList[i + 4]->collider->Owner());
+        ColliderProxy* c = colliderList[i];
         const SceneObject& o = c->collider->Owner();
         if (o.Layer() != c->layer || c->collider->IsTrigger() != c->trigger) {
             c->dirty = true;

@@ -268,6 +268,22 @@ TEST_F(PoseTest, JointsAStateDoesNotNameGoBackToRestAndOffsetsMoveFromTheRestPos
     EXPECT_LT(DegreesBetween(hip.LocalRotation(), Quat::Euler(-90, 0, 0)), 0.1f);
 }
 
+TEST_F(PoseTest, AHeldPoseIsPutBackEveryFrameAndLeftAsSoonAsTheKeysMove) {
+    animator.SetTrigger("Sit");
+    for (int i = 0; i < 10; ++i) world.Frame(0.05f);  // past the fade: the hip holds at -90
+    const Quat held = hip.LocalRotation();
+    ASSERT_LT(DegreesBetween(held, Quat::Euler(-90, 0, 0)), 0.1f);
+    for (int i = 0; i < 3; ++i) {
+        hip.SetLocalEulerAngles({0, 45, 0});  // turned by hand between frames
+        world.Frame(0.05f);
+        EXPECT_EQ(hip.LocalRotation(), held) << "frame " << i;
+    }
+    animator.SetTrigger("Running");
+    for (int i = 0; i < 10; ++i) world.Frame(0.05f);
+    EXPECT_LT(DegreesBetween(hip.LocalRotation(), Quat::Identity()), 0.1f) << "run does not bend the hip";
+    EXPECT_GT(DegreesBetween(shoulder.LocalRotation(), Quat::Euler(0, 0, -10)), 1.0f) << "but swings the arm";
+}
+
 TEST_F(PoseTest, ACrossFadeBlendsTheTwoPoses) {
     world.Frame(0.1f);
     animator.SetTrigger("Sit");

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 
 using namespace platform;
 
@@ -77,4 +78,42 @@ TEST(IdleMotionTest, NonsenseSettingsLeaveTheObjectWhereItWas) {
     for (int i = 0; i < 10; ++i) p.world.Frame(kFrame);
     EXPECT_EQ(p.visual.LocalPosition(), (Vec3{0, 0.75f, 0}));
     EXPECT_LT(AngleBetween(p.visual.LocalRotation(), Quat::Euler(0, 0, 90)), 0.01f);
+}
+
+TEST(IdleMotionTest, OutOfEveryCamerasReachItHoldsStillAndComesBackInStepWithOneAlwaysSeen) {
+    // Two like pickups in two worlds: one always near its camera, one whose camera starts out of reach.
+    Pickup seen({0, 90, 0}, 0.4f, 1.3f);
+    Pickup far({0, 90, 0}, 0.4f, 1.3f);
+    SceneObject& seenEye = seen.world.CreateObject("Eye");
+    seenEye.AddComponent<Camera>().SetClipPlanes(0.3f, 100.0f);
+    seenEye.SetPosition({3, 0, 17});
+    SceneObject& farEye = far.world.CreateObject("Eye");
+    farEye.AddComponent<Camera>().SetClipPlanes(0.3f, 100.0f);
+    farEye.SetPosition({3, 0, 500});
+    for (int i = 0; i < 50; ++i) {
+        seen.world.Frame(kFrame);
+        far.world.Frame(kFrame);
+        EXPECT_EQ(far.visual.LocalPosition(), (Vec3{0, 0.75f, 0})) << "frame " << i;
+    }
+    EXPECT_NE(seen.visual.LocalPosition(), (Vec3{0, 0.75f, 0}));
+    farEye.SetPosition({3, 0, 60});  // within reach from here on
+    for (int i = 0; i < 3; ++i) {
+        seen.world.Frame(kFrame);
+        far.world.Frame(kFrame);
+        EXPECT_EQ(far.visual.LocalPosition(), seen.visual.LocalPosition()) << "frame " << i;
+        EXPECT_EQ(far.visual.LocalRotation(), seen.visual.LocalRotation()) << "frame " << i;
+    }
+}
+
+TEST(IdleMotionTest, AWorldWhoseOnlyCameraIsSwitchedOffSeesEverything) {
+    Pickup p({0, 0, 0}, 0.4f, 1.0f);
+    SceneObject& eye = p.world.CreateObject("Eye");
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.SetClipPlanes(0.3f, 10.0f);
+    eye.SetPosition({0, 0, 900});
+    for (int i = 0; i < 10; ++i) p.world.Frame(kFrame);
+    EXPECT_EQ(p.visual.LocalPosition(), (Vec3{0, 0.75f, 0}));
+    camera.SetEnabled(false);
+    for (int i = 0; i < 10; ++i) p.world.Frame(kFrame);
+    EXPECT_NE(p.visual.LocalPosition(), (Vec3{0, 0.75f, 0}));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/physics/Layers.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "tests/platform/physics/PhysicsTestWorld.h"
 
 using physics_test::For;
@@ -363,4 +364,50 @@ TEST_F(PhysicsWorldTest, TearingDownWithLiveBodiesAndContactsIsSafeInEitherPart)
             w.reset();
         }
     }
+}
+
+namespace physics_test {
+/// Listens for entering a trigger only.
+class EnterOnly : public platform::Component {
+    RACER_OBJECT(EnterOnly, platform::Component)
+
+public:
+    int entered = 0;
+    void OnTriggerEnter(platform::Collider&) override { ++entered; }
+};
+}  // namespace physics_test
+RACER_DEFINE_TYPE(physics_test::EnterOnly, "PhysicsTestEnterOnly") {}
+using physics_test::EnterOnly;
+
+TEST_F(PhysicsTest, AQuietRestingTriggerPairReportsStayingOnceEitherSideGainsAListener) {
+    // Two like pairs far apart, a trigger on a kinematic body resting in a static slab: one gains a listener on
+    // the trigger's side, the other on the slab's.
+    struct Case {
+        const char* slab;
+        const char* item;
+        float x;
+        bool onItem;
+    };
+    const Case cases[] = {{"SlabA", "ItemA", 0, true}, {"SlabB", "ItemB", 500, false}};
+    std::vector<platform::SceneObject*> listeners;
+    std::vector<EnterOnly*> enters;
+    for (const Case& c : cases) {
+        platform::SceneObject& slab = Box(c.slab, {c.x, -0.5f, 0}, {10, 1, 10});
+        platform::SceneObject& item = Box(c.item, {c.x, 0.4f, 0}, {1, 1, 1}, true);
+        Body(item, true, false);
+        // A side that listens for entering only learns on its first stay that it does not take stays.
+        listeners.push_back(c.onItem ? &item : &slab);
+        enters.push_back(&listeners.back()->AddComponent<EnterOnly>());
+    }
+    Steps(30);
+    for (EnterOnly* e : enters) EXPECT_EQ(e->entered, 1);
+    ASSERT_TRUE(log.empty());
+    Record(*listeners[0]);
+    Steps(2);
+    EXPECT_EQ(log, (Log{"ItemA TriggerStay SlabA", "ItemA TriggerStay SlabA"}));
+    log.clear();
+    Record(*listeners[1]);
+    Steps(2);
+    EXPECT_EQ(log, (Log{"ItemA TriggerStay SlabA", "SlabB TriggerStay ItemB", "ItemA TriggerStay SlabA",
+                        "SlabB TriggerStay ItemB"}));
 }

@@ -135,6 +135,28 @@ TEST_F(ParticleEmitterTest, TheStreamEmitsPerSecondAndPerMetreOnlyWhilePlaying) 
     }
 }
 
+TEST_F(ParticleEmitterTest, AWaitingEmitterMovedAboutBurstsWhereItIsAndStreamsOnceItPlays) {
+    // Idle for a while through the frame loop, carried far away meanwhile: nothing to show, nothing owed.
+    emitter->Stop();
+    emitter->SetRatePerSecond(20);
+    for (int i = 0; i < 30; ++i) {
+        emitter->Owner().SetPosition({1, 2, 3.0f + 10.0f * static_cast<float>(i)});
+        world.Frame(0.05f);
+        EXPECT_TRUE(emitter->Particles().empty()) << "frame " << i;
+    }
+    emitter->Emit(2);
+    world.Frame(0.1f);
+    ASSERT_EQ(emitter->Particles().size(), 2u);
+    for (const Particle& p : emitter->Particles()) {
+        EXPECT_NEAR(p.position.z, 293, 1e-4) << "from where it is now";
+        EXPECT_NEAR(p.position.y, 2.4f, 1e-4) << "and it flew for the frame";
+    }
+    emitter->Clear();
+    emitter->Play();
+    for (int i = 0; i < 10; ++i) world.Frame(0.05f);
+    EXPECT_EQ(emitter->Particles().size(), 10u) << "20 a second for half a second";
+}
+
 TEST_F(ParticleEmitterTest, NonFiniteSettingsNeitherCrashNorFillTheSceneWithNaN) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     emitter->SetSpeed({nan, nan});

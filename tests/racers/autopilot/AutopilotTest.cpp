@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "tests/racers/RaceSceneFixture.h"
 
 using race_test::kCone;
@@ -63,4 +65,36 @@ TEST(AutopilotTest, TheSameSeedMakesTheSameMistakes) {
     };
     EXPECT_EQ(drags(5), drags(5));
     EXPECT_NE(drags(5), drags(6));
+}
+
+TEST(AutopilotTest, ARacerVolumeSwitchedOffOrOnMidRaceChangesHowWideItThinksItIs) {
+    // A wide extra volume moving with the racer's body makes it give the cone a wider berth; switching the volume
+    // off or on after the autopilot has first seen the racer is seen from the next frame on.
+    enum Mode { kNone, kAlways, kOffAtFrame3, kOffThenOnAgain };
+    auto targets = [](Mode mode) {
+        RaceScene race({{"Cone", kCone, 0.5f, 12}});
+        platform::SceneObject* wide = nullptr;
+        if (mode != kNone) {
+            wide = &race.World().CreateObject("WideVolume", &race.player->Body()->Owner());
+            auto& box = wide->AddComponent<platform::BoxCollider>();
+            box.SetSize({7, 1, 1});
+            box.SetTrigger(true);
+        }
+        auto autopilot = Autopilot::Install(race.World(), 1, 1);
+        std::vector<float> out;
+        for (int i = 0; i < 240; ++i) {
+            if (wide && i == 3 && mode != kAlways) wide->SetActive(false);
+            if (wide && i == 60 && mode == kOffThenOnAgain) wide->SetActive(true);
+            race.Frame();
+            out.push_back(autopilot->TargetX());
+        }
+        return out;
+    };
+    const std::vector<float> always = targets(kAlways);
+    const std::vector<float> off = targets(kOffAtFrame3);
+    EXPECT_NE(always, targets(kNone)) << "the volume counts";
+    EXPECT_NE(off, always) << "switched off, it no longer counts";
+    const std::vector<float> again = targets(kOffThenOnAgain);
+    EXPECT_EQ(std::vector<float>(again.begin(), again.begin() + 60), std::vector<float>(off.begin(), off.begin() + 60));
+    EXPECT_NE(again, off) << "switched on again, it counts again";
 }
