@@ -56,6 +56,11 @@ int CompareKind(const DrawItem& a, bool translucentA, const DrawItem& b, bool tr
 
 }  // namespace
 
+DrawBatcher::DrawBatcher() {
+    runs_.reserve(kReservedBatches);
+    batches_.reserve(kReservedBatches);
+}
+
 void DrawBatcher::Build(const DrawList& list) {
     entries_.clear();
     runs_.clear();

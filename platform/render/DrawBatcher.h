@@ -41,6 +41,11 @@ struct DrawBatch {
 /// two translucent batches that interleave in depth blend in batch order. Reuses its storage from build to build.
 class DrawBatcher {
 public:
+    /// Kinds of batch a frame is expected to hold at most; room for them is made up front, so a frame that shows
+    /// one more kind than any before it does not allocate.
+    static constexpr size_t kReservedBatches = 64;
+
+    DrawBatcher();
     void Build(const DrawList& list);
     [[nodiscard]] const std::vector<DrawBatch>& Batches() const { return batches_; }
     /// Every batch's instances, batch after batch.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Material.h"
@@ -94,6 +95,28 @@ void AddRenderer(DrawList& list, const Frustum& frustum, const MeshRenderer& r) 
     item.boundsRadius = radius;
 }
 
+/// The shadow as a Plane lying on the ground, its colour's alpha faded with its owner's height; skipped when faded
+/// out.
+void AddShadow(DrawList& list, const Frustum& frustum, const BlobShadow& shadow) {
+    const BlobShadowPose pose = shadow.Pose();
+    if (!(pose.alpha > 0.004f) || !(pose.size.x > 0) || !(pose.size.y > 0)) return;
+    const Vec3 size{pose.size.x, 0, pose.size.y};
+    const float radius = 0.5f * size.Magnitude();
+    if (!std::isfinite(radius) || !frustum.Intersects(pose.position, radius)) {
+        ++list.culled;
+        return;
+    }
+    DrawItem& item = list.items.emplace_back();
+    item.shape = PrimitiveShape::Plane;
+    item.size = size;
+    item.model = Matrix4::TRS(pose.position, pose.rotation, {size.x, 1, size.z});
+    SetMaterial(item, shadow.SharedMaterial());
+    item.color.a = pose.alpha;
+    item.source = &shadow;
+    item.boundsCenter = pose.position;
+    item.boundsRadius = radius;
+}
+
 float FiniteNonNegative(float value) { return std::isfinite(value) ? std::max(0.0f, value) : 0.0f; }
 
 /// Each live particle as a primitive item tinted by its colour over life; fully faded ones are skipped.
@@ -169,6 +192,8 @@ void Collect(const World& world, float aspect, DrawList& list, StaticScenery* st
             AddMesh(list, frustum, t->EdgeStripeMesh(), t->EdgeStripeMaterial(), t);
         } else if (const auto* e = dynamic_cast<const ParticleEmitter*>(&c)) {
             AddParticles(list, frustum, *e);
+        } else if (const auto* s = dynamic_cast<const BlobShadow*>(&c)) {
+            AddShadow(list, frustum, *s);
         }
         return true;
     });

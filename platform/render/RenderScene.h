@@ -8,7 +8,7 @@ class World;
 
 /// Walks the loaded scenes into `list` for a viewport of `aspect` (width / height), without touching the GPU: the
 /// rendering camera's view and projection, the sky and fog (the first enabled RenderSettings, else the camera's
-/// background colour and fog density), the first live DirectionalLight, and every enabled MeshRenderer,
+/// background colour and fog density), the first live DirectionalLight, and every enabled MeshRenderer, BlobShadow,
 /// TrackRenderer and live ParticleEmitter particle on an active object whose bounds reach into the view. Without a
 /// camera the list has no items. Reuses the list's storage, so a list kept from frame to frame stops allocating once it
 /// is big enough. The list points into the scene (meshes, materials): use it before the scene changes.

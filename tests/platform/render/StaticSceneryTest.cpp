@@ -9,6 +9,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawBatcher.h"
 #include "platform/render/Material.h"
@@ -74,6 +75,8 @@ TEST_F(StaticSceneryTest, WhatCouldMoveIsNeverMerged) {
         {"a rigidbody on the object", [](SceneObject& o, SceneObject&) { o.AddComponent<Rigidbody>(); }},
         {"an animator above the object", [](SceneObject&, SceneObject& p) { p.AddComponent<Animator>(); }},
         {"any other component beside it", [](SceneObject& o, SceneObject&) { o.AddComponent<Camera>(); }},
+        {"a blob shadow beside it", [](SceneObject& o, SceneObject&) { o.AddComponent<BlobShadow>(); }},
+        {"a blob shadow above it", [](SceneObject&, SceneObject& p) { p.AddComponent<BlobShadow>(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
