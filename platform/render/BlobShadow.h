@@ -6,9 +6,9 @@ namespace platform {
 
 /// Where and how a blob shadow lies this frame: a horizontal disc on the ground, turned with its owner's heading.
 struct BlobShadowPose {
-    Vec3 position;  ///< on the ground (plus the lift), under the owner's centre
-    Quat rotation;  ///< about the vertical only: the owner's heading
-    Vec2 size;      ///< full extents along the owner's right and forward
+    Vec3 position;    ///< on the ground (plus the lift), under the owner's centre
+    Quat rotation;    ///< about the vertical only: the owner's heading
+    Vec2 size;        ///< full extents along the owner's right and forward
     float alpha = 0;  ///< the material's opacity times the fade with height; 0 draws nothing
 };
 

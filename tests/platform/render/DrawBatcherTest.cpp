@@ -216,3 +216,16 @@ TEST_F(DrawBatcherTest, WorldSpaceMeshesDrawWhereTheyAreWithoutCulling) {
 }
 
 }  // namespace
+
+TEST_F(DrawBatcherTest, AFrameWithMoreKindsThanAnyBeforeItKeepsTheBatchStorage) {
+    // One kind at first, then as many as a frame is expected to hold: the batches stay where they were, so a frame
+    // that shows a new kind (a shadow coming into view) does not allocate.
+    Add({0, 0, 5}, &NewMaterial("first", {1, 0, 0, 1}, "kind0"));
+    ASSERT_EQ(Batch().Batches().size(), 1u);
+    const DrawBatch* storage = batcher.Batches().data();
+    for (size_t k = 1; k < DrawBatcher::kReservedBatches; ++k)
+        Add({0, 0, 5 + static_cast<float>(k)},
+            &NewMaterial("m" + std::to_string(k), {1, 1, 1, 1}, "kind" + std::to_string(k)));
+    EXPECT_EQ(Batch().Batches().size(), DrawBatcher::kReservedBatches);
+    EXPECT_EQ(batcher.Batches().data(), storage);
+}
