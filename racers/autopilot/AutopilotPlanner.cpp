@@ -21,6 +21,9 @@ float AutopilotPlanner::Horizon(const RacerView& racer) const {
 
 void AutopilotPlanner::CollectAhead(const RacerView& racer, const std::vector<TrackItem>& items, float horizon) const {
     ahead_.clear();
+    // As much room as the caller gave its own list: a race frame then allocates nothing here.
+    if (ahead_.capacity() < items.capacity()) ahead_.reserve(items.capacity());
+    const float speed = std::max(1.0f, std::fabs(racer.forwardSpeed));
     for (const TrackItem& item : items) {
         // The volumes touch while the centres are closer than `reachDepth` along z: a window of track.
         const float reachDepth = item.halfDepth + racer.halfDepth;
@@ -31,22 +34,23 @@ void AutopilotPlanner::CollectAhead(const RacerView& racer, const std::vector<Tr
         const bool obstacle = item.kind == TrackItemKind::Obstacle;
         if (!obstacle && !IsUsefulPickup(item.kind, racer)) continue;
         const float urgency = 1.0f / (1.0f + std::max(toStart, 0.0f) / 10.0f);
-        ahead_.push_back({toStart, toEnd, urgency, item.position.x, item.halfWidth + racer.halfWidth, obstacle});
+        // How far sideways the racer gets before the window opens and before it closes. Frames and physics steps
+        // do not line up, so the opening is judged with a slow move and the closing with a fast one.
+        auto reachBy = [&](float distance, float speedFactor) {
+            return settings_.lateralSpeed * speedFactor * std::max(distance, 0.0f) / speed;
+        };
+        ahead_.push_back({reachBy(toStart, 0.8f), reachBy(toEnd, 1.5f), urgency, item.position.x,
+                          item.halfWidth + racer.halfWidth, obstacle});
     }
 }
 
 float AutopilotPlanner::LaneCost(float lane, const RacerView& racer) const {
-    const float speed = std::max(1.0f, std::fabs(racer.forwardSpeed));
     const float shift = lane - racer.x;
     float cost = 0.02f * std::fabs(shift);
     for (const AheadItem& item : ahead_) {
-        // Where the racer is when the window opens and when it closes, moving toward the lane. Frames and physics
-        // steps do not line up, so the opening is judged with a slow move and the closing with a fast one.
-        auto xAt = [&](float distance, float speedFactor) {
-            const float reach = settings_.lateralSpeed * speedFactor * std::max(distance, 0.0f) / speed;
-            return racer.x + std::clamp(shift, -reach, reach);
-        };
-        const float x0 = xAt(item.toStart, 0.8f), x1 = xAt(item.toEnd, 1.5f);
+        // Where the racer is when the window opens and when it closes, moving toward the lane.
+        const float x0 = racer.x + std::clamp(shift, -item.reachAtStart, item.reachAtStart);
+        const float x1 = racer.x + std::clamp(shift, -item.reachAtEnd, item.reachAtEnd);
         const float lo = std::min(x0, x1), hi = std::max(x0, x1);
         const float nearest = std::clamp(item.x, lo, hi);
         const float gap = std::fabs(nearest - item.x) - item.reach;

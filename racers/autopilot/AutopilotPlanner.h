@@ -44,12 +44,12 @@ public:
 private:
     /// An item that can change a lane's cost, with what does not depend on the lane worked out once.
     struct AheadItem {
-        float toStart;  ///< z distance until the volumes touch
-        float toEnd;    ///< z distance until they part
-        float urgency;  ///< weight by nearness
-        float x;        ///< the item's x
-        float reach;    ///< the item's and the racer's half widths together
-        bool obstacle;  ///< else a useful pickup
+        float reachAtStart;  ///< how far sideways the racer can move before the volumes touch
+        float reachAtEnd;    ///< and before they part
+        float urgency;       ///< weight by nearness
+        float x;             ///< the item's x
+        float reach;         ///< the item's and the racer's half widths together
+        bool obstacle;       ///< else a useful pickup
     };
 
     /// The items within the horizon that are obstacles or useful pickups, in the order given.
