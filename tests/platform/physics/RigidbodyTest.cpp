@@ -296,7 +296,8 @@ TEST_F(RigidbodyTest, ADragChangedBetweenStepsSlowsTheBodyFromTheNextStepAndStop
         float drag;
         float factorPerStep;  // the engine's v / (1 + drag * dt)
     };
-    for (const Case c : {Case{2.0f, 1.0f / (1.0f + 2.0f * dt)}, Case{0.0f, 1.0f}, Case{0.5f, 1.0f / (1.0f + 0.5f * dt)}}) {
+    for (const Case c :
+         {Case{2.0f, 1.0f / (1.0f + 2.0f * dt)}, Case{0.0f, 1.0f}, Case{0.5f, 1.0f / (1.0f + 0.5f * dt)}}) {
         body.SetDrag(c.drag);
         const float before = body.Velocity().x;
         Steps(3);
