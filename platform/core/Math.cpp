@@ -2,15 +2,23 @@
 
 namespace platform {
 
-Quat Quat::AngleAxis(float degrees, Vec3 axis) {
-    Vec3 n = axis.Normalized();
-    float half = degrees * kDegToRad * 0.5f;
-    float s = std::sin(half);
+namespace {
+
+/// AngleAxis about an axis of length one. A zero angle needs no sine: sin(+-0) is the zero itself, cos(+-0) is 1.
+Quat AboutUnitAxis(float degrees, Vec3 n) {
+    const float half = degrees * kDegToRad * 0.5f;
+    if (half == 0) return {n.x * half, n.y * half, n.z * half, 1.0f};
+    const float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+}  // namespace
+
+Quat Quat::AngleAxis(float degrees, Vec3 axis) { return AboutUnitAxis(degrees, axis.Normalized()); }
+
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vec3::Up()) * AngleAxis(xDeg, Vec3::Right()) * AngleAxis(zDeg, Vec3::Forward());
+    // The three axes are of length one already: normalizing them gives them back.
+    return AboutUnitAxis(yDeg, Vec3::Up()) * AboutUnitAxis(xDeg, Vec3::Right()) * AboutUnitAxis(zDeg, Vec3::Forward());
 }
 
 float WrapDegrees360(float deg) {

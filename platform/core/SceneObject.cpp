@@ -24,11 +24,9 @@ namespace {
 uint64_t nextPoseVersion = 1;
 }  // namespace
 
-bool SceneObject::ActiveInHierarchy() const {
-    if (activeStale_) {
-        activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->ActiveInHierarchy());
-        activeStale_ = false;
-    }
+bool SceneObject::RefreshActive() const {
+    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->ActiveInHierarchy());
+    activeStale_ = false;
     return activeInHierarchy_;
 }
 
@@ -45,8 +43,7 @@ void SceneObject::InvalidatePose() {
     for (auto& child : children_) child->InvalidatePose();
 }
 
-void SceneObject::EnsurePose() const {
-    if (!poseStale_) return;
+void SceneObject::RefreshPose() const {
     if (parent_) {
         parent_->EnsurePose();
         const Vec3 parentScale = parent_->worldScale_;
@@ -198,25 +195,10 @@ SceneObject* SceneObject::Find(std::string_view path) const {
     return nullptr;
 }
 
-Vec3 SceneObject::Position() const {
-    EnsurePose();
-    return worldPosition_;
-}
-
 void SceneObject::SetPosition(Vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
-
-Quat SceneObject::Rotation() const {
-    EnsurePose();
-    return worldRotation_;
-}
 
 void SceneObject::SetRotation(Quat world) {
     SetLocalRotation(parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world);
-}
-
-Vec3 SceneObject::LossyScale() const {
-    EnsurePose();
-    return worldScale_;
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const {

@@ -41,7 +41,7 @@ public:
 
     // Activity.
     [[nodiscard]] bool ActiveSelf() const { return activeSelf_; }
-    [[nodiscard]] bool ActiveInHierarchy() const;
+    [[nodiscard]] bool ActiveInHierarchy() const { return activeStale_ ? RefreshActive() : activeInHierarchy_; }
     /// Activating runs Awake/OnEnable on the components that become active; deactivating runs OnDisable.
     void SetActive(bool active);
 
@@ -82,15 +82,24 @@ public:
     }
     [[nodiscard]] Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vec3 deg) { SetLocalRotation(Quat::Euler(deg)); }
-    [[nodiscard]] Vec3 Position() const;
+    [[nodiscard]] Vec3 Position() const {
+        EnsurePose();
+        return worldPosition_;
+    }
     void SetPosition(Vec3 world);
-    [[nodiscard]] Quat Rotation() const;
+    [[nodiscard]] Quat Rotation() const {
+        EnsurePose();
+        return worldRotation_;
+    }
     void SetRotation(Quat world);
     /// World euler angles in degrees, each in [0, 360).
     [[nodiscard]] Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 deg) { SetRotation(Quat::Euler(deg)); }
     /// Product of the scales up the chain (exact without rotated non-uniform parents).
-    [[nodiscard]] Vec3 LossyScale() const;
+    [[nodiscard]] Vec3 LossyScale() const {
+        EnsurePose();
+        return worldScale_;
+    }
     [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
     /// Changes each time this object's world pose may have changed (its own or an ancestor's transform, its parent).
     [[nodiscard]] uint64_t PoseVersion() const { return poseVersion_; }
@@ -161,7 +170,12 @@ private:
     /// Marks this subtree's cached world poses stale; a stale node's descendants are stale already.
     void InvalidatePose();
     void InvalidateActive();
-    void EnsurePose() const;
+    /// Works out the world pose when a change above or here left it stale; inline, as it is asked very often.
+    void EnsurePose() const {
+        if (poseStale_) RefreshPose();
+    }
+    void RefreshPose() const;
+    [[nodiscard]] bool RefreshActive() const;
 
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -155,6 +155,40 @@ SplinePath::LocalSample SplinePath::EvaluateLocal(double percent) const {
     return out;
 }
 
+Vec3 SplinePath::LocalPosition(double percent) const {
+    const size_t n = points_.size();
+    if (n == 0) return Vec3::Zero();
+    if (n == 1) return points_[0].position;
+    percent = std::clamp(percent, 0.0, 1.0);
+    const size_t segments = n - 1;
+    double u = percent * static_cast<double>(segments);
+    size_t i = std::min(static_cast<size_t>(u), segments - 1);
+    auto s = static_cast<float>(u - static_cast<double>(i));
+    const Vec3 p1 = points_[i].position;
+    const Vec3 p2 = points_[i + 1].position;
+    switch (type_) {
+        case Type::Linear: return p1 + (p2 - p1) * s;
+        case Type::Bezier: return Bezier(p1, points_[i].tangent2, points_[i + 1].tangent, p2, s);
+        case Type::CatmullRom: {
+            Vec3 p0 = i > 0 ? points_[i - 1].position : p1 * 2.0f - p2;
+            Vec3 p3 = i + 2 < n ? points_[i + 2].position : p2 * 2.0f - p1;
+            return CatmullRom(p0, p1, p2, p3, s);
+        }
+    }
+    return p1;
+}
+
+SplinePath::OwnerPose SplinePath::PoseOfOwner() const {
+    OwnerPose pose;
+    if (!HasOwner()) return pose;
+    const SceneObject& owner = Owner();
+    pose.owned = true;
+    pose.position = owner.Position();
+    pose.rotation = owner.Rotation();
+    pose.scale = owner.LossyScale();
+    return pose;
+}
+
 SplineSample SplinePath::Evaluate(double percent) const {
     percent = std::clamp(percent, 0.0, 1.0);
     SplineSample out;
@@ -368,10 +402,11 @@ double SplinePath::PolishProjection(Vec3 worldPosition, double percent, double l
     // Distance is flat at its minimum, so float noise hides the exact foot point; the foot is where the offset is
     // perpendicular to the tangent, which a few Gauss-Newton steps on (p - x)·p' find to position precision.
     const double segments = static_cast<double>(points_.size() > 1 ? points_.size() - 1 : 1);
+    const OwnerPose pose = PoseOfOwner();
     for (int iteration = 0; iteration < 6; ++iteration) {
         LocalSample local = EvaluateLocal(percent);
-        Vec3 offset = ToWorldPoint(local.position) - worldPosition;
-        Vec3 d = ToWorldDirection(local.derivative);
+        Vec3 offset = pose.Point(local.position) - worldPosition;
+        Vec3 d = pose.Direction(local.derivative);
         double slope = static_cast<double>(Dot(d, d)) * segments;
         if (slope <= 1e-12) break;
         double next = std::clamp(percent - static_cast<double>(Dot(offset, d)) / slope, lo, hi);
@@ -383,7 +418,11 @@ double SplinePath::PolishProjection(Vec3 worldPosition, double percent, double l
 
 double SplinePath::RefineProjection(Vec3 worldPosition, double lo, double hi) const {
     constexpr double kInvPhi = 0.6180339887498949;
-    auto cost = [&](double p) { return static_cast<double>((EvaluatePosition(p) - worldPosition).SqrMagnitude()); };
+    // The owner's pose is read once and each point's derivative is not worked out: the same points, sooner.
+    const OwnerPose pose = PoseOfOwner();
+    auto cost = [&](double p) {
+        return static_cast<double>((pose.Point(LocalPosition(p)) - worldPosition).SqrMagnitude());
+    };
     double a = lo, b = hi;
     double c = b - (b - a) * kInvPhi, d = a + (b - a) * kInvPhi;
     double fc = cost(c), fd = cost(d);

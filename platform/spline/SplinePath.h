@@ -64,6 +64,20 @@ private:
         Vec3 derivative;
     };
     [[nodiscard]] LocalSample EvaluateLocal(double percent) const;
+    /// EvaluateLocal's position alone, worked out the same way.
+    [[nodiscard]] Vec3 LocalPosition(double percent) const;
+    /// The owner's world pose read once, for the many points a projection transforms.
+    struct OwnerPose {
+        bool owned = false;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        /// As SceneObject::TransformPoint, or the point itself without an owner.
+        [[nodiscard]] Vec3 Point(Vec3 local) const { return owned ? position + rotation * Scale(scale, local) : local; }
+        /// As ToWorldDirection.
+        [[nodiscard]] Vec3 Direction(Vec3 local) const { return owned ? rotation * Scale(local, scale) : local; }
+    };
+    [[nodiscard]] OwnerPose PoseOfOwner() const;
     [[nodiscard]] Vec3 ToWorldPoint(Vec3 local) const;
     [[nodiscard]] Vec3 ToWorldDirection(Vec3 local) const;
     void EnsureTable() const;

@@ -42,8 +42,20 @@ public:
     [[nodiscard]] const Settings& GetSettings() const { return settings_; }
 
 private:
-    [[nodiscard]] float LaneCost(float lane, const RacerView& racer, const std::vector<TrackItem>& items,
-                                 float horizon) const;
+    /// An item that can change a lane's cost, with what does not depend on the lane worked out once.
+    struct AheadItem {
+        float reachAtStart;  ///< how far sideways the racer can move before the volumes touch
+        float reachAtEnd;    ///< and before they part
+        float urgency;       ///< weight by nearness
+        float x;             ///< the item's x
+        float reach;         ///< the item's and the racer's half widths together
+        bool obstacle;       ///< else a useful pickup
+    };
+
+    /// The items within the horizon that are obstacles or useful pickups, in the order given.
+    void CollectAhead(const RacerView& racer, const std::vector<TrackItem>& items, float horizon) const;
+    [[nodiscard]] float LaneCost(float lane, const RacerView& racer) const;
 
     Settings settings_;
+    mutable std::vector<AheadItem> ahead_;  ///< scratch of ChooseTargetX, kept to spare the allocation
 };

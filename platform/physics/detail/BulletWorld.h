@@ -119,6 +119,9 @@ struct BodyProxy {
     int motionRevision = -1;
     float motionStep = 0;
     bool motionSettled = false;
+    /// Dynamic: the drags and step the last damping figures were worked out for, and those figures (pow is dear).
+    float dampedDrag = -1, dampedAngularDrag = -1, dampedStep = -1;
+    float linearDamping = 0, angularDamping = 0;
 };
 
 struct ContactPair {

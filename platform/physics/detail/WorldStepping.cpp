@@ -115,7 +115,14 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
                 if (drag <= 0 || dt <= 0) return 0.0f;
                 return 1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt);
             };
-            b->rb->setDamping(damping(r.drag_), damping(r.angularDrag_));
+            if (!(b->dampedDrag == r.drag_ && b->dampedAngularDrag == r.angularDrag_ && b->dampedStep == dt)) {
+                b->linearDamping = damping(r.drag_);
+                b->angularDamping = damping(r.angularDrag_);
+                b->dampedDrag = r.drag_;
+                b->dampedAngularDrag = r.angularDrag_;
+                b->dampedStep = dt;
+            }
+            b->rb->setDamping(b->linearDamping, b->angularDamping);
         }
         b->velocityBeforeStep = FromBt(b->rb->getLinearVelocity());
         // Parts that moved inside the body (animated children) carry their new pose into the compound.

@@ -1,5 +1,9 @@
 #include "platform/core/Math.h"
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -39,4 +43,36 @@ TEST(MathTest, NlerpClampsFlipsAndNormalises) {
     Quat unnormalised{0, 0.2f, 0, 1};
     Quat r = Nlerp(a, unnormalised, 1.0f);
     EXPECT_NEAR(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w, 1.0f, 1e-5f);
+}
+
+namespace {
+
+/// The rotation about a unit axis with both the sine and the cosine taken, as the plain formula gives it.
+Quat ReferenceAboutAxis(float degrees, Vec3 axis) {
+    const float half = degrees * kDegToRad * 0.5f;
+    const float s = std::sin(half);
+    return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+TEST(MathTest, EulerAndAngleAxisGiveTheBitsOfTheFullFormulaForZeroAndOtherAngles) {
+    const std::vector<Vec3> cases = {{0, 0, 0},   {-0.0f, 0, 0}, {0, 37.5f, 0}, {0, -0.0f, 90}, {12, 0, -0.0f},
+                                     {-45, 0, 0}, {0, 0, 720},   {30, 60, 90},  {1e-30f, 0, 0}, {0, 359.9f, -0.0f}};
+    for (const Vec3& c : cases) {
+        const Quat expected = ReferenceAboutAxis(c.y, Vec3::Up()) * ReferenceAboutAxis(c.x, Vec3::Right()) *
+                              ReferenceAboutAxis(c.z, Vec3::Forward());
+        const Quat got = Quat::Euler(c.x, c.y, c.z);
+        EXPECT_TRUE(SameBits(got.x, expected.x) && SameBits(got.y, expected.y) && SameBits(got.z, expected.z) &&
+                    SameBits(got.w, expected.w))
+            << c.x << " " << c.y << " " << c.z;
+    }
+    for (const float degrees : {0.0f, -0.0f, 10.0f}) {
+        const Quat got = Quat::AngleAxis(degrees, Vec3{0, 3, 0});
+        const Quat expected = ReferenceAboutAxis(degrees, Vec3::Up());
+        EXPECT_TRUE(SameBits(got.y, expected.y) && SameBits(got.w, expected.w)) << degrees;
+    }
+    EXPECT_TRUE(std::signbit(Quat::AngleAxis(-0.0f, Vec3::Up()).y));
 }

@@ -284,3 +284,24 @@ TEST(RigidbodyWithoutPhysicsTest, KeepsItsValuesAndMovesItsObject) {
     world.RunFrames(3, 0.02f);
     EXPECT_EQ(o.Position(), (Vec3{4, 5, 6}));
 }
+
+TEST_F(RigidbodyTest, ADragChangedBetweenStepsSlowsTheBodyFromTheNextStepAndStopsWhenSetBack) {
+    Rigidbody& body = Body(Box("Sliding", {0, 10, 0}), false, false);
+    body.SetAngularDrag(0);
+    body.SetVelocity({4, 0, 0});
+    Steps(5);
+    EXPECT_NEAR(body.Velocity().x, 4.0f, 1e-4f) << "no drag, no slowing";
+    const float dt = Dt();
+    struct Case {
+        float drag;
+        float factorPerStep;  // the engine's v / (1 + drag * dt)
+    };
+    for (const Case c :
+         {Case{2.0f, 1.0f / (1.0f + 2.0f * dt)}, Case{0.0f, 1.0f}, Case{0.5f, 1.0f / (1.0f + 0.5f * dt)}}) {
+        body.SetDrag(c.drag);
+        const float before = body.Velocity().x;
+        Steps(3);
+        EXPECT_NEAR(body.Velocity().x, before * c.factorPerStep * c.factorPerStep * c.factorPerStep, 1e-3f)
+            << "drag " << c.drag;
+    }
+}

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -114,4 +117,86 @@ TEST(AutopilotPlannerTest, TheHorizonGrowsWithSpeed) {
     fast.forwardSpeed = 40;
     EXPECT_FLOAT_EQ(planner.Horizon(slow), planner.GetSettings().minLookahead);
     EXPECT_FLOAT_EQ(planner.Horizon(fast), 40 * planner.GetSettings().lookaheadSeconds);
+}
+
+namespace {
+
+/// The choice written out plainly: every lane scored against every item, the window and usefulness asked each time.
+float PlainChoice(const AutopilotPlanner& planner, const RacerView& racer, const std::vector<TrackItem>& items) {
+    const AutopilotPlanner::Settings& settings = planner.GetSettings();
+    const float horizon = planner.Horizon(racer);
+    auto laneCost = [&](float lane) {
+        const float speed = std::max(1.0f, std::fabs(racer.forwardSpeed));
+        const float shift = lane - racer.x;
+        float cost = 0.02f * std::fabs(shift);
+        for (const TrackItem& item : items) {
+            const float reachDepth = item.halfDepth + racer.halfDepth;
+            const float toStart = item.position.z - racer.z - reachDepth;
+            const float toEnd = toStart + 2.0f * reachDepth;
+            if (toEnd < 0 || toStart > horizon) continue;
+            auto xAt = [&](float distance, float speedFactor) {
+                const float reach = settings.lateralSpeed * speedFactor * std::max(distance, 0.0f) / speed;
+                return racer.x + std::clamp(shift, -reach, reach);
+            };
+            const float x0 = xAt(toStart, 0.8f), x1 = xAt(toEnd, 1.5f);
+            const float nearest = std::clamp(item.position.x, std::min(x0, x1), std::max(x0, x1));
+            const float gap = std::fabs(nearest - item.position.x) - (item.halfWidth + racer.halfWidth);
+            const float urgency = 1.0f / (1.0f + std::max(toStart, 0.0f) / 10.0f);
+            if (item.kind == TrackItemKind::Obstacle) {
+                const float clearance = gap - settings.obstacleMargin;
+                if (clearance < 0) cost += 100.0f * urgency * (1.0f + std::min(-clearance, 2.0f));
+                else if (clearance < 1.0f) cost += 2.0f * urgency * (1.0f - clearance);
+            } else if (IsUsefulPickup(item.kind, racer)) {
+                if (gap < -0.2f) cost -= 30.0f * urgency * (1.0f + 1.0f / (1.0f + std::fabs(x1 - item.position.x)));
+            }
+        }
+        return cost;
+    };
+    const float limit = std::max(0.0f, racer.lateralLimit);
+    float best = std::clamp(racer.x, -limit, limit);
+    float bestCost = laneCost(best);
+    const float step = std::max(0.05f, settings.laneStep);
+    const int lanes = static_cast<int>(std::floor(2.0f * limit / step));
+    for (int i = 0; i <= lanes; ++i) {
+        const float lane = -limit + step * static_cast<float>(i);
+        const float cost = laneCost(lane);
+        if (cost < bestCost - 1e-4f ||
+            (std::fabs(cost - bestCost) <= 1e-4f && std::fabs(lane - racer.x) < std::fabs(best - racer.x))) {
+            best = lane;
+            bestCost = cost;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(AutopilotPlannerTest, ChoosesExactlyTheLaneThatScoringEveryItemForEveryLaneChooses) {
+    uint32_t state = 12345;
+    auto next = [&state](float lo, float hi) {
+        state = state * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    const TrackItemKind kinds[] = {TrackItemKind::Obstacle, TrackItemKind::CarBody, TrackItemKind::Tire,
+                                   TrackItemKind::Paramotor, TrackItemKind::Saw};
+    AutopilotPlanner planner;
+    std::vector<TrackItem> items;
+    int moved = 0;
+    for (int scene = 0; scene < 300; ++scene) {
+        RacerView racer = Walking(next(-12, 12), next(0, 300));
+        racer.forwardSpeed = next(-2, 30);
+        racer.hasCarBody = next(0, 1) < 0.5f;
+        racer.hasTires = next(0, 1) < 0.5f;
+        racer.hasParamotor = next(0, 1) < 0.3f;
+        items.clear();
+        const int count = static_cast<int>(next(0, 25));
+        for (int i = 0; i < count; ++i)
+            items.push_back(Item(kinds[static_cast<int>(next(0, 4.99f))], next(-13, 13), racer.z + next(-10, 50),
+                                 next(0.2f, 1.5f)));
+        const float expected = PlainChoice(planner, racer, items);
+        const float got = planner.ChooseTargetX(racer, items);
+        EXPECT_EQ(got, expected) << "scene " << scene;
+        if (got != racer.x) ++moved;
+    }
+    EXPECT_GT(moved, 100);  // the scenes make the planner steer, not just hold its lane
 }
