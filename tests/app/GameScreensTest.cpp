@@ -118,6 +118,33 @@ protected:
     }
 };
 
+// On a notched screen the start and result screens' tints reach every edge: one that stopped at the safe area
+// would draw a hard line across the screen below the notch and above the home bar.
+TEST_F(GameRestartTest, ScreenTintsCoverTheNotchAndTheHomeBar) {
+    ASSERT_NE(game.GetScreen(), nullptr);
+    platform::Screen& notched = *game.GetScreen();
+    notched.SetSafeAreaInsets({0, 34, 0, 80});
+    struct Case {
+        const char* event;  // null: the start screen
+        int frames;
+    };
+    for (const Case c : {Case{nullptr, 2}, Case{"events/onGameWon", 100}, Case{"events/onGameLost", 70}}) {
+        SCOPED_TRACE(c.event ? c.event : "start screen");
+        if (c.event) Raise(c.event);
+        Frames(c.frames);
+        const platform::ScreenRect safe = notched.SafeArea();
+        int tints = 0;
+        for (const auto& item : platform::CollectUiScene(game.GetWorld(), notched)) {
+            const bool screenWide = item.rect.width >= safe.width && item.rect.height >= safe.height;
+            if (item.kind != platform::UiDrawItem::Kind::Rect || item.color.a <= 0 || !screenWide) continue;
+            ++tints;
+            EXPECT_EQ(item.rect.y, 0.0f) << item.source->Owner().Name();
+            EXPECT_EQ(item.rect.height, static_cast<float>(notched.Height())) << item.source->Owner().Name();
+        }
+        EXPECT_GT(tints, 0) << "the screen shows a tint";
+    }
+}
+
 TEST_F(GameRestartTest, TheWinButtonMovesOnAndTheLossButtonRetriesTheLevel) {
     struct Case {
         bool win;
