@@ -10,8 +10,10 @@
 #include "host/GameHost.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/SceneManager.h"
+#include "platform/core/FindComponents.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Logger.h"
+#include "platform/physics/Collider.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiScene.h"
@@ -142,6 +144,33 @@ TEST_F(GameRestartTest, ScreenTintsCoverTheNotchAndTheHomeBar) {
             EXPECT_EQ(item.rect.height, static_cast<float>(notched.Height())) << item.source->Owner().Name();
         }
         EXPECT_GT(tints, 0) << "the screen shows a tint";
+    }
+}
+
+// The loss screen says why on every race of a session, not only the first: "Race again" reloads the main scene a
+// frame before the level, so the label must find the new race's player and finish line when they arrive.
+TEST_F(GameRestartTest, EveryLossScreenSaysWhyNotOnlyTheFirstRacesOne) {
+    auto* manager = Asset<ZentroGame::GameManager>("race/GameManager");
+    ASSERT_NE(manager, nullptr);
+    for (int race = 1; race <= 3; ++race) {
+        SCOPED_TRACE("race " + std::to_string(race));
+        Tap({360, 640});
+        ASSERT_TRUE(manager->IsGameStarted());
+        Frames(30);
+        Player* player = FirstIn<Player>("Level1");
+        ASSERT_NE(player, nullptr);
+        platform::Collider* obstacle = nullptr;
+        for (auto* collider : platform::FindComponents<platform::Collider>(game.GetWorld()))
+            if (!obstacle && collider->Owner().CompareTag("Obstacle")) obstacle = collider;
+        ASSERT_NE(obstacle, nullptr) << "level 1 has obstacles";
+        player->OnTriggerObstacle(*obstacle);  // nothing held yet: the hit loses the race
+        ASSERT_TRUE(manager->IsGameEnded());
+        Frames(100);
+        ASSERT_TRUE(Shows("Race again"));
+        EXPECT_TRUE(Shows("Out of parts")) << "the loss screen gives the reason";
+        Tap({360, 200});  // Race again
+        Frames(3);
+        ASSERT_TRUE(Shows("Tap to start"));
     }
 }
 
