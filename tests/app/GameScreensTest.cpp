@@ -19,6 +19,7 @@
 #include "platform/ui/UiScene.h"
 #include "race/GameManager.h"
 #include "race/RaceRestarter.h"
+#include "racers/AIPlayer.h"
 #include "racers/Finish.h"
 #include "racers/Player.h"
 
@@ -171,6 +172,39 @@ TEST_F(GameRestartTest, EveryLossScreenSaysWhyNotOnlyTheFirstRacesOne) {
         Tap({360, 200});  // Race again
         Frames(3);
         ASSERT_TRUE(Shows("Tap to start"));
+    }
+}
+
+// The opponent's name tag floats above its crew; with that crew behind the player's, nearer the camera, the tag
+// would cover the player's crew, so it fades out there and back in once the opponent is level or ahead.
+TEST_F(GameRestartTest, TheOpponentsNameTagIsNotDrawnOverThePlayersCrew) {
+    AIPlayer* ai = FirstIn<AIPlayer>("Level1");
+    Player* player = FirstIn<Player>("Level1");
+    ASSERT_NE(ai, nullptr);
+    ASSERT_NE(player, nullptr);
+    const std::string name = ai->CurrentProperty().Name;
+    ASSERT_FALSE(name.empty()) << "the shipped opponents have names";
+    Tap({360, 640});
+    Frames(60);  // racing: the camera follows the player
+    struct Case {
+        const char* where;
+        float dz;  // the opponent's place along the track from the player's
+        bool drawn;
+    };
+    for (const Case c : {Case{"level", 0, true}, Case{"behind", -2, false}, Case{"just behind", -0.5f, true},
+                         Case{"ahead", 6, true}, Case{"behind again", -1.8f, false}}) {
+        SCOPED_TRACE(c.where);
+        // Along the track only: the follower keeps the opponent in its lane 2.5 m to the side, which leaves the
+        // portrait view at the side once the crew is much more than 2 m behind the player's.
+        for (int frame = 0; frame < 20; ++frame) {  // held there while the fade runs its course
+            const platform::Vec3 at = player->Owner().Position();
+            ai->Owner().SetPosition({at.x, at.y, at.z + c.dz});
+            Frames(1);
+        }
+        float alpha = 0;
+        for (const auto& item : platform::CollectUiScene(game.GetWorld(), *game.GetScreen()))
+            if (item.text == name) alpha = std::max(alpha, item.color.a);
+        EXPECT_EQ(alpha > 0.5f, c.drawn) << "the name's alpha " << alpha;
     }
 }
 
