@@ -208,6 +208,33 @@ TEST_F(GameRestartTest, TheOpponentsNameTagIsNotDrawnOverThePlayersCrew) {
     }
 }
 
+// The start screen says which level the tap starts: after a win and "Next level" it is the next one, after a loss
+// and "Race again" the same one, while the HUD's own level label still waits for the race.
+TEST_F(GameRestartTest, TheStartScreenNamesTheLevelItStarts) {
+    auto* manager = Asset<ZentroGame::GameManager>("race/GameManager");
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(Shows("LEVEL 1"));
+    struct Case {
+        bool win;
+        const char* badge;
+    };
+    for (const Case c : {Case{true, "LEVEL 2"}, Case{false, "LEVEL 2"}, Case{true, "LEVEL 3"}}) {
+        SCOPED_TRACE(c.badge);
+        Tap({360, 640});
+        ASSERT_TRUE(manager->IsGameStarted());
+        EXPECT_FALSE(Shows("LEVEL 1") || Shows("LEVEL 2")) << "the badge leaves with the start screen";
+        Frames(30);
+        if (c.win) manager->WinGame();
+        else manager->LoseGame();
+        Frames(100);
+        Tap({360, 200});  // Next level or Race again
+        Frames(3);
+        ASSERT_TRUE(Shows("Tap to start"));
+        EXPECT_TRUE(Shows(c.badge));
+        EXPECT_FALSE(Shows(std::string("Level ") + c.badge[6])) << "the HUD waits for the race";
+    }
+}
+
 TEST_F(GameRestartTest, TheWinButtonMovesOnAndTheLossButtonRetriesTheLevel) {
     struct Case {
         bool win;
