@@ -12,6 +12,7 @@
 
 RACER_DEFINE_TYPE(GameAssets::Scripts::UI::InGamePanel, "InGamePanel") {
     type.Field("levelText", &InGamePanel::levelText);
+    type.Field("levelFormat", &InGamePanel::levelFormat);
     type.Field("rankText", &InGamePanel::rankText);
     type.Field("progressbar", &InGamePanel::progressbar);
     type.Field("gameLevelSystem", &InGamePanel::gameLevelSystem);
@@ -49,6 +50,14 @@ std::string InGamePanel::RankOf(float playerZ, float aiZ) { return aiZ > playerZ
 
 std::string InGamePanel::LevelLabel(int levelNumber) { return "Level " + std::to_string(levelNumber); }
 
+std::string InGamePanel::FormattedLevel(int levelNumber) const {
+    static constexpr std::string_view kPlaceholder = "{n}";
+    std::string out = levelFormat;
+    if (const size_t at = out.find(kPlaceholder); at != std::string::npos)
+        out.replace(at, kPlaceholder.size(), std::to_string(levelNumber));
+    return out;
+}
+
 int InGamePanel::CurrentLevelNumber() const {
     if (const auto* progression = gameLevelSystem.Get()) return progression->VirtualLevelIndexForUI() + 1;
     for (const platform::Scene* scene : GetWorld().Scenes())
@@ -57,7 +66,7 @@ int InGamePanel::CurrentLevelNumber() const {
 }
 
 void InGamePanel::OnEnable() {
-    if (auto* text = levelText.Get()) text->SetText(LevelLabel(CurrentLevelNumber()));
+    if (auto* text = levelText.Get()) text->SetText(FormattedLevel(CurrentLevelNumber()));
     finish = FindFirstInLoadedScenes<Finish>(GetWorld());
     player = FindFirstInLoadedScenes<Player>(GetWorld());
     aiPlayer = FindFirstInLoadedScenes<AIPlayer>(GetWorld());

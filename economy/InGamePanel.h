@@ -32,6 +32,8 @@ public:
     [[nodiscard]] static float ProgressOf(float playerZ, float finishZ);
     /// "Level {n}" for the display number `n` (1 for the first level).
     [[nodiscard]] static std::string LevelLabel(int levelNumber);
+    /// `levelFormat` with "{n}" replaced by the display number `n`.
+    [[nodiscard]] std::string FormattedLevel(int levelNumber) const;
     /// The progression's display counter + 1; without a progression, the build index of the loaded "Level{n}"
     /// scene, or 1 when none is loaded.
     [[nodiscard]] int CurrentLevelNumber() const;
@@ -44,6 +46,8 @@ public:
 
 private:
     platform::Ref<platform::Text> levelText;
+    /// What the level text says; "{n}" becomes the level's display number.
+    std::string levelFormat = "Level {n}";
     platform::Ref<platform::Text> rankText;
     platform::Ref<platform::Image> progressbar;
     platform::Ref<ZentroGame::LevelSystem::GameLevelSystem> gameLevelSystem;

@@ -2,6 +2,7 @@
 #include "platform/reflect/TypeBuilder.h"
 
 #include "platform/core/FindComponents.h"
+#include "platform/reactive/Streams.h"
 #include "platform/ui/Text.h"
 #include "racers/AIPlayer.h"
 #include "racers/Finish.h"
@@ -17,9 +18,24 @@ RACER_DEFINE_TYPE(GameAssets::Scripts::UI::LossReasonLabel, "LossReasonLabel") {
 namespace GameAssets::Scripts::UI {
 
 void LossReasonLabel::Start() {
+    Watch();
+    if (watchesFinish_ && watchesPlayer_) return;
+    // "Race again" reloads this scene first and the level after it: the racers arrive a frame or more later.
+    platform::Ref<LossReasonLabel> self(this);
+    waiting_ = platform::rx::EveryUpdate(GetWorld()).Subscribe([self](const int64_t&) {
+        LossReasonLabel* label = self.Get();
+        if (!label) return;
+        label->Watch();
+        if (label->watchesFinish_ && label->watchesPlayer_) label->waiting_.Dispose();
+    });
+    waiting_.AddTo(*this);
+}
+
+void LossReasonLabel::Watch() {
     // The callbacks hold a weak reference: the label may be freed before the racers.
     platform::Ref<LossReasonLabel> self(this);
-    if (Finish* finish = platform::FindComponent<Finish>(GetWorld())) {
+    if (Finish* finish = watchesFinish_ ? nullptr : platform::FindComponent<Finish>(GetWorld())) {
+        watchesFinish_ = true;
         finish->Entries()
             .Subscribe([self](const FinishEntry& entry) {
                 LossReasonLabel* label = self.Get();
@@ -27,7 +43,8 @@ void LossReasonLabel::Start() {
             })
             .AddTo(*this);
     }
-    if (Player* player = platform::FindComponent<Player>(GetWorld())) {
+    if (Player* player = watchesPlayer_ ? nullptr : platform::FindComponent<Player>(GetWorld())) {
+        watchesPlayer_ = true;
         player->Reactions()
             .Subscribe([self](const PlayerReactionEvent& e) {
                 LossReasonLabel* label = self.Get();

@@ -10,13 +10,16 @@
 #include "host/GameHost.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/SceneManager.h"
+#include "platform/core/FindComponents.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Logger.h"
+#include "platform/physics/Collider.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiScene.h"
 #include "race/GameManager.h"
 #include "race/RaceRestarter.h"
+#include "racers/AIPlayer.h"
 #include "racers/Finish.h"
 #include "racers/Player.h"
 
@@ -117,6 +120,120 @@ protected:
         Frames(2);
     }
 };
+
+// On a notched screen the start and result screens' tints reach every edge: one that stopped at the safe area
+// would draw a hard line across the screen below the notch and above the home bar.
+TEST_F(GameRestartTest, ScreenTintsCoverTheNotchAndTheHomeBar) {
+    ASSERT_NE(game.GetScreen(), nullptr);
+    platform::Screen& notched = *game.GetScreen();
+    notched.SetSafeAreaInsets({0, 34, 0, 80});
+    struct Case {
+        const char* event;  // null: the start screen
+        int frames;
+    };
+    for (const Case c : {Case{nullptr, 2}, Case{"events/onGameWon", 100}, Case{"events/onGameLost", 70}}) {
+        SCOPED_TRACE(c.event ? c.event : "start screen");
+        if (c.event) Raise(c.event);
+        Frames(c.frames);
+        const platform::ScreenRect safe = notched.SafeArea();
+        int tints = 0;
+        for (const auto& item : platform::CollectUiScene(game.GetWorld(), notched)) {
+            const bool screenWide = item.rect.width >= safe.width && item.rect.height >= safe.height;
+            if (item.kind != platform::UiDrawItem::Kind::Rect || item.color.a <= 0 || !screenWide) continue;
+            ++tints;
+            EXPECT_EQ(item.rect.y, 0.0f) << item.source->Owner().Name();
+            EXPECT_EQ(item.rect.height, static_cast<float>(notched.Height())) << item.source->Owner().Name();
+        }
+        EXPECT_GT(tints, 0) << "the screen shows a tint";
+    }
+}
+
+// The loss screen says why on every race of a session, not only the first: "Race again" reloads the main scene a
+// frame before the level, so the label must find the new race's player and finish line when they arrive.
+TEST_F(GameRestartTest, EveryLossScreenSaysWhyNotOnlyTheFirstRacesOne) {
+    auto* manager = Asset<ZentroGame::GameManager>("race/GameManager");
+    ASSERT_NE(manager, nullptr);
+    for (int race = 1; race <= 3; ++race) {
+        SCOPED_TRACE("race " + std::to_string(race));
+        Tap({360, 640});
+        ASSERT_TRUE(manager->IsGameStarted());
+        Frames(30);
+        Player* player = FirstIn<Player>("Level1");
+        ASSERT_NE(player, nullptr);
+        platform::Collider* obstacle = nullptr;
+        for (auto* collider : platform::FindComponents<platform::Collider>(game.GetWorld()))
+            if (!obstacle && collider->Owner().CompareTag("Obstacle")) obstacle = collider;
+        ASSERT_NE(obstacle, nullptr) << "level 1 has obstacles";
+        player->OnTriggerObstacle(*obstacle);  // nothing held yet: the hit loses the race
+        ASSERT_TRUE(manager->IsGameEnded());
+        Frames(100);
+        ASSERT_TRUE(Shows("Race again"));
+        EXPECT_TRUE(Shows("Out of parts")) << "the loss screen gives the reason";
+        Tap({360, 200});  // Race again
+        Frames(3);
+        ASSERT_TRUE(Shows("Tap to start"));
+    }
+}
+
+// The opponent's name tag floats above its crew; with that crew behind the player's, nearer the camera, the tag
+// would cover the player's crew, so it fades out there and back in once the opponent is level or ahead.
+TEST_F(GameRestartTest, TheOpponentsNameTagIsNotDrawnOverThePlayersCrew) {
+    AIPlayer* ai = FirstIn<AIPlayer>("Level1");
+    Player* player = FirstIn<Player>("Level1");
+    ASSERT_NE(ai, nullptr);
+    ASSERT_NE(player, nullptr);
+    const std::string name = ai->CurrentProperty().Name;
+    ASSERT_FALSE(name.empty()) << "the shipped opponents have names";
+    Tap({360, 640});
+    Frames(60);  // racing: the camera follows the player
+    struct Case {
+        const char* where;
+        float dz;  // the opponent's place along the track from the player's
+        bool drawn;
+    };
+    for (const Case c : {Case{"level", 0, true}, Case{"behind", -2, false}, Case{"just behind", -0.5f, true},
+                         Case{"ahead", 6, true}, Case{"behind again", -1.8f, false}}) {
+        SCOPED_TRACE(c.where);
+        // Along the track only: the follower keeps the opponent in its lane 2.5 m to the side, which leaves the
+        // portrait view at the side once the crew is much more than 2 m behind the player's.
+        for (int frame = 0; frame < 20; ++frame) {  // held there while the fade runs its course
+            const platform::Vec3 at = player->Owner().Position();
+            ai->Owner().SetPosition({at.x, at.y, at.z + c.dz});
+            Frames(1);
+        }
+        float alpha = 0;
+        for (const auto& item : platform::CollectUiScene(game.GetWorld(), *game.GetScreen()))
+            if (item.text == name) alpha = std::max(alpha, item.color.a);
+        EXPECT_EQ(alpha > 0.5f, c.drawn) << "the name's alpha " << alpha;
+    }
+}
+
+// The start screen says which level the tap starts: after a win and "Next level" it is the next one, after a loss
+// and "Race again" the same one, while the HUD's own level label still waits for the race.
+TEST_F(GameRestartTest, TheStartScreenNamesTheLevelItStarts) {
+    auto* manager = Asset<ZentroGame::GameManager>("race/GameManager");
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(Shows("LEVEL 1"));
+    struct Case {
+        bool win;
+        const char* badge;
+    };
+    for (const Case c : {Case{true, "LEVEL 2"}, Case{false, "LEVEL 2"}, Case{true, "LEVEL 3"}}) {
+        SCOPED_TRACE(c.badge);
+        Tap({360, 640});
+        ASSERT_TRUE(manager->IsGameStarted());
+        EXPECT_FALSE(Shows("LEVEL 1") || Shows("LEVEL 2")) << "the badge leaves with the start screen";
+        Frames(30);
+        if (c.win) manager->WinGame();
+        else manager->LoseGame();
+        Frames(100);
+        Tap({360, 200});  // Next level or Race again
+        Frames(3);
+        ASSERT_TRUE(Shows("Tap to start"));
+        EXPECT_TRUE(Shows(c.badge));
+        EXPECT_FALSE(Shows(std::string("Level ") + c.badge[6])) << "the HUD waits for the race";
+    }
+}
 
 TEST_F(GameRestartTest, TheWinButtonMovesOnAndTheLossButtonRetriesTheLevel) {
     struct Case {

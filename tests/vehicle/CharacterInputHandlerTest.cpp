@@ -4,6 +4,7 @@
 
 #include "platform/reflect/FieldAccess.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/VirtualCameraBrain.h"
 #include "platform/screen/Screen.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/JoystickView.h"
@@ -253,8 +255,11 @@ namespace {
 /// The shipped free-roam scene, run headless on a 720 x 1280 screen with the game's touch service and physics.
 class FreeRoamSceneTest : public ::testing::Test {
 protected:
-    static GameHost::Options Options() {
+    FreeRoamSceneTest() : FreeRoamSceneTest(GameHost::Mode::Headless) {}
+    explicit FreeRoamSceneTest(GameHost::Mode mode) : game(Options(mode)) {}
+    static GameHost::Options Options(GameHost::Mode mode) {
         GameHost::Options o;
+        o.mode = mode;
         o.contentDir = RACER_CONTENT_DIR;
         return o;
     }
@@ -282,10 +287,28 @@ protected:
         return p;
     }
 
-    GameHost game{Options()};
+    GameHost game;
     platform::Scene* scene = nullptr;
     platform::SceneObject* walker = nullptr;
     platform::JoystickView* view = nullptr;
+};
+
+// The yard on the windowed host's services (its camera rig runs) without a window.
+class FreeRoamOnScreenTest : public FreeRoamSceneTest {
+protected:
+    FreeRoamOnScreenTest() : FreeRoamSceneTest(GameHost::Mode::Windowed) {}
+    /// Where the frame's camera draws `world`, in normalised device coordinates (inside the screen: both in -1..1).
+    [[nodiscard]] platform::Vec2 OnScreen(Vec3 world) {
+        const platform::Camera* camera = platform::FindRenderingCamera(game.GetWorld());
+        if (!camera) {
+            ADD_FAILURE() << "the yard has no camera";
+            return {9, 9};
+        }
+        const Vec3 ndc =
+            (camera->ProjectionMatrix(platform::Screen::Of(game.GetWorld()).Aspect()) * camera->ViewMatrix())
+                .TransformPointProjective(world);
+        return {ndc.x, ndc.y};
+    }
 };
 
 }  // namespace
@@ -341,4 +364,32 @@ TEST_F(FreeRoamSceneTest, ATapStartsTheControlAndDraggingTheDrawnStickUpWalksAwa
     Frames(30);
     EXPECT_NEAR(Distance(walker->Position(), released), 0.0f, 1e-4f) << "the stick springs back: no more walking";
     EXPECT_EQ(Knob().AnchoredPosition(), (platform::Vec2{0, 0}));
+}
+
+// A portrait screen sees only the middle of the yard: the camera goes with the walker to every wall.
+TEST_F(FreeRoamOnScreenTest, TheWalkerStaysOnScreenWhereverTheStickTakesIt) {
+    game.Touch().PressFinger(0, {360, 900});  // the start tap, away from the stick
+    Frames(1);
+    game.Touch().ReleaseFinger(0);
+    Frames(30);
+    const platform::Vec2 centre = Stick().Area().Center();
+    struct Case {
+        const char* towards;
+        platform::Vec2 push;  // screen pixels from the stick's centre, far past its rim
+    };
+    for (const Case c : {Case{"the left wall", {-400, 0}}, Case{"the far wall", {0, 400}},
+                         Case{"the right wall", {400, 0}}, Case{"the near wall", {0, -400}}}) {
+        SCOPED_TRACE(c.towards);
+        const Vec3 from = walker->Position();
+        game.Touch().PressFinger(1, centre);
+        Frames(1);
+        game.Touch().MoveFinger(1, centre + c.push);
+        Frames(8 * 60);  // 32 m at 4 m/s: across the 40 m yard from its middle, into the wall
+        game.Touch().ReleaseFinger(1);
+        Frames(60);  // the camera settles
+        EXPECT_GT(Distance(walker->Position(), from), 15.0f) << "walked to the wall";
+        const platform::Vec2 drawn = OnScreen(walker->Position());
+        EXPECT_LT(std::fabs(drawn.x), 1.0f) << "x " << walker->Position().x;
+        EXPECT_LT(std::fabs(drawn.y), 1.0f) << "z " << walker->Position().z;
+    }
 }
