@@ -127,13 +127,8 @@ SplinePath::LocalSample SplinePath::EvaluateLocal(double percent) const {
     const size_t n = points_.size();
     if (n == 0) return {Vec3::Zero(), Vec3::Forward()};
     if (n == 1) return {points_[0].position, Vec3::Forward()};
-    percent = std::clamp(percent, 0.0, 1.0);
-    const size_t segments = n - 1;
-    double u = percent * static_cast<double>(segments);
-    size_t i = std::min(static_cast<size_t>(u), segments - 1);
-    auto s = static_cast<float>(u - static_cast<double>(i));
-    const Vec3 p1 = points_[i].position;
-    const Vec3 p2 = points_[i + 1].position;
+    const Segment segment = SegmentAt(percent);
+    const auto [i, s, p1, p2] = segment;
     LocalSample out;
     switch (type_) {
         case Type::Linear: out = {p1 + (p2 - p1) * s, p2 - p1}; break;
@@ -142,9 +137,7 @@ SplinePath::LocalSample SplinePath::EvaluateLocal(double percent) const {
                    BezierDerivative(p1, points_[i].tangent2, points_[i + 1].tangent, p2, s)};
             break;
         case Type::CatmullRom: {
-            // Mirrored phantom points at the ends keep the end tangents along the end segments.
-            Vec3 p0 = i > 0 ? points_[i - 1].position : p1 * 2.0f - p2;
-            Vec3 p3 = i + 2 < n ? points_[i + 2].position : p2 * 2.0f - p1;
+            const auto [p0, p3] = CatmullRomNeighbours(segment);
             out = {CatmullRom(p0, p1, p2, p3, s), CatmullRomDerivative(p0, p1, p2, p3, s)};
             break;
         }
@@ -159,23 +152,34 @@ Vec3 SplinePath::LocalPosition(double percent) const {
     const size_t n = points_.size();
     if (n == 0) return Vec3::Zero();
     if (n == 1) return points_[0].position;
+    const Segment segment = SegmentAt(percent);
+    const auto [i, s, p1, p2] = segment;
+    switch (type_) {
+        case Type::Linear: return p1 + (p2 - p1) * s;
+        case Type::Bezier: return Bezier(p1, points_[i].tangent2, points_[i + 1].tangent, p2, s);
+        case Type::CatmullRom: {
+            const auto [p0, p3] = CatmullRomNeighbours(segment);
+            return CatmullRom(p0, p1, p2, p3, s);
+        }
+    }
+    return p1;
+}
+
+SplinePath::Segment SplinePath::SegmentAt(double percent) const {
+    const size_t n = points_.size();
     percent = std::clamp(percent, 0.0, 1.0);
     const size_t segments = n - 1;
     double u = percent * static_cast<double>(segments);
     size_t i = std::min(static_cast<size_t>(u), segments - 1);
     auto s = static_cast<float>(u - static_cast<double>(i));
-    const Vec3 p1 = points_[i].position;
-    const Vec3 p2 = points_[i + 1].position;
-    switch (type_) {
-        case Type::Linear: return p1 + (p2 - p1) * s;
-        case Type::Bezier: return Bezier(p1, points_[i].tangent2, points_[i + 1].tangent, p2, s);
-        case Type::CatmullRom: {
-            Vec3 p0 = i > 0 ? points_[i - 1].position : p1 * 2.0f - p2;
-            Vec3 p3 = i + 2 < n ? points_[i + 2].position : p2 * 2.0f - p1;
-            return CatmullRom(p0, p1, p2, p3, s);
-        }
-    }
-    return p1;
+    return {i, s, points_[i].position, points_[i + 1].position};
+}
+
+std::pair<Vec3, Vec3> SplinePath::CatmullRomNeighbours(const Segment& segment) const {
+    const size_t i = segment.index;
+    // Mirrored phantom points at the ends keep the end tangents along the end segments.
+    return {i > 0 ? points_[i - 1].position : segment.p1 * 2.0f - segment.p2,
+            i + 2 < points_.size() ? points_[i + 2].position : segment.p2 * 2.0f - segment.p1};
 }
 
 SplinePath::OwnerPose SplinePath::PoseOfOwner() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -64,6 +65,15 @@ private:
         Vec3 derivative;
     };
     [[nodiscard]] LocalSample EvaluateLocal(double percent) const;
+    /// The segment a percent falls in, its end points and the position along it; needs two points or more.
+    struct Segment {
+        size_t index;
+        float s;
+        Vec3 p1, p2;
+    };
+    [[nodiscard]] Segment SegmentAt(double percent) const;
+    /// A segment's Catmull-Rom neighbours before p1 and after p2, mirrored at the ends of the path.
+    [[nodiscard]] std::pair<Vec3, Vec3> CatmullRomNeighbours(const Segment& segment) const;
     /// EvaluateLocal's position alone, worked out the same way.
     [[nodiscard]] Vec3 LocalPosition(double percent) const;
     /// The owner's world pose read once, for the many points a projection transforms.
