@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/ComponentRoster.h"
 #include "platform/core/Viewers.h"
 #include "platform/screen/Screen.h"
 
@@ -40,7 +41,12 @@ void Camera::SetAspect(float widthOverHeight) {
     if (std::isfinite(widthOverHeight) && widthOverHeight > 0) fixedAspect = widthOverHeight;
 }
 
-Camera::~Camera() { viewers::Remove(*this); }
+Camera::~Camera() {
+    viewers::Remove(*this);
+    ComponentRoster<Camera>::Leave(*this);
+}
+
+void Camera::Awake() { ComponentRoster<Camera>::Join(*this); }
 
 void Camera::OnEnable() { viewers::Add(*this, farClipPlane); }
 

@@ -36,6 +36,8 @@ public:
 
     ~Camera() override;
 
+    /// Joins the cameras' roster (platform/core/ComponentRoster.h), which FindRenderingCamera reads.
+    void Awake() override;
     /// While enabled it is one of the world's viewers (platform/core/Viewers.h), reaching to its far clip plane.
     void OnEnable() override;
     void OnDisable() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/animation/Animator.h"
+#include "platform/core/ComponentRoster.h"
 
 RACER_DEFINE_TYPE(platform::CameraStateView, "CameraStateView") {
     type.Field("state", &platform::CameraStateView::state);
@@ -57,6 +58,10 @@ float VirtualCamera::NoiseAmplitudeGain() const {
 void VirtualCamera::SetNoiseAmplitudeGain(float gain) {
     if (CameraNoise* n = Noise()) n->SetAmplitudeGain(gain);
 }
+
+VirtualCamera::~VirtualCamera() { ComponentRoster<VirtualCamera>::Leave(*this); }
+
+void VirtualCamera::Awake() { ComponentRoster<VirtualCamera>::Join(*this); }
 
 void VirtualCamera::OnEnable() { snapped_ = false; }
 

@@ -66,6 +66,9 @@ public:
     /// The last state computed by UpdateRig; the owner's pose before the first update.
     [[nodiscard]] State CurrentState() const;
 
+    ~VirtualCamera() override;
+    /// Joins the virtual cameras' roster (platform/core/ComponentRoster.h), which the brain reads.
+    void Awake() override;
     void OnEnable() override;
 
 private:
