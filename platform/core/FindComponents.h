@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneWalkCount.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -11,6 +12,7 @@ namespace platform {
 /// Without `includeInactive` only components on active objects are listed (enabled or not).
 template <class T>
 [[nodiscard]] std::vector<T*> FindComponents(const World& world, bool includeInactive = false) {
+    NoteSceneWalk();
     std::vector<T*> out;
     for (Scene* scene : world.Scenes())
         for (const auto& root : scene->RootObjects()) root->GetComponentsInChildren(out, includeInactive);

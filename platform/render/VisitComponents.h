@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneWalkCount.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -21,6 +22,7 @@ bool VisitActiveComponents(const SceneObject& object, Visit& visit) {
 
 template <class T, class Visit>
 void VisitActiveComponents(const World& world, Visit&& visit) {
+    NoteSceneWalk();
     for (size_t s = 0; s < world.SceneCount(); ++s)
         for (const auto& root : world.SceneAt(s).RootObjects())
             if (!VisitActiveComponents<T>(*root, visit)) return;
