@@ -95,8 +95,8 @@ TEST(SceneWalkTest, SteadyWindowedUpdatesSearchNoWorld) {
         tracker->AfterFrame();
     });
     EXPECT_GE(walks.steadyFrames, walks.frames * 3 / 4) << "the window must be mostly steady";
-    EXPECT_EQ(walks.steadyWalks, 0u) << walks.steadyWalks << " searches in " << walks.steadyFrames
-                                     << " steady frames (" << walks.eventWalks << " in the event frames)";
+    EXPECT_EQ(walks.steadyWalks, 0u) << walks.steadyWalks << " searches in " << walks.steadyFrames << " steady frames ("
+                                     << walks.eventWalks << " in the event frames)";
 }
 
 }  // namespace
