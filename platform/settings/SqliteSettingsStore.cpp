@@ -545,7 +545,13 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::OpenWith(const std::filesys
         }
         // An earlier recovery that was cut short: a half-built copy is thrown away, a complete one is put in place.
         if (folderWritable && IsTaken(BuildingPath(path))) (void)RemoveWithCompanions(BuildingPath(path));
+        // Every change to the files happens under the lock: another process may be between two of its steps.
+        const auto underLock = [&path]() {
+            const RecoveryLock held(path);
+            return OpenWith(path, &held);
+        };
         if (fs::exists(RecoveredPath(path), error)) {
+            if (folderWritable && lock == nullptr) return underLock();
             const Rows recovered = ReadWhatCanBeRead(RecoveredPath(path));
             Result<fs::path> installed =
                 folderWritable ? InstallRecovered(path)
@@ -571,6 +577,8 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::OpenWith(const std::filesys
         }
 
         if (!fs::exists(path, error)) {
+            // Missing for a moment while a recovery swaps the files: a fresh store made now would hide its values.
+            if (folderWritable && lock == nullptr) return underLock();
             if (auto store = openFile(reason)) return {std::move(store), OpenOutcome::Opened, {}, {}, {}};
             return inMemory({{ErrorCode::IoFailed, path.string(), "could not be created (" + reason + ")"}}, {},
                             subject + " could not be created (" + reason + "); using an in-memory store" + notSaved);
@@ -610,11 +618,8 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::OpenWith(const std::filesys
                     {{ErrorCode::Unreadable, path.string(), why}}};
         }
 
-        if (lock == nullptr) {
-            // Looked at again under the lock: another process may have recovered the file meanwhile.
-            const RecoveryLock held(path);
-            return OpenWith(path, &held);
-        }
+        // Looked at again under the lock: another process may have recovered the file meanwhile.
+        if (lock == nullptr) return underLock();
         if (inspection.rowsReadable) readable = ReadWhatCanBeRead(path);
         const std::string unusable = subject + " is unusable (" + inspection.reason + ")";
         Result<fs::path> recovered = Recover(path, readable);

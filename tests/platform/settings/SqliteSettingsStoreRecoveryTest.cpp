@@ -1,6 +1,8 @@
 // Recovery of a damaged settings file must never lose what could be read, whenever the process dies.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -184,6 +186,46 @@ TEST(SqliteSettingsStoreRecovery, TwoProcessesOpeningADamagedStoreAtOnceRecoverI
     SqliteSettingsStore::OpenResult reopened = SqliteSettingsStore::Open(path);
     EXPECT_EQ(reopened.outcome, Outcome::Opened) << reopened.error;
     EXPECT_EQ(CountValues(*reopened.store).present, kValues);
+}
+
+// A recovery swaps the files in steps, and between two of them the store has no file: the damaged one has gone
+// aside and the recovered one has not taken its name. A process starting then waits for the recovery instead of
+// starting an empty store that the recovered one then replaces.
+TEST(SqliteSettingsStoreRecovery, AStartWhileTheFilesAreSwappedWaitsForTheRecovery) {
+    TempFolder folder;
+    const fs::path path = folder.Path() / "settings.db";
+    MakeDamagedStore(path);
+    TempFolder elsewhere;
+    const fs::path recoveredCopy = elsewhere.Path() / "settings.db";
+    fs::copy_file(path, recoveredCopy);
+    {
+        LogCapture quiet;
+        ASSERT_EQ(SqliteSettingsStore::Open(recoveredCopy).outcome, Outcome::Recovered);
+    }
+    RunSql(recoveredCopy, "PRAGMA journal_mode = DELETE");
+
+    // This process plays the one recovering: it holds the lock, and the damaged file has gone aside.
+    const int lock = ::open((path.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    fs::rename(path, path.string() + ".corrupt-20260101T000000Z");
+    const pid_t pid = ::fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        Logger::Instance().SetWriteToStderr(false);
+        SqliteSettingsStore::OpenResult opened = SqliteSettingsStore::Open(path);
+        const Count count = CountValues(*opened.store);
+        ::_exit(count.present == kValues && count.wrong == 0 ? 0 : 1);
+    }
+    // Time for a start that does not wait to make its own store; then the recovery's last steps.
+    ::usleep(300 * 1000);
+    fs::copy_file(recoveredCopy, path.string() + ".recovered");
+    fs::rename(path.string() + ".recovered", path);
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second start did not get every value";
 }
 
 // The trial: a process recovering the damaged store is killed at a random moment, then the game starts again.
