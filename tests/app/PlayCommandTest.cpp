@@ -43,9 +43,10 @@ std::string Racer() { return std::string("'") + RACER_BINARY + "'"; }
 bool HasXvfbRun() { return Shell("command -v xvfb-run").exitCode == 0; }
 
 /// Serialises the virtual-display runs of parallel test processes: `xvfb-run -a` can pick the same display twice.
+/// Not inherited, so that a display server left behind by a killed run cannot hold it.
 class XvfbLock {
 public:
-    XvfbLock() : fd_(::open("/tmp/racer-tests-xvfb.lock", O_CREAT | O_RDWR, 0666)) {
+    XvfbLock() : fd_(::open("/tmp/racer-tests-xvfb.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666)) {
         if (fd_ >= 0) ::flock(fd_, LOCK_EX);
     }
     ~XvfbLock() {
