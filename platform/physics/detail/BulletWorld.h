@@ -89,6 +89,8 @@ struct ColliderProxy {
     /// The object's update revision and broadphase handle when its bounds were last computed.
     int boundsRevision = -1;
     const btBroadphaseProxy* boundsHandle = nullptr;
+    /// Its own object rests: the bounds pass leaves it out, and its proxy is out of the broadphase's stage lists.
+    bool boundsResting = false;
 };
 
 /// What the physics world built for one registered rigid body.
@@ -114,6 +116,9 @@ struct BodyProxy {
     uint64_t seenPoseVersion = UINT64_MAX;  ///< kinematic: the owner's pose version last pushed
     int boundsRevision = -1;                ///< as ColliderProxy's, for a body without solid parts
     const btBroadphaseProxy* boundsHandle = nullptr;
+    bool boundsResting = false;  ///< as ColliderProxy's
+    /// Kinematic and settled: the pass that takes velocities from motion leaves it out until it is moved.
+    bool motionResting = false;
     /// Kinematic: the update revision and step of the last velocity taken from its motion, and whether that
     /// one found the body where the one before had left it (from then on the same figures come out again).
     int motionRevision = -1;
@@ -164,6 +169,8 @@ struct PhysicsWorld::Impl {
     void RefreshLists();
     btTransform BodyTransform(const detail::BodyProxy& b, Vec3 position, Quat rotation) const;
     void WakeIfAsleep(detail::BodyProxy& b);
+    /// Brings `object` back into the per-step passes that left it out while it rested; call before moving it.
+    void Unrest(btCollisionObject& object);
 
     // Stepping.
     void SyncBeforeStep(float dt);

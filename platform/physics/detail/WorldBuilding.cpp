@@ -157,6 +157,8 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
     b.boundsHandle = nullptr;
     b.motionRevision = -1;
     b.motionSettled = false;
+    b.boundsResting = false;
+    b.motionResting = false;
     for (auto& [id, part] : b.parts) part->seenBodyPoseVersion = UINT64_MAX;
     Rigidbody& r = *b.body;
     const SceneObject& o = r.Owner();
@@ -282,6 +284,7 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderProxy& c) {
     c.seenPoseVersion = UINT64_MAX;
     c.boundsRevision = -1;
     c.boundsHandle = nullptr;
+    c.boundsResting = false;
     c.asChild = false;
     c.childIndex = -1;
     c.dirty = false;

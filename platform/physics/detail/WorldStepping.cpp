@@ -72,6 +72,7 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
         if (position == c->lastPosition && rotation == c->lastRotation) continue;
         c->lastPosition = position;
         c->lastRotation = rotation;
+        Unrest(*c->object);
         c->object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
         if (!c->object->isActive()) dynamics->updateSingleAabb(c->object.get());
     }
@@ -87,6 +88,7 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
             r.hasMoveTarget_ = r.hasMoveRotation_ = false;
             // A kinematic body that did not move keeps the transform it has: nothing to push.
             if (b->seenPoseVersion != o.PoseVersion()) {
+                Unrest(*b->rb);
                 b->rb->setWorldTransform(BodyTransform(*b, o.Position(), o.Rotation()));
                 b->seenPoseVersion = o.PoseVersion();
             }
@@ -145,6 +147,7 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
             moved = true;
         }
         if (moved) {
+            Unrest(*b->rb);
             b->compound->recalculateLocalAabb();
             dynamics->updateSingleAabb(b->rb.get());
             WakeIfAsleep(*b);
