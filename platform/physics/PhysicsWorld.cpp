@@ -102,6 +102,8 @@ public:
         if (BodyProxy* b = KinematicBodyOf(o); b && b->motionResting) {
             b->motionResting = false;
             if (!listsStale_) motionVisits_.push_back(btRigidBody::upcast(&o));
+            // Its velocity is to be taken again, and read before the next step.
+            impl_.Note(*b);
         }
         const BoundsRecord record = BoundsRecordOf(o);
         if (!record.resting || !*record.resting) return;
@@ -121,6 +123,8 @@ public:
                                    [](const btCollisionObject* x, int i) { return x->getWorldArrayIndex() < i; });
         boundsVisits_.insert(at, &o);
     }
+
+    [[nodiscard]] int Resting() const { return resting_; }
 
     void updateAabbs() override {
         if (m_forceUpdateAllAabbs) {
@@ -281,6 +285,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (const Ref<SceneObject>& o : watched)
+        if (o && o->Watcher() == &watcher) o->SetWatcher(nullptr);
     // Every object leaves the world before anything is deleted, and the components forget us.
     for (auto& [id, b] : bodies) {
         if (b->rb && b->rb->isInWorld()) dynamics->removeRigidBody(b->rb.get());
@@ -328,6 +334,51 @@ detail::BodyProxy* PhysicsWorld::Impl::FindBody(const Collider& collider) const 
 
 void PhysicsWorld::Impl::Unrest(btCollisionObject& object) {
     static_cast<EngineDynamicsWorld&>(*dynamics).Unrest(object);
+}
+
+void PhysicsWorld::Impl::Note(ColliderProxy& c) {
+    if (c.noted) return;
+    c.noted = true;
+    colliderNotes.push_back(&c);
+}
+
+void PhysicsWorld::Impl::Note(BodyProxy& b) {
+    if (b.noted) return;
+    b.noted = true;
+    bodyNotes.push_back(&b);
+}
+
+void PhysicsWorld::Impl::Forget(ColliderProxy& c) {
+    if (!c.noted) return;
+    c.noted = false;
+    colliderNotes.erase(std::find(colliderNotes.begin(), colliderNotes.end(), &c));
+}
+
+void PhysicsWorld::Impl::Forget(BodyProxy& b) {
+    dynamicListStale = true;
+    if (!b.noted) return;
+    b.noted = false;
+    bodyNotes.erase(std::find(bodyNotes.begin(), bodyNotes.end(), &b));
+}
+
+void PhysicsWorld::Impl::Watch(SceneObject& object) {
+    if (object.Watcher() == &watcher) return;
+    object.SetWatcher(&watcher);
+    watched.emplace_back(&object);
+}
+
+void PhysicsWorld::Impl::ObjectChanged(SceneObject& object) {
+    for (const auto& comp : object.Components()) {
+        if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+            if (c->physics_ != &owner) continue;
+            auto* proxy = static_cast<ColliderProxy*>(c->proxy_);
+            Note(*proxy);
+            // A solid part's pose in its body's frame is the body's to push.
+            if (proxy->body) Note(*proxy->body);
+        } else if (auto* r = dynamic_cast<Rigidbody*>(comp.get())) {
+            if (r->physics_ == &owner) Note(*static_cast<BodyProxy*>(r->proxy_));
+        }
+    }
 }
 
 void PhysicsWorld::Impl::MarkCollidersBelow(SceneObject& root) {
@@ -395,6 +446,10 @@ uint64_t PhysicsWorld::RestingPairSkipCount() const {
     return static_cast<const detail::RestingPairDispatcher&>(*impl_->dispatcher).SkippedPairs();
 }
 
+size_t PhysicsWorld::RestingObjectCount() const {
+    return static_cast<size_t>(static_cast<const EngineDynamicsWorld&>(*impl_->dynamics).Resting());
+}
+
 void PhysicsWorld::Register(Collider& collider) {
     if (collider.physics_ == this) return;
     if (collider.physics_) collider.physics_->Unregister(collider);
@@ -424,6 +479,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
             impl_->anyDirty = true;
         }
         detail::AttachToBody(c, nullptr);
+        impl_->Forget(c);
         impl_->colliders.erase(it);
         impl_->listsDirty = true;
     }
@@ -461,6 +517,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
         }
         b.members.clear();
         impl_->anyDirty = true;
+        impl_->Forget(b);
         impl_->bodies.erase(it);
         impl_->listsDirty = true;
     }

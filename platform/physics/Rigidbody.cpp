@@ -134,6 +134,7 @@ void Rigidbody::MovePosition(Vec3 position) {
     }
     hasMoveTarget_ = true;
     movePosition_ = position;
+    if (proxy_) physics_->impl_->Note(*static_cast<BodyProxy*>(proxy_));
 }
 
 void Rigidbody::MoveRotation(Quat rotation) {
@@ -143,6 +144,7 @@ void Rigidbody::MoveRotation(Quat rotation) {
     }
     hasMoveRotation_ = true;
     moveRotation_ = rotation.Normalized();
+    if (proxy_) physics_->impl_->Note(*static_cast<BodyProxy*>(proxy_));
 }
 
 Vec3 Rigidbody::Velocity() const {

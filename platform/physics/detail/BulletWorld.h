@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -91,6 +92,7 @@ struct ColliderProxy {
     const btBroadphaseProxy* boundsHandle = nullptr;
     /// Its own object rests: the bounds pass leaves it out, and its proxy is out of the broadphase's stage lists.
     bool boundsResting = false;
+    bool noted = false;  ///< on the list of colliders the next step looks at
 };
 
 /// What the physics world built for one registered rigid body.
@@ -119,6 +121,7 @@ struct BodyProxy {
     bool boundsResting = false;  ///< as ColliderProxy's
     /// Kinematic and settled: the pass that takes velocities from motion leaves it out until it is moved.
     bool motionResting = false;
+    bool noted = false;  ///< on the list of bodies the next step looks at
     /// Kinematic: the update revision and step of the last velocity taken from its motion, and whether that
     /// one found the body where the one before had left it (from then on the same figures come out again).
     int motionRevision = -1;
@@ -171,6 +174,15 @@ struct PhysicsWorld::Impl {
     void WakeIfAsleep(detail::BodyProxy& b);
     /// Brings `object` back into the per-step passes that left it out while it rested; call before moving it.
     void Unrest(btCollisionObject& object);
+    /// Puts a collider or body on the list of those the next step looks at.
+    void Note(detail::ColliderProxy& c);
+    void Note(detail::BodyProxy& b);
+    /// Takes a record that goes off the lists.
+    void Forget(detail::ColliderProxy& c);
+    void Forget(detail::BodyProxy& b);
+    /// The watcher of `object` from now on, told of its pose and layer changes.
+    void Watch(SceneObject& object);
+    void ObjectChanged(SceneObject& object);
 
     // Stepping.
     void SyncBeforeStep(float dt);
@@ -209,6 +221,20 @@ struct PhysicsWorld::Impl {
     std::vector<detail::ColliderProxy*> colliderList;
     std::vector<detail::BodyProxy*> bodyList;
     std::vector<detail::ColliderProxy*> posePending;  ///< SyncBeforeStep's colliders to move, reused
+    std::vector<detail::ColliderProxy*> wheelList;    ///< the wheels among them, by id
+    /// Colliders and bodies whose object moved or changed layer, or that were built, since the last step looked;
+    /// no other may need a look (a dynamic body always does). With the scratch the step looks at them in.
+    std::vector<detail::ColliderProxy*> colliderNotes, colliderVisits;
+    std::vector<detail::BodyProxy*> bodyNotes, bodyVisits;
+    std::vector<detail::BodyProxy*> dynamicList;  ///< bodies built dynamic, by id
+    bool dynamicListStale = true;
+    struct Watcher final : SceneObjectWatcher {
+        explicit Watcher(Impl& i) : impl(i) {}
+        void ObjectChanged(SceneObject& object) override { impl.ObjectChanged(object); }
+        Impl& impl;
+    };
+    Watcher watcher{*this};
+    std::vector<Ref<SceneObject>> watched;  ///< objects given `watcher`, to take it back from at the end
     /// BuildBody's parts with their poses in the body's frame, reused.
     struct BuildPart {
         detail::ColliderProxy* c;
