@@ -285,8 +285,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (const Ref<SceneObject>& o : watched)
-        if (o && o->Watcher() == &watcher) o->SetWatcher(nullptr);
+    for (auto& [object, watch] : watches)
+        if (watch->object.Watcher() == watch.get()) watch->object.SetWatcher(nullptr);
+    watches.clear();
     // Every object leaves the world before anything is deleted, and the components forget us.
     for (auto& [id, b] : bodies) {
         if (b->rb && b->rb->isInWorld()) dynamics->removeRigidBody(b->rb.get());
@@ -349,6 +350,12 @@ void PhysicsWorld::Impl::Note(BodyProxy& b) {
 }
 
 void PhysicsWorld::Impl::Forget(ColliderProxy& c) {
+    if (c.watched) {
+        c.watched = false;
+        ObjectWatch& watch = WatchOf(c.collider->Owner());
+        watch.colliders.erase(std::find(watch.colliders.begin(), watch.colliders.end(), &c));
+        DropIfEmpty(watch);
+    }
     if (!c.noted) return;
     c.noted = false;
     colliderNotes.erase(std::find(colliderNotes.begin(), colliderNotes.end(), &c));
@@ -356,29 +363,52 @@ void PhysicsWorld::Impl::Forget(ColliderProxy& c) {
 
 void PhysicsWorld::Impl::Forget(BodyProxy& b) {
     dynamicListStale = true;
+    if (b.watched) {
+        b.watched = false;
+        ObjectWatch& watch = WatchOf(b.body->Owner());
+        watch.body = nullptr;
+        DropIfEmpty(watch);
+    }
     if (!b.noted) return;
     b.noted = false;
     bodyNotes.erase(std::find(bodyNotes.begin(), bodyNotes.end(), &b));
 }
 
-void PhysicsWorld::Impl::Watch(SceneObject& object) {
-    if (object.Watcher() == &watcher) return;
-    object.SetWatcher(&watcher);
-    watched.emplace_back(&object);
+PhysicsWorld::Impl::ObjectWatch& PhysicsWorld::Impl::WatchOf(SceneObject& object) {
+    std::unique_ptr<ObjectWatch>& slot = watches[&object];
+    if (!slot) slot = std::make_unique<ObjectWatch>(*this, object);
+    return *slot;
 }
 
-void PhysicsWorld::Impl::ObjectChanged(SceneObject& object) {
-    for (const auto& comp : object.Components()) {
-        if (auto* c = dynamic_cast<Collider*>(comp.get())) {
-            if (c->physics_ != &owner) continue;
-            auto* proxy = static_cast<ColliderProxy*>(c->proxy_);
-            Note(*proxy);
-            // A solid part's pose in its body's frame is the body's to push.
-            if (proxy->body) Note(*proxy->body);
-        } else if (auto* r = dynamic_cast<Rigidbody*>(comp.get())) {
-            if (r->physics_ == &owner) Note(*static_cast<BodyProxy*>(r->proxy_));
-        }
+void PhysicsWorld::Impl::DropIfEmpty(ObjectWatch& watch) {
+    if (!watch.colliders.empty() || watch.body) return;
+    if (watch.object.Watcher() == &watch) watch.object.SetWatcher(nullptr);
+    watches.erase(&watch.object);
+}
+
+void PhysicsWorld::Impl::Watch(ColliderProxy& c) {
+    if (c.watched) return;
+    c.watched = true;
+    ObjectWatch& watch = WatchOf(c.collider->Owner());
+    watch.colliders.push_back(&c);
+    watch.object.SetWatcher(&watch);
+}
+
+void PhysicsWorld::Impl::Watch(BodyProxy& b) {
+    if (b.watched) return;
+    b.watched = true;
+    ObjectWatch& watch = WatchOf(b.body->Owner());
+    watch.body = &b;
+    watch.object.SetWatcher(&watch);
+}
+
+void PhysicsWorld::Impl::ObjectWatch::ObjectChanged(SceneObject&) {
+    for (ColliderProxy* c : colliders) {
+        impl.Note(*c);
+        // A solid part's pose in its body's frame is the body's to push.
+        if (c->body) impl.Note(*c->body);
     }
+    if (body) impl.Note(*body);
 }
 
 void PhysicsWorld::Impl::MarkCollidersBelow(SceneObject& root) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
@@ -92,7 +93,8 @@ struct ColliderProxy {
     const btBroadphaseProxy* boundsHandle = nullptr;
     /// Its own object rests: the bounds pass leaves it out, and its proxy is out of the broadphase's stage lists.
     bool boundsResting = false;
-    bool noted = false;  ///< on the list of colliders the next step looks at
+    bool noted = false;    ///< on the list of colliders the next step looks at
+    bool watched = false;  ///< on its object's watch
 };
 
 /// What the physics world built for one registered rigid body.
@@ -121,7 +123,8 @@ struct BodyProxy {
     bool boundsResting = false;  ///< as ColliderProxy's
     /// Kinematic and settled: the pass that takes velocities from motion leaves it out until it is moved.
     bool motionResting = false;
-    bool noted = false;  ///< on the list of bodies the next step looks at
+    bool noted = false;    ///< on the list of bodies the next step looks at
+    bool watched = false;  ///< on its object's watch
     /// Kinematic: the update revision and step of the last velocity taken from its motion, and whether that
     /// one found the body where the one before had left it (from then on the same figures come out again).
     int motionRevision = -1;
@@ -180,9 +183,9 @@ struct PhysicsWorld::Impl {
     /// Takes a record that goes off the lists.
     void Forget(detail::ColliderProxy& c);
     void Forget(detail::BodyProxy& b);
-    /// The watcher of `object` from now on, told of its pose and layer changes.
-    void Watch(SceneObject& object);
-    void ObjectChanged(SceneObject& object);
+    /// Puts a record on the watch of its object, which notes it whenever that object moves or changes layer.
+    void Watch(detail::ColliderProxy& c);
+    void Watch(detail::BodyProxy& b);
 
     // Stepping.
     void SyncBeforeStep(float dt);
@@ -228,13 +231,19 @@ struct PhysicsWorld::Impl {
     std::vector<detail::BodyProxy*> bodyNotes, bodyVisits;
     std::vector<detail::BodyProxy*> dynamicList;  ///< bodies built dynamic, by id
     bool dynamicListStale = true;
-    struct Watcher final : SceneObjectWatcher {
-        explicit Watcher(Impl& i) : impl(i) {}
-        void ObjectChanged(SceneObject& object) override { impl.ObjectChanged(object); }
+    /// The records on one object, noted when it moves or changes layer.
+    struct ObjectWatch final : SceneObjectWatcher {
+        ObjectWatch(Impl& i, SceneObject& o) : impl(i), object(o) {}
+        void ObjectChanged(SceneObject& changed) override;
         Impl& impl;
+        SceneObject& object;
+        std::vector<detail::ColliderProxy*> colliders;
+        detail::BodyProxy* body = nullptr;
     };
-    Watcher watcher{*this};
-    std::vector<Ref<SceneObject>> watched;  ///< objects given `watcher`, to take it back from at the end
+    /// By object; a watch goes with the last record on it, and gives the object's watcher back.
+    std::unordered_map<const SceneObject*, std::unique_ptr<ObjectWatch>> watches;
+    ObjectWatch& WatchOf(SceneObject& object);
+    void DropIfEmpty(ObjectWatch& watch);
     /// BuildBody's parts with their poses in the body's frame, reused.
     struct BuildPart {
         detail::ColliderProxy* c;

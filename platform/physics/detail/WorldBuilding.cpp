@@ -167,7 +167,7 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
     for (auto& [id, part] : b.parts) part->seenBodyPoseVersion = UINT64_MAX;
     dynamicListStale = true;
     Note(b);
-    Watch(b.body->Owner());
+    Watch(b);
     Rigidbody& r = *b.body;
     const SceneObject& o = r.Owner();
     const Vec3 position = o.Position();
@@ -300,7 +300,7 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderProxy& c) {
     Collider& collider = *c.collider;
     const SceneObject& o = collider.Owner();
     Note(c);
-    Watch(collider.Owner());
+    Watch(c);
     detail::AttachToBody(c, FindBody(collider));
     c.ancestors.clear();
     for (const SceneObject* p = o.Parent(); p; p = p->Parent()) c.ancestors.push_back(p);

@@ -73,13 +73,19 @@ TEST(PhysicsWorldRestingTest, AnItemThatRestedIsMetWhereverAChangeTakesIt) {
                  s.Steps(1);
              }
          }},
-        {"moved by its object at once", [](Scene& s) { s.item->SetPosition({5, 1, 0}); }},
+        {"moved by its object at once",
+         [](Scene& s) {
+             s.item->SetPosition({5, 1, 0});
+         }},
         {"re-parented under an object at the probe",
          [](Scene& s) {
              s.item->SetParent(s.holder, false);
              s.item->SetLocalPosition({});
          }},
-        {"scaled until it reaches the probe", [](Scene& s) { s.item->SetLocalScale({12, 1, 1}); }},
+        {"scaled until it reaches the probe",
+         [](Scene& s) {
+             s.item->SetLocalScale({12, 1, 1});
+         }},
         {"switched off, moved, switched on",
          [](Scene& s) {
              s.item->GetComponent<BoxCollider>()->SetEnabled(false);
@@ -134,9 +140,9 @@ TEST(PhysicsWorldRestingTest, ATouchingItemThatRestsFollowsItsLayerAndItsDestruc
         s.Steps(2);
         s.item->SetLayer(0);
         s.Steps(2);
-        EXPECT_EQ(For(s.log, "Item"), (Log{"Item TriggerEnter Probe", "Item TriggerStay Probe",
-                                           "Item TriggerExit Probe", "Item TriggerEnter Probe",
-                                           "Item TriggerStay Probe"}));
+        EXPECT_EQ(For(s.log, "Item"),
+                  (Log{"Item TriggerEnter Probe", "Item TriggerStay Probe", "Item TriggerExit Probe",
+                       "Item TriggerEnter Probe", "Item TriggerStay Probe"}));
         EXPECT_TRUE(s.QueryFindsItemAt({5, 1, 0}));
         EXPECT_EQ(s.physics.ContactPairCount(), 1u);
         s.Steps(10);
