@@ -40,6 +40,7 @@ void SceneObject::InvalidatePose() {
     if (poseStale_) return;
     poseStale_ = true;
     poseVersion_ = nextPoseVersion++;
+    if (watcher_) watcher_->ObjectChanged(*this);
     for (auto& child : children_) child->InvalidatePose();
 }
 

@@ -14,7 +14,17 @@ namespace platform {
 
 class Component;
 class Scene;
+class SceneObject;
 class World;
+
+/// Told when a watched object's world pose may have changed (its pose version moved) or its layer changed.
+class SceneObjectWatcher {
+public:
+    virtual void ObjectChanged(SceneObject& object) = 0;
+
+protected:
+    ~SceneObjectWatcher() = default;
+};
 
 /// A node of the scene graph: name, tag, layer, active flag, a transform, ordered children and components.
 /// Owned by its parent (or by its scene when it is a root); lifecycle callbacks run only while it is in a scene.
@@ -37,7 +47,15 @@ public:
     [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     /// Layer index in [0, 31].
     [[nodiscard]] int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+    void SetLayer(int layer) {
+        layer = std::clamp(layer, 0, 31);
+        if (layer == layer_) return;
+        layer_ = layer;
+        if (watcher_) watcher_->ObjectChanged(*this);
+    }
+    /// The one watcher of this object's pose and layer changes, or null; whoever sets it clears it before it goes.
+    [[nodiscard]] SceneObjectWatcher* Watcher() const { return watcher_; }
+    void SetWatcher(SceneObjectWatcher* watcher) { watcher_ = watcher; }
 
     // Activity.
     [[nodiscard]] bool ActiveSelf() const { return activeSelf_; }
@@ -191,6 +209,7 @@ private:
     mutable bool activeStale_ = true;
     mutable bool activeInHierarchy_ = true;
     uint64_t poseVersion_ = 0;
+    SceneObjectWatcher* watcher_ = nullptr;
     static inline uint64_t structureVersion_ = 1;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;

@@ -150,6 +150,7 @@ int CharacterController::Move(Vec3 displacement) {
     slide({0, displacement.y, 0});
     o.SetPosition(position - offset);
     const btTransform pose(btQuaternion::getIdentity(), ToBt(position));
+    impl->Unrest(*self->object);
     self->object->setWorldTransform(pose);
     self->lastPosition = position;
     self->lastRotation = Quat::Identity();

@@ -36,46 +36,113 @@ private:
 struct BoundsRecord {
     int* revision = nullptr;
     const btBroadphaseProxy** handle = nullptr;
+    bool* resting = nullptr;
 };
 
 BoundsRecord BoundsRecordOf(btCollisionObject& o) {
     if (o.getUserIndex() == detail::kColliderObject) {
         auto* c = static_cast<ColliderProxy*>(o.getUserPointer());
-        return {&c->boundsRevision, &c->boundsHandle};
+        return {&c->boundsRevision, &c->boundsHandle, &c->boundsResting};
     }
     if (o.getUserIndex() == detail::kBodyObject) {
         // A kinematic body without solid parts: nothing but its pose moves its bounds. Bullet writes the
         // poses of dynamic bodies without a revision, and a compound's parts move without one.
         auto* b = static_cast<BodyProxy*>(o.getUserPointer());
         if (b->kinematic && b->compound && b->compound->getNumChildShapes() == 0)
-            return {&b->boundsRevision, &b->boundsHandle};
+            return {&b->boundsRevision, &b->boundsHandle, &b->boundsResting};
     }
     return {};
 }
 
+/// Our kinematic body's record, else null.
+BodyProxy* KinematicBodyOf(btCollisionObject& o) {
+    if (o.getUserIndex() != detail::kBodyObject) return nullptr;
+    auto* b = static_cast<BodyProxy*>(o.getUserPointer());
+    return b->kinematic ? b : nullptr;
+}
+
 /// Bullet's world with the engine's layer filtering, and shortcuts for objects that did not move that leave
 /// every one of Bullet's structures as the full work would: the broadphase, the pairs and the manifolds.
+/// An object rests when the bounds pass would only restage its unmoved proxy at every step (a kinematic object,
+/// which never sleeps, at the pose it had): its proxy is then kept out of the stage lists, where it would only
+/// ever be moved to the current stage and never flushed to the fixed set, and the pass counts it without a visit.
+/// Only the order of the proxies flushed depends on a stage list's order, and a list's other proxies keep theirs.
+/// A resting proxy goes back into a list before anything may touch it: a move, a removal from the world.
 class EngineDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     EngineDynamicsWorld(PhysicsWorld::Impl& impl, btDispatcher* d, btDbvtBroadphase* b, btConstraintSolver* s,
                         btCollisionConfiguration* c)
         : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl), broadphase_(*b) {}
 
-    void updateAabbs() override {
-        for (int i = 0; i < m_collisionObjects.size(); i++) {
-            btCollisionObject* o = m_collisionObjects[i];
-            if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
-            const BoundsRecord record = BoundsRecordOf(*o);
-            const btBroadphaseProxy* handle = o->getBroadphaseHandle();
-            if (record.revision && *record.revision == o->getUpdateRevisionInternal() && *record.handle == handle &&
-                RestageUnmoved(*o->getBroadphaseHandle()))
-                continue;
-            updateSingleAabb(o);
-            if (record.revision) {
-                *record.revision = o->getUpdateRevisionInternal();
-                *record.handle = handle;
-            }
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        listsStale_ = true;
+    }
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        listsStale_ = true;
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        listsStale_ = true;
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        Unrest(*body);
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        listsStale_ = true;
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        Unrest(*o);
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+        listsStale_ = true;
+    }
+
+    /// Puts a resting object back into the passes, its proxy into the stage it was last moved to.
+    void Unrest(btCollisionObject& o) {
+        if (BodyProxy* b = KinematicBodyOf(o); b && b->motionResting) {
+            b->motionResting = false;
+            if (!listsStale_) motionVisits_.push_back(btRigidBody::upcast(&o));
+            // Its velocity is to be taken again, and read before the next step.
+            impl_.Note(*b);
         }
+        const BoundsRecord record = BoundsRecordOf(o);
+        if (!record.resting || !*record.resting) return;
+        *record.resting = false;
+        --resting_;
+        auto& proxy = static_cast<btDbvtProxy&>(*o.getBroadphaseHandle());
+        proxy.stage = lastStage_;
+        btDbvtProxy*& to = broadphase_.m_stageRoots[lastStage_];
+        proxy.links[0] = nullptr;
+        proxy.links[1] = to;
+        if (to) to->links[0] = &proxy;
+        to = &proxy;
+        if (listsStale_) return;
+        // Back in its place by world index, the order of Bullet's own pass.
+        const int index = o.getWorldArrayIndex();
+        auto at = std::lower_bound(boundsVisits_.begin(), boundsVisits_.end(), index,
+                                   [](const btCollisionObject* x, int i) { return x->getWorldArrayIndex() < i; });
+        boundsVisits_.insert(at, &o);
+    }
+
+    [[nodiscard]] int Resting() const { return resting_; }
+
+    void updateAabbs() override {
+        if (m_forceUpdateAllAabbs) {
+            // Every object is to be visited: none may stay out.
+            for (int i = 0; i < m_collisionObjects.size(); i++) Unrest(*m_collisionObjects[i]);
+            for (int i = 0; i < m_collisionObjects.size(); i++) UpdateBounds(*m_collisionObjects[i]);
+            return;
+        }
+        if (listsStale_) RebuildLists();
+        lastStage_ = broadphase_.m_stageCurrent;
+        // What restaging each resting proxy would have counted.
+        broadphase_.m_updates_call += resting_;
+        size_t kept = 0;
+        for (btCollisionObject* o : boundsVisits_) {
+            if (o->isActive() && UpdateBounds(*o)) continue;
+            boundsVisits_[kept++] = o;
+        }
+        boundsVisits_.resize(kept);
     }
 
 protected:
@@ -86,25 +153,81 @@ protected:
     }
 
     void saveKinematicState(btScalar timeStep) override {
-        // Every object, as Bullet does: a kinematic body built with no mass also counts as static.
-        for (int i = 0; i < m_collisionObjects.size(); i++) {
-            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
-            BodyProxy* b =
-                body->getUserIndex() == detail::kBodyObject ? static_cast<BodyProxy*>(body->getUserPointer()) : nullptr;
-            const int revision = body->getUpdateRevisionInternal();
-            const bool again = b && b->motionRevision == revision && b->motionStep == timeStep;
-            // Two takes at one pose: the body stands still, its velocities come out the same from now on.
-            if (again && b->motionSettled) continue;
-            body->saveKinematicState(timeStep);
-            if (!b) continue;
-            b->motionSettled = again;
-            b->motionRevision = revision;
-            b->motionStep = timeStep;
+        if (listsStale_) RebuildLists();
+        if (timeStep != motionStep_) {
+            // Settled figures hold for one step length only.
+            motionStep_ = timeStep;
+            for (int i = 0; i < m_collisionObjects.size(); i++) Unrest(*m_collisionObjects[i]);
         }
+        // Bullet takes every kinematic body (one built with no mass also counts as static); a settled one is
+        // left out until it is moved again.
+        size_t kept = 0;
+        for (btRigidBody* body : motionVisits_) {
+            if (!SaveMotion(*body, timeStep)) motionVisits_[kept++] = body;
+        }
+        motionVisits_.resize(kept);
     }
 
 private:
+    /// Bullet's velocity from a kinematic body's motion; true when it is settled and leaves the pass.
+    static bool SaveMotion(btRigidBody& body, btScalar timeStep) {
+        if (body.getActivationState() == ISLAND_SLEEPING || !body.isKinematicObject()) return false;
+        BodyProxy* b =
+            body.getUserIndex() == detail::kBodyObject ? static_cast<BodyProxy*>(body.getUserPointer()) : nullptr;
+        const int revision = body.getUpdateRevisionInternal();
+        const bool again = b && b->motionRevision == revision && b->motionStep == timeStep;
+        // Two takes at one pose: the body stands still, its velocities come out the same from now on.
+        if (again && b->motionSettled) {
+            b->motionResting = true;
+            return true;
+        }
+        body.saveKinematicState(timeStep);
+        if (!b) return false;
+        b->motionSettled = again;
+        b->motionRevision = revision;
+        b->motionStep = timeStep;
+        return false;
+    }
+
+    /// Bullet's bounds update of one active object; true when the object rests from now on.
+    bool UpdateBounds(btCollisionObject& o) {
+        const BoundsRecord record = BoundsRecordOf(o);
+        const btBroadphaseProxy* handle = o.getBroadphaseHandle();
+        if (record.revision && *record.revision == o.getUpdateRevisionInternal() && *record.handle == handle &&
+            RestageUnmoved(*o.getBroadphaseHandle())) {
+            if (m_forceUpdateAllAabbs || o.getActivationState() != DISABLE_DEACTIVATION) return false;
+            // It never sleeps, so only a move or a removal, both announced, ends this; out of its list it goes.
+            Unlink(static_cast<btDbvtProxy&>(*o.getBroadphaseHandle()));
+            *record.resting = true;
+            ++resting_;
+            return true;
+        }
+        updateSingleAabb(&o);
+        if (record.revision) {
+            *record.revision = o.getUpdateRevisionInternal();
+            *record.handle = handle;
+        }
+        return false;
+    }
+
+    /// The objects each pass visits, in world order: all but static ones that sleep, and those resting.
+    void RebuildLists() {
+        listsStale_ = false;
+        boundsVisits_.clear();
+        motionVisits_.clear();
+        for (int i = 0; i < m_collisionObjects.size(); i++) {
+            btCollisionObject* o = m_collisionObjects[i];
+            const BoundsRecord record = BoundsRecordOf(*o);
+            const bool asleepForGood =
+                o->isStaticObject() && !o->isKinematicObject() && o->getActivationState() == ISLAND_SLEEPING;
+            if (!asleepForGood && !(record.resting && *record.resting)) boundsVisits_.push_back(o);
+            btRigidBody* body = btRigidBody::upcast(o);
+            if (!body) continue;
+            const BodyProxy* b = KinematicBodyOf(*o);
+            if (!(b && b->motionResting)) motionVisits_.push_back(body);
+        }
+    }
+
     /// What the broadphase does with the bounds it already has for a proxy of its dynamic set: it stays where it
     /// is and joins the current stage. False, doing nothing, for any other case.
     bool RestageUnmoved(btBroadphaseProxy& handle) {
@@ -114,10 +237,7 @@ private:
         const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
         if (!proxy.leaf->volume.Contain(bounds)) return false;
         ++bp.m_updates_call;
-        btDbvtProxy*& from = bp.m_stageRoots[proxy.stage];
-        if (proxy.links[0]) proxy.links[0]->links[1] = proxy.links[1];
-        else from = proxy.links[1];
-        if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+        Unlink(proxy);
         proxy.stage = bp.m_stageCurrent;
         btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
         proxy.links[0] = nullptr;
@@ -127,10 +247,24 @@ private:
         return true;
     }
 
+    /// Bullet's list removal: the proxy leaves the list of its stage.
+    void Unlink(btDbvtProxy& proxy) {
+        btDbvtProxy*& from = broadphase_.m_stageRoots[proxy.stage];
+        if (proxy.links[0]) proxy.links[0]->links[1] = proxy.links[1];
+        else from = proxy.links[1];
+        if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+        proxy.links[0] = proxy.links[1] = nullptr;
+    }
+
     PhysicsWorld::Impl& impl_;
     btDbvtBroadphase& broadphase_;
+    std::vector<btCollisionObject*> boundsVisits_;
+    std::vector<btRigidBody*> motionVisits_;
+    bool listsStale_ = true;
+    int resting_ = 0;    ///< objects out of the bounds pass and their proxies out of the stage lists
+    int lastStage_ = 0;  ///< the broadphase's current stage at the last bounds pass
+    btScalar motionStep_ = -1;
 };
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -151,6 +285,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (auto& [object, watch] : watches)
+        if (watch->object.Watcher() == watch.get()) watch->object.SetWatcher(nullptr);
+    watches.clear();
     // Every object leaves the world before anything is deleted, and the components forget us.
     for (auto& [id, b] : bodies) {
         if (b->rb && b->rb->isInWorld()) dynamics->removeRigidBody(b->rb.get());
@@ -194,6 +331,84 @@ detail::BodyProxy* PhysicsWorld::Impl::FindBody(const Collider& collider) const 
             if (auto* r = dynamic_cast<Rigidbody*>(comp.get()); r && r->physics_ == &owner)
                 return static_cast<BodyProxy*>(r->proxy_);
     return nullptr;
+}
+
+void PhysicsWorld::Impl::Unrest(btCollisionObject& object) {
+    static_cast<EngineDynamicsWorld&>(*dynamics).Unrest(object);
+}
+
+void PhysicsWorld::Impl::Note(ColliderProxy& c) {
+    if (c.noted) return;
+    c.noted = true;
+    colliderNotes.push_back(&c);
+}
+
+void PhysicsWorld::Impl::Note(BodyProxy& b) {
+    if (b.noted) return;
+    b.noted = true;
+    bodyNotes.push_back(&b);
+}
+
+void PhysicsWorld::Impl::Forget(ColliderProxy& c) {
+    if (c.watched) {
+        c.watched = false;
+        ObjectWatch& watch = WatchOf(c.collider->Owner());
+        watch.colliders.erase(std::find(watch.colliders.begin(), watch.colliders.end(), &c));
+        DropIfEmpty(watch);
+    }
+    if (!c.noted) return;
+    c.noted = false;
+    colliderNotes.erase(std::find(colliderNotes.begin(), colliderNotes.end(), &c));
+}
+
+void PhysicsWorld::Impl::Forget(BodyProxy& b) {
+    dynamicListStale = true;
+    if (b.watched) {
+        b.watched = false;
+        ObjectWatch& watch = WatchOf(b.body->Owner());
+        watch.body = nullptr;
+        DropIfEmpty(watch);
+    }
+    if (!b.noted) return;
+    b.noted = false;
+    bodyNotes.erase(std::find(bodyNotes.begin(), bodyNotes.end(), &b));
+}
+
+PhysicsWorld::Impl::ObjectWatch& PhysicsWorld::Impl::WatchOf(SceneObject& object) {
+    std::unique_ptr<ObjectWatch>& slot = watches[&object];
+    if (!slot) slot = std::make_unique<ObjectWatch>(*this, object);
+    return *slot;
+}
+
+void PhysicsWorld::Impl::DropIfEmpty(ObjectWatch& watch) {
+    if (!watch.colliders.empty() || watch.body) return;
+    if (watch.object.Watcher() == &watch) watch.object.SetWatcher(nullptr);
+    watches.erase(&watch.object);
+}
+
+void PhysicsWorld::Impl::Watch(ColliderProxy& c) {
+    if (c.watched) return;
+    c.watched = true;
+    ObjectWatch& watch = WatchOf(c.collider->Owner());
+    watch.colliders.push_back(&c);
+    watch.object.SetWatcher(&watch);
+}
+
+void PhysicsWorld::Impl::Watch(BodyProxy& b) {
+    if (b.watched) return;
+    b.watched = true;
+    ObjectWatch& watch = WatchOf(b.body->Owner());
+    watch.body = &b;
+    watch.object.SetWatcher(&watch);
+}
+
+void PhysicsWorld::Impl::ObjectWatch::ObjectChanged(SceneObject&) {
+    for (ColliderProxy* c : colliders) {
+        impl.Note(*c);
+        // A solid part's pose in its body's frame is the body's to push.
+        if (c->body) impl.Note(*c->body);
+    }
+    if (body) impl.Note(*body);
 }
 
 void PhysicsWorld::Impl::MarkCollidersBelow(SceneObject& root) {
@@ -261,6 +476,10 @@ uint64_t PhysicsWorld::RestingPairSkipCount() const {
     return static_cast<const detail::RestingPairDispatcher&>(*impl_->dispatcher).SkippedPairs();
 }
 
+size_t PhysicsWorld::RestingObjectCount() const {
+    return static_cast<size_t>(static_cast<const EngineDynamicsWorld&>(*impl_->dynamics).Resting());
+}
+
 void PhysicsWorld::Register(Collider& collider) {
     if (collider.physics_ == this) return;
     if (collider.physics_) collider.physics_->Unregister(collider);
@@ -290,6 +509,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
             impl_->anyDirty = true;
         }
         detail::AttachToBody(c, nullptr);
+        impl_->Forget(c);
         impl_->colliders.erase(it);
         impl_->listsDirty = true;
     }
@@ -327,6 +547,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
         }
         b.members.clear();
         impl_->anyDirty = true;
+        impl_->Forget(b);
         impl_->bodies.erase(it);
         impl_->listsDirty = true;
     }

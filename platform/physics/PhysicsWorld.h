@@ -103,6 +103,8 @@ public:
     [[nodiscard]] uint64_t ContactChangeCount() const;
     /// Narrowphase tests spared so far: trigger pairs of boxes that kept their contacts while neither moved.
     [[nodiscard]] uint64_t RestingPairSkipCount() const;
+    /// Kinematic objects that did not move, which the step's bounds pass leaves out until they are moved again.
+    [[nodiscard]] size_t RestingObjectCount() const;
 
     // Called by the components.
     void Register(Collider& collider);

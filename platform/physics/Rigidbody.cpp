@@ -94,7 +94,7 @@ Quat Rigidbody::Rotation() const { return HasOwner() ? Owner().Rotation() : Quat
 namespace {
 
 /// Puts the simulated body where its object now is, without giving it a velocity.
-void Teleport(PhysicsWorld* physics, void* proxy) {
+void Teleport(PhysicsWorld::Impl* physics, void* proxy) {
     if (!physics || !proxy) return;
     physics->Flush();
     auto* b = static_cast<BodyProxy*>(proxy);
@@ -103,6 +103,7 @@ void Teleport(PhysicsWorld* physics, void* proxy) {
     const Vec3 p = o.Position();
     const Quat q = o.Rotation();
     btTransform t(ToBt(q), ToBt(p + q * b->comOffset));
+    physics->Unrest(*b->rb);
     b->rb->setWorldTransform(t);
     b->rb->setInterpolationWorldTransform(t);
     b->writtenPosition = p;
@@ -116,14 +117,14 @@ void Rigidbody::SetPosition(Vec3 position) {
     if (!HasOwner()) return;
     Owner().SetPosition(position);
     hasMoveTarget_ = false;
-    Teleport(physics_, proxy_);
+    Teleport(physics_ ? physics_->impl_.get() : nullptr, proxy_);
 }
 
 void Rigidbody::SetRotation(Quat rotation) {
     if (!HasOwner()) return;
     Owner().SetRotation(rotation.Normalized());
     hasMoveRotation_ = false;
-    Teleport(physics_, proxy_);
+    Teleport(physics_ ? physics_->impl_.get() : nullptr, proxy_);
 }
 
 void Rigidbody::MovePosition(Vec3 position) {
@@ -133,6 +134,7 @@ void Rigidbody::MovePosition(Vec3 position) {
     }
     hasMoveTarget_ = true;
     movePosition_ = position;
+    if (proxy_) physics_->impl_->Note(*static_cast<BodyProxy*>(proxy_));
 }
 
 void Rigidbody::MoveRotation(Quat rotation) {
@@ -142,6 +144,7 @@ void Rigidbody::MoveRotation(Quat rotation) {
     }
     hasMoveRotation_ = true;
     moveRotation_ = rotation.Normalized();
+    if (proxy_) physics_->impl_->Note(*static_cast<BodyProxy*>(proxy_));
 }
 
 Vec3 Rigidbody::Velocity() const {

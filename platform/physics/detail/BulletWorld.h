@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -89,6 +91,10 @@ struct ColliderProxy {
     /// The object's update revision and broadphase handle when its bounds were last computed.
     int boundsRevision = -1;
     const btBroadphaseProxy* boundsHandle = nullptr;
+    /// Its own object rests: the bounds pass leaves it out, and its proxy is out of the broadphase's stage lists.
+    bool boundsResting = false;
+    bool noted = false;    ///< on the list of colliders the next step looks at
+    bool watched = false;  ///< on its object's watch
 };
 
 /// What the physics world built for one registered rigid body.
@@ -114,6 +120,11 @@ struct BodyProxy {
     uint64_t seenPoseVersion = UINT64_MAX;  ///< kinematic: the owner's pose version last pushed
     int boundsRevision = -1;                ///< as ColliderProxy's, for a body without solid parts
     const btBroadphaseProxy* boundsHandle = nullptr;
+    bool boundsResting = false;  ///< as ColliderProxy's
+    /// Kinematic and settled: the pass that takes velocities from motion leaves it out until it is moved.
+    bool motionResting = false;
+    bool noted = false;    ///< on the list of bodies the next step looks at
+    bool watched = false;  ///< on its object's watch
     /// Kinematic: the update revision and step of the last velocity taken from its motion, and whether that
     /// one found the body where the one before had left it (from then on the same figures come out again).
     int motionRevision = -1;
@@ -164,6 +175,17 @@ struct PhysicsWorld::Impl {
     void RefreshLists();
     btTransform BodyTransform(const detail::BodyProxy& b, Vec3 position, Quat rotation) const;
     void WakeIfAsleep(detail::BodyProxy& b);
+    /// Brings `object` back into the per-step passes that left it out while it rested; call before moving it.
+    void Unrest(btCollisionObject& object);
+    /// Puts a collider or body on the list of those the next step looks at.
+    void Note(detail::ColliderProxy& c);
+    void Note(detail::BodyProxy& b);
+    /// Takes a record that goes off the lists.
+    void Forget(detail::ColliderProxy& c);
+    void Forget(detail::BodyProxy& b);
+    /// Puts a record on the watch of its object, which notes it whenever that object moves or changes layer.
+    void Watch(detail::ColliderProxy& c);
+    void Watch(detail::BodyProxy& b);
 
     // Stepping.
     void SyncBeforeStep(float dt);
@@ -202,6 +224,26 @@ struct PhysicsWorld::Impl {
     std::vector<detail::ColliderProxy*> colliderList;
     std::vector<detail::BodyProxy*> bodyList;
     std::vector<detail::ColliderProxy*> posePending;  ///< SyncBeforeStep's colliders to move, reused
+    std::vector<detail::ColliderProxy*> wheelList;    ///< the wheels among them, by id
+    /// Colliders and bodies whose object moved or changed layer, or that were built, since the last step looked;
+    /// no other may need a look (a dynamic body always does). With the scratch the step looks at them in.
+    std::vector<detail::ColliderProxy*> colliderNotes, colliderVisits;
+    std::vector<detail::BodyProxy*> bodyNotes, bodyVisits;
+    std::vector<detail::BodyProxy*> dynamicList;  ///< bodies built dynamic, by id
+    bool dynamicListStale = true;
+    /// The records on one object, noted when it moves or changes layer.
+    struct ObjectWatch final : SceneObjectWatcher {
+        ObjectWatch(Impl& i, SceneObject& o) : impl(i), object(o) {}
+        void ObjectChanged(SceneObject& changed) override;
+        Impl& impl;
+        SceneObject& object;
+        std::vector<detail::ColliderProxy*> colliders;
+        detail::BodyProxy* body = nullptr;
+    };
+    /// By object; a watch goes with the last record on it, and gives the object's watcher back.
+    std::unordered_map<const SceneObject*, std::unique_ptr<ObjectWatch>> watches;
+    ObjectWatch& WatchOf(SceneObject& object);
+    void DropIfEmpty(ObjectWatch& watch);
     /// BuildBody's parts with their poses in the body's frame, reused.
     struct BuildPart {
         detail::ColliderProxy* c;

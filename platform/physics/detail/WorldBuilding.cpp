@@ -110,8 +110,12 @@ void PhysicsWorld::Impl::RefreshLists() {
     colliderList.clear();
     for (auto& [id, c] : colliders) colliderList.push_back(c.get());
     posePending.reserve(colliderList.size());  // a step that moves every collider allocates nothing
+    wheelList.clear();
+    for (ColliderProxy* c : colliderList)
+        if (c->isWheel) wheelList.push_back(c);
     bodyList.clear();
     for (auto& [id, b] : bodies) bodyList.push_back(b.get());
+    dynamicListStale = true;
 }
 
 btTransform PhysicsWorld::Impl::BodyTransform(const BodyProxy& b, Vec3 position, Quat rotation) const {
@@ -130,6 +134,7 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderProxy& c) {
 }
 
 void PhysicsWorld::Impl::TearDownBody(BodyProxy& b) {
+    dynamicListStale = true;
     Rigidbody& r = *b.body;
     if (b.rb) {
         if (!b.kinematic && !r.isKinematic_) {
@@ -157,7 +162,12 @@ void PhysicsWorld::Impl::BuildBody(BodyProxy& b) {
     b.boundsHandle = nullptr;
     b.motionRevision = -1;
     b.motionSettled = false;
+    b.boundsResting = false;
+    b.motionResting = false;
     for (auto& [id, part] : b.parts) part->seenBodyPoseVersion = UINT64_MAX;
+    dynamicListStale = true;
+    Note(b);
+    Watch(b);
     Rigidbody& r = *b.body;
     const SceneObject& o = r.Owner();
     const Vec3 position = o.Position();
@@ -282,12 +292,15 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderProxy& c) {
     c.seenPoseVersion = UINT64_MAX;
     c.boundsRevision = -1;
     c.boundsHandle = nullptr;
+    c.boundsResting = false;
     c.asChild = false;
     c.childIndex = -1;
     c.dirty = false;
 
     Collider& collider = *c.collider;
     const SceneObject& o = collider.Owner();
+    Note(c);
+    Watch(c);
     detail::AttachToBody(c, FindBody(collider));
     c.ancestors.clear();
     for (const SceneObject* p = o.Parent(); p; p = p->Parent()) c.ancestors.push_back(p);

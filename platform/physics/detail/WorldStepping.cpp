@@ -34,16 +34,16 @@ bool SameAncestors(const SceneObject& o, const std::vector<const SceneObject*>& 
 
 void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
     Flush();
-    // One pass: changes the components cannot announce (re-parenting, layers, scale), and the colliders whose
-    // pose is to be pushed once those changes are built.
+    // One pass over the colliders noted since the last step, in id order: changes the components cannot announce
+    // (re-parenting, layers, scale), and the colliders whose pose is to be pushed once those changes are built.
+    // A collider not noted kept its layer and pose version, so this pass would find nothing to do about it.
     posePending.clear();
-    // The records, components and objects lie apart in memory: fetch a few colliders ahead, so that the look at
-    // each waits on no load.
-    const size_t count = colliderList.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + 8 < count) __builtin_prefetch(colliderList[i + 8]->collider);
-        if (i + 4 < count) __builtin_prefetch(&colliderList[i + 4]->collider->Owner());
-        ColliderProxy* c = colliderList[i];
+    colliderVisits.swap(colliderNotes);
+    colliderNotes.clear();
+    std::sort(colliderVisits.begin(), colliderVisits.end(),
+              [](const ColliderProxy* x, const ColliderProxy* y) { return x->id < y->id; });
+    for (ColliderProxy* c : colliderVisits) c->noted = false;
+    for (ColliderProxy* c : colliderVisits) {
         const SceneObject& o = c->collider->Owner();
         if (o.Layer() != c->layer || c->collider->IsTrigger() != c->trigger) {
             c->dirty = true;
@@ -72,12 +72,27 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
         if (position == c->lastPosition && rotation == c->lastRotation) continue;
         c->lastPosition = position;
         c->lastRotation = rotation;
+        Unrest(*c->object);
         c->object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
         if (!c->object->isActive()) dynamics->updateSingleAabb(c->object.get());
     }
 
+    // The bodies to look at, in id order: the dynamic ones, and those noted since the last step.
+    if (dynamicListStale) {
+        dynamicListStale = false;
+        dynamicList.clear();
+        for (BodyProxy* b : bodyList)
+            if (b->rb && !b->kinematic) dynamicList.push_back(b);
+    }
+    bodyVisits.swap(bodyNotes);
+    bodyNotes.clear();
+    for (BodyProxy* b : bodyVisits) b->noted = false;
+    bodyVisits.insert(bodyVisits.end(), dynamicList.begin(), dynamicList.end());
+    std::sort(bodyVisits.begin(), bodyVisits.end(),
+              [](const BodyProxy* x, const BodyProxy* y) { return x->id < y->id; });
+    bodyVisits.erase(std::unique(bodyVisits.begin(), bodyVisits.end()), bodyVisits.end());
     const btVector3 gravity = ToBt(owner.settings_.gravity);
-    for (BodyProxy* b : bodyList) {
+    for (BodyProxy* b : bodyVisits) {
         if (!b->rb) continue;
         Rigidbody& r = *b->body;
         SceneObject& o = r.Owner();
@@ -87,6 +102,7 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
             r.hasMoveTarget_ = r.hasMoveRotation_ = false;
             // A kinematic body that did not move keeps the transform it has: nothing to push.
             if (b->seenPoseVersion != o.PoseVersion()) {
+                Unrest(*b->rb);
                 b->rb->setWorldTransform(BodyTransform(*b, o.Position(), o.Rotation()));
                 b->seenPoseVersion = o.PoseVersion();
             }
@@ -145,15 +161,23 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
             moved = true;
         }
         if (moved) {
+            Unrest(*b->rb);
             b->compound->recalculateLocalAabb();
             dynamics->updateSingleAabb(b->rb.get());
             WakeIfAsleep(*b);
         }
     }
+    // Looked at again next step: a collider whose pose version this step did not take in, and a kinematic body
+    // whose velocity may still change.
+    for (ColliderProxy* c : colliderVisits)
+        if (c->seenPoseVersion != c->collider->Owner().PoseVersion()) Note(*c);
+    for (BodyProxy* b : bodyVisits)
+        if (b->rb && b->kinematic && !b->motionResting) Note(*b);
 }
 
 void PhysicsWorld::Impl::WriteBackAfterStep() {
-    for (BodyProxy* b : bodyList) {
+    // The step built nothing: the dynamic bodies are those listed before it.
+    for (BodyProxy* b : dynamicListStale ? bodyList : dynamicList) {
         if (!b->rb || b->kinematic) continue;
         const btTransform& t = b->rb->getWorldTransform();
         const Quat q = FromBt(t.getRotation()).Normalized();
@@ -167,8 +191,7 @@ void PhysicsWorld::Impl::WriteBackAfterStep() {
 }
 
 void PhysicsWorld::Impl::CastWheels() {
-    for (ColliderProxy* c : colliderList) {
-        if (!c->isWheel) continue;
+    for (ColliderProxy* c : wheelList) {
         auto& wheel = static_cast<WheelCollider&>(*c->collider);
         const SceneObject& o = wheel.Owner();
         const Vec3 origin = o.TransformPoint(wheel.Center());

@@ -1,0 +1,227 @@
+// Kinematic and static objects that stand still are left out of the step's passes; whatever later happens to
+// them (a move, a new layer, a new parent, a new scale, a switch off and on, destruction) is seen as before.
+#include "platform/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/platform/physics/PhysicsTestWorld.h"
+
+using physics_test::For;
+using physics_test::Log;
+using platform::BoxCollider;
+using platform::Collider;
+using platform::Rigidbody;
+using platform::SceneObject;
+using platform::Vec3;
+
+namespace {
+
+constexpr int kIgnoredLayer = 9;
+
+/// A world with a ground, a dynamic box without gravity that stays at x = 5 (the one side of each pair here that
+/// moves by itself) and a trigger box at the origin, on a kinematic body when `onBody` (an obstacle), else static
+/// (a pickup); the item writes its callbacks into `log`.
+struct Scene {
+    platform::World world;
+    platform::PhysicsWorld physics{world};
+    Log log;
+    SceneObject* item = nullptr;
+    SceneObject* holder = nullptr;
+
+    explicit Scene(bool onBody) {
+        auto& ground = world.CreateObject("Ground");
+        ground.SetPosition({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>().SetSize({100, 1, 100});
+        auto& probe = world.CreateObject("Probe");
+        probe.SetPosition({5, 1, 0});
+        probe.AddComponent<BoxCollider>();
+        auto& probeBody = probe.AddComponent<Rigidbody>();
+        probeBody.SetUseGravity(false);
+        item = &world.CreateObject("Item");
+        item->SetPosition({0, 1, 0});
+        item->AddComponent<BoxCollider>().SetTrigger(true);
+        if (onBody) item->AddComponent<Rigidbody>().SetKinematic(true);
+        item->AddComponent<physics_test::ContactRecorder>().log = &log;
+        holder = &world.CreateObject("Holder");
+        holder->SetPosition({5, 1, 0});
+    }
+    void Steps(int count) { world.RunFrames(count, world.Time().fixedDeltaTime); }
+    [[nodiscard]] bool QueryFindsItemAt(Vec3 at) {
+        for (Collider* c : physics.OverlapBox(at, {0.3f, 0.3f, 0.3f}))
+            if (&c->Owner() == item) return true;
+        return false;
+    }
+};
+
+struct Change {
+    const char* what;
+    std::function<void(Scene& scene)> apply;  ///< brings the item onto the probe, stepping as it goes
+};
+
+// Each way of bringing a resting item onto the probe: the pair begins, and queries find the item there.
+TEST(PhysicsWorldRestingTest, AnItemThatRestedIsMetWhereverAChangeTakesIt) {
+    const std::vector<Change> changes = {
+        {"moved by its object a step at a time, as a tween does",
+         [](Scene& s) {
+             for (float x : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f}) {
+                 s.item->SetPosition({x, 1, 0});
+                 s.Steps(1);
+             }
+         }},
+        {"moved by its object at once",
+         [](Scene& s) {
+             s.item->SetPosition({5, 1, 0});
+         }},
+        {"re-parented under an object at the probe",
+         [](Scene& s) {
+             s.item->SetParent(s.holder, false);
+             s.item->SetLocalPosition({});
+         }},
+        {"scaled until it reaches the probe",
+         [](Scene& s) {
+             s.item->SetLocalScale({12, 1, 1});
+         }},
+        {"switched off, moved, switched on",
+         [](Scene& s) {
+             s.item->GetComponent<BoxCollider>()->SetEnabled(false);
+             s.Steps(1);
+             s.item->SetPosition({5, 1, 0});
+             s.item->GetComponent<BoxCollider>()->SetEnabled(true);
+         }},
+        {"deactivated, moved, activated",
+         [](Scene& s) {
+             s.item->SetActive(false);
+             s.Steps(1);
+             s.item->SetPosition({5, 1, 0});
+             s.item->SetActive(true);
+         }},
+    };
+    for (bool onBody : {true, false})
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.what) + (onBody ? ", on a kinematic body" : ", static"));
+            Scene s(onBody);
+            s.Steps(20);
+            if (onBody) EXPECT_GT(s.physics.RestingObjectCount(), 0u) << "a kinematic item that stands still rests";
+            EXPECT_TRUE(s.log.empty());
+            EXPECT_FALSE(s.QueryFindsItemAt({5, 1, 0}));
+            change.apply(s);
+            s.Steps(2);
+            EXPECT_EQ(For(s.log, "Item"), (Log{"Item TriggerEnter Probe", "Item TriggerStay Probe"}));
+            EXPECT_TRUE(s.QueryFindsItemAt({5, 1, 0}));
+            // Left to rest where it is, then taken away: the pair ends.
+            s.Steps(10);
+            s.item->SetParent(nullptr);
+            s.item->SetLocalScale(Vec3::One());
+            s.item->SetPosition({-5, 1, 0});
+            s.Steps(2);
+            ASSERT_FALSE(s.log.empty());
+            EXPECT_EQ(s.log.back(), "Item TriggerExit Probe");
+            EXPECT_FALSE(s.QueryFindsItemAt({5, 1, 0}));
+            EXPECT_TRUE(s.QueryFindsItemAt({-5, 1, 0}));
+        }
+}
+
+// A resting item that touches the probe: a new layer ends the pair and the old one brings it back, and once
+// destroyed it is gone from the pairs and the queries while the world steps on.
+TEST(PhysicsWorldRestingTest, ATouchingItemThatRestsFollowsItsLayerAndItsDestruction) {
+    for (bool onBody : {true, false}) {
+        SCOPED_TRACE(onBody ? "on a kinematic body" : "static");
+        Scene s(onBody);
+        s.physics.IgnoreLayerCollision(0, kIgnoredLayer);
+        s.item->SetPosition({5, 1, 0});
+        s.Steps(20);
+        if (onBody) EXPECT_GT(s.physics.RestingObjectCount(), 0u);
+        s.item->SetLayer(kIgnoredLayer);
+        s.Steps(2);
+        s.item->SetLayer(0);
+        s.Steps(2);
+        EXPECT_EQ(For(s.log, "Item"),
+                  (Log{"Item TriggerEnter Probe", "Item TriggerStay Probe", "Item TriggerExit Probe",
+                       "Item TriggerEnter Probe", "Item TriggerStay Probe"}));
+        EXPECT_TRUE(s.QueryFindsItemAt({5, 1, 0}));
+        EXPECT_EQ(s.physics.ContactPairCount(), 1u);
+        s.Steps(10);
+        s.world.Destroy(s.item);
+        s.Steps(3);
+        EXPECT_EQ(s.physics.RestingObjectCount(), 0u) << "nothing of the item is left to rest";
+        for (Collider* c : s.physics.OverlapBox({5, 1, 0}, {0.3f, 0.3f, 0.3f})) EXPECT_NE(c->Owner().Name(), "Item");
+        EXPECT_EQ(s.physics.ContactPairCount(), 0u) << "a pair with a freed item is gone";
+    }
+}
+
+/// One run of a scene of resting kinematic obstacles and pickups that a ball rolls through, hitting a kinematic
+/// wall; `poke` re-sets every kinematic body where it is before each step, which keeps them all from resting.
+struct RunRecord {
+    std::vector<Vec3> ball;
+    Log log;
+    size_t resting = 0;
+};
+
+RunRecord RunCourse(bool poke) {
+    platform::World world;
+    platform::PhysicsWorld physics(world);
+    RunRecord record;
+    auto& ground = world.CreateObject("Ground");
+    ground.SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().SetSize({200, 1, 20});
+    std::vector<Rigidbody*> kinematic;
+    for (int i = 0; i < 12; ++i) {
+        auto& o = world.CreateObject("Item" + std::to_string(i));
+        o.SetPosition({2.0f + 1.5f * static_cast<float>(i), 0.5f, (i % 3 == 0) ? 0.0f : 0.6f});
+        auto& box = o.AddComponent<BoxCollider>();
+        box.SetSize({0.8f, 1, 0.8f});
+        box.SetTrigger(true);
+        if (i % 4 != 3) {
+            auto& rb = o.AddComponent<Rigidbody>();
+            rb.SetKinematic(true);
+            kinematic.push_back(&rb);
+        }
+        auto& r = o.AddComponent<physics_test::ContactRecorder>();
+        r.log = &record.log;
+    }
+    auto& wall = world.CreateObject("Wall");
+    wall.SetPosition({24, 0.5f, 0});
+    wall.AddComponent<BoxCollider>().SetSize({0.5f, 1, 4});
+    auto& wallBody = wall.AddComponent<Rigidbody>();
+    wallBody.SetKinematic(true);
+    kinematic.push_back(&wallBody);
+    auto& ball = world.CreateObject("Ball");
+    ball.SetPosition({0, 0.3f, 0.1f});
+    ball.AddComponent<platform::SphereCollider>().SetRadius(0.3f);
+    auto& ballBody = ball.AddComponent<Rigidbody>();
+    ballBody.SetVelocity({6, 0, 0});
+    auto& r = ball.AddComponent<physics_test::ContactRecorder>();
+    r.log = &record.log;
+    const float dt = world.Time().fixedDeltaTime;
+    for (int step = 0; step < 300; ++step) {
+        if (poke)
+            for (Rigidbody* k : kinematic) k->SetPosition(k->Position());
+        world.RunFrames(1, dt);
+        record.ball.push_back(ball.Position());
+        if (step == 100) record.resting = physics.RestingObjectCount();
+    }
+    return record;
+}
+
+// The same course with the obstacles left to rest and with every one of them touched before each step: the ball
+// goes the same way to the bit and every callback comes in the same order.
+TEST(PhysicsWorldRestingCourseTest, RestingObstaclesChangeNothingOfTheRace) {
+    const RunRecord resting = RunCourse(false);
+    const RunRecord touched = RunCourse(true);
+    EXPECT_GT(resting.resting, touched.resting) << "left alone, more of the course rests";
+    ASSERT_EQ(resting.ball.size(), touched.ball.size());
+    for (size_t i = 0; i < resting.ball.size(); ++i) {
+        ASSERT_EQ(resting.ball[i].x, touched.ball[i].x) << "step " << i;
+        ASSERT_EQ(resting.ball[i].y, touched.ball[i].y) << "step " << i;
+        ASSERT_EQ(resting.ball[i].z, touched.ball[i].z) << "step " << i;
+    }
+    EXPECT_EQ(resting.log, touched.log);
+    EXPECT_FALSE(For(resting.log, "Ball").empty()) << "the ball meets the course";
+}
+
+}  // namespace
