@@ -74,8 +74,12 @@ private:
     void RunDisable();
 
     SceneObject* owner_ = nullptr;
-    /// Position in each of the world's per-phase lists (fixed, update, late), -1 when not in it.
-    int32_t phaseIndex_[3] = {-1, -1, -1};
+    /// Registration order in its world (0: not registered): its place in the world's per-phase lists.
+    uint64_t order_ = 0;
+    /// Whether it stands in each of the world's per-phase lists (fixed, update, late).
+    bool inPhase_[3] = {false, false, false};
+    /// Only changes what a picture shows (see World::MarkPurelyVisual), as decided when it registered.
+    bool purelyVisual_ = false;
     int32_t pendingStartIndex_ = -1;
     uint16_t unhandled_ = 0;
     bool enabled_ = true;
