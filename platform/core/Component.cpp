@@ -19,6 +19,18 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::Sleep() {
+    if (asleep_) return;
+    asleep_ = true;
+    if (World* w = owner_ ? owner_->GetWorld() : nullptr) w->PauseComponent(this);
+}
+
+void Component::Wake() {
+    if (!asleep_) return;
+    asleep_ = false;
+    if (World* w = owner_ ? owner_->GetWorld() : nullptr) w->ResumeComponent(this);
+}
+
 void Component::EnsureAwake() {
     if (awoken_) return;
     awoken_ = true;

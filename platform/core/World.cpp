@@ -125,20 +125,22 @@ constexpr int kFixedPhase = 0;
 constexpr int kUpdatePhase = 1;
 constexpr int kLatePhase = 2;
 constexpr uint16_t kPhaseCallback[3] = {Component::kFixedUpdate, Component::kUpdate, Component::kLateUpdate};
+
+template <class F>
+void ForEachComponent(const SceneObject& object, const F& visit) {
+    for (const auto& component : object.Components()) visit(component.get());
+    for (const auto& child : object.Children()) ForEachComponent(*child, visit);
+}
 }  // namespace
 
 void World::RegisterComponent(Component* component) {
     if (component->order_ == 0) component->order_ = nextOrder_++;
     component->purelyVisual_ = IsPurelyVisual(*component);
-    if (component->purelyVisual_ &&
-        std::find(purelyVisual_.begin(), purelyVisual_.end(), component) == purelyVisual_.end())
-        purelyVisual_.push_back(component);
     JoinPhaseLists(component);
 }
 
 void World::UnregisterComponent(Component* component) {
     LeavePhaseLists(component);
-    if (component->purelyVisual_) std::erase(purelyVisual_, component);
     int32_t& pending = component->pendingStartIndex_;
     if (pending >= 0 && static_cast<size_t>(pending) < pendingStarts_.size() &&
         pendingStarts_[static_cast<size_t>(pending)] == component)
@@ -158,11 +160,14 @@ void World::PauseComponent(Component* component) { LeavePhaseLists(component); }
 void World::SetDrawn(bool drawn) {
     if (drawn_ == drawn) return;
     drawn_ = drawn;
-    // By index: a join never calls out, but the list must not be walked by iterator while it could change.
-    for (size_t i = 0; i < purelyVisual_.size(); ++i) {
-        if (drawn) JoinPhaseLists(purelyVisual_[i]);
-        else LeavePhaseLists(purelyVisual_[i]);
-    }
+    // Rare (a window comes or goes), so the purely visual components are found by a walk, not kept in a list.
+    for (const auto& scene : scenes_)
+        for (const auto& root : scene->RootObjects())
+            ForEachComponent(*root, [this, drawn](Component* c) {
+                if (!c->purelyVisual_) return;
+                if (drawn) JoinPhaseLists(c);
+                else LeavePhaseLists(c);
+            });
 }
 
 void World::MarkPurelyVisual(const reflect::TypeInfo& type) {
@@ -178,7 +183,7 @@ bool World::IsPurelyVisual(const Component& component) const {
 
 bool World::Runnable(const Component& component) const {
     return component.order_ != 0 && component.started_ && component.enableRan_ && !component.destroyRan_ &&
-           (drawn_ || !component.purelyVisual_);
+           !component.asleep_ && (drawn_ || !component.purelyVisual_);
 }
 
 void World::JoinPhaseLists(Component* component) {

@@ -130,9 +130,9 @@ public:
     void RegisterComponent(Component* component);
     void UnregisterComponent(Component* component);
     void QueueStart(Component* component);
-    /// A started component became active and enabled: it goes back into the per-phase lists it handles.
+    /// A started component became active and enabled, or woke: it goes back into the per-phase lists it handles.
     void ResumeComponent(Component* component);
-    /// A component stopped being active and enabled: it leaves the per-phase lists until resumed.
+    /// A component stopped being active and enabled, or fell asleep: it leaves the per-phase lists until resumed.
     void PauseComponent(Component* component);
 
 private:
@@ -176,8 +176,6 @@ private:
     uint64_t nextOrder_ = 1;
     bool drawn_ = true;
     std::vector<const reflect::TypeInfo*> purelyVisualTypes_;
-    /// The registered purely visual components, which leave and rejoin the lists with drawing.
-    std::vector<Component*> purelyVisual_;
     std::vector<Component*> pendingStarts_;
     std::vector<RefBase> pendingDestroy_;
     struct FrameCallback {
