@@ -11,6 +11,7 @@
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/AnalyticsUploader.h"
 #include "platform/animation/AnimationSystem.h"
+#include "platform/animation/IdleMotion.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/DirectorySource.h"
@@ -20,6 +21,7 @@
 #include "platform/log/Logger.h"
 #include "platform/net/WebRequestService.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/VirtualCameraBrain.h"
 #include "platform/settings/MemorySettingsStore.h"
 #include "platform/settings/SettingsPath.h"
@@ -151,7 +153,14 @@ GameHost::GameHost(const Options& options)
       ui_(Windowed(options) ? std::make_unique<platform::UiEventSystem>(world_, touch_) : nullptr),
       audio_(Windowed(options) && options.audioOutput ? options.audioOutput(world_) : nullptr),
       brain_(Windowed(options) ? std::make_unique<platform::VirtualCameraBrain>(world_) : nullptr),
-      analyticsFlushSeconds_(options.analyticsFlushSeconds) {}
+      analyticsFlushSeconds_(options.analyticsFlushSeconds) {
+    // Meshes and idle motion only change the picture; what the race reads never comes from them.
+    world_.MarkPurelyVisual(platform::MeshRenderer::StaticType());
+    world_.MarkPurelyVisual(platform::IdleMotion::StaticType());
+    world_.SetDrawn(Windowed(options) || options.drawn);
+}
+
+void GameHost::SetDrawn(bool drawn) { world_.SetDrawn(drawn); }
 
 GameHost::~GameHost() {
     // Components still reach the services while their scenes go down; the members then go in reverse order.

@@ -69,6 +69,9 @@ public:
         bool settingsInMemory = false;
         /// Adds the scene manager to a headless run; windowed runs always have it.
         bool sceneManager = false;
+        /// False for a headless run nobody watches (races, benchmarks): work only a picture would show is skipped.
+        /// Windowed runs are always drawn.
+        bool drawn = true;
         /// Windowed: screen margins kept free of the interface.
         platform::SafeAreaInsets insets;
         /// Windowed: makes the sound device's output; unset or returning null: no sound.
@@ -91,6 +94,10 @@ public:
     [[nodiscard]] platform::TweenSystem& Tweens() { return *tweens_; }
     [[nodiscard]] platform::AnimationSystem& Animation() { return *animation_; }
     [[nodiscard]] platform::content::ContentLoader& Loader() { return *loader_; }
+    /// Whether anything draws this world; false skips the purely visual work (idle motion, the poses of joints that
+    /// carry only meshes), whose results follow from the time once drawn again (a window attached later).
+    void SetDrawn(bool drawn);
+    [[nodiscard]] bool Drawn() const { return world_.Drawn(); }
     /// Null unless windowed.
     [[nodiscard]] platform::Screen* GetScreen() { return screen_.get(); }
     /// Null unless windowed or asked for.

@@ -9,6 +9,8 @@
 
 platform::Result<RaceResult> RaceSimulator::Run(GameHost& game, const Settings& settings) {
     platform::World& world = game.GetWorld();
+    // A simulated race has no window: nothing it draws is seen.
+    if (!game.GetScreen()) game.SetDrawn(false);
     RaceTracker::Settings watch;
     watch.race = settings.race;
     watch.level = settings.level;

@@ -13,8 +13,8 @@ class GameHost;
 class TraceWriter;
 
 /// Runs one race in a loaded GameHost with the same frame loop as the game, at a fixed frame time, as fast as
-/// the machine allows: steered by the autopilot or by a scripted input log, until the race has ended (and the
-/// win's delayed stop has passed) or the time limit is reached.
+/// the machine allows, undrawn unless the host has a screen: steered by the autopilot or by a scripted input log, until
+/// the race has ended (and the win's delayed stop has passed) or the time limit is reached.
 class RaceSimulator {
 public:
     struct Settings {

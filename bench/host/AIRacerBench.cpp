@@ -30,6 +30,7 @@ struct Race {
         GameHost::Options o;
         o.contentDir = RACER_CONTENT_DIR;
         o.seed = seed;
+        o.drawn = false;  // as in `racer sim`
         game = std::make_unique<GameHost>(o);
         if (!game->LoadLevel(1).Ok()) return false;
         platform::World& world = game->GetWorld();

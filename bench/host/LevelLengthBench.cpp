@@ -71,6 +71,7 @@ void BM_RaceFrame(benchmark::State& state) {
     const int times = static_cast<int>(state.range(0));
     GameHost::Options o;
     o.contentDir = times == 1 ? std::string(RACER_CONTENT_DIR) : LongContent(times);
+    o.drawn = false;  // as in `racer sim`
     GameHost game(o);
     if (!game.LoadLevel(1).Ok()) {
         state.SkipWithError("the level does not load");

@@ -13,6 +13,7 @@ GameHost::Options Level1Options(bool timePhysics) {
     GameHost::Options o;
     o.contentDir = RACER_CONTENT_DIR;
     o.timePhysics = timePhysics;
+    o.drawn = false;  // as in `racer sim`
     return o;
 }
 

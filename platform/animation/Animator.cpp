@@ -208,6 +208,7 @@ void Animator::ResolveJoints() {
         }
     joints_.clear();
     jointsResolvedFor_ = controller;
+    jointsClassifiedAt_ = kUnclassified;
     if (!controller || !HasOwner()) return;
     for (const auto& layer : controller->Layers())
         for (const auto& state : layer.states)
@@ -227,6 +228,28 @@ void Animator::ResolveJoints() {
             }
 }
 
+namespace {
+bool OnlyPurelyVisual(const World& world, const SceneObject& object) {
+    for (const auto& component : object.Components())
+        if (!world.IsPurelyVisual(*component)) return false;
+    for (const auto& child : object.Children())
+        if (!OnlyPurelyVisual(world, *child)) return false;
+    return true;
+}
+}  // namespace
+
+void Animator::ClassifyJoints() {
+    const uint64_t version = SceneObject::StructureVersion();
+    if (jointsClassifiedAt_ == version) return;
+    jointsClassifiedAt_ = version;
+    allJointsVisual_ = true;
+    for (Joint& joint : joints_) {
+        const SceneObject* o = joint.object.Get();
+        joint.purelyVisual = o && OnlyPurelyVisual(*Owner().GetWorld(), *o);
+        allJointsVisual_ = allJointsVisual_ && joint.purelyVisual;
+    }
+}
+
 void Animator::AccumulatePose(const AnimatorState& state, float normalized, float weight) {
     for (const auto& track : state.joints)
         for (Joint& joint : joints_)
@@ -240,6 +263,13 @@ void Animator::AccumulatePose(const AnimatorState& state, float normalized, floa
 void Animator::ApplyPose() {
     ResolveJoints();
     if (joints_.empty() || layers_.empty()) return;
+    // Unseen, a purely visual joint keeps its last pose until a picture could show it.
+    const World* world = HasOwner() ? Owner().GetWorld() : nullptr;
+    const bool drawn = !world || world->Drawn();
+    if (!drawn) {
+        ClassifyJoints();
+        if (allJointsVisual_) return;
+    }
     for (Joint& joint : joints_) joint.rotation = joint.offset = Vec3::Zero();
     const LayerState& s = layers_.front();
     const AnimatorState* current = StateAt(0, false);
@@ -249,7 +279,7 @@ void Animator::ApplyPose() {
     if (previous && progress < 1.0f)
         AccumulatePose(*previous, StateNormalizedTime(*previous, s.previousTime), 1.0f - progress);
     for (Joint& joint : joints_)
-        if (SceneObject* o = joint.object.Get()) {
+        if (SceneObject* o = joint.object.Get(); o && (drawn || !joint.purelyVisual)) {
             o->SetLocalPosition(joint.restPosition + joint.offset);
             if (!joint.posed || !(joint.posedRotation == joint.rotation)) {
                 joint.posedLocalRotation = joint.restRotation * Quat::Euler(joint.rotation);

@@ -12,7 +12,9 @@ namespace platform {
 /// components' Update: triggers set during a frame are consumed by that frame's update. Renderers read the
 /// current state and normalized time. Without an AnimationSystem the states only change by Play. Each advance also
 /// poses the joints the controller's states name (descendants found by name once per controller), cross-fading
-/// between the previous and the current state; the pose is purely visual and touches only those transforms.
+/// between the previous and the current state; the pose is purely visual and touches only those transforms. In a world
+/// nothing draws, joints that carry only purely visual components (World::MarkPurelyVisual) below them are left as
+/// they are: their pose follows from the state times alone, so it is right at the next advance once drawn.
 class Animator : public Component {
     RACER_OBJECT(Animator, Component)
 
@@ -76,7 +78,10 @@ private:
         Vec3 posedRotation;
         Quat posedLocalRotation;
         bool posed = false;
+        bool purelyVisual = false;  // nothing below it but what a picture shows
     };
+    /// Marks the joints whose subtree holds only purely visual components; again after each structure change.
+    void ClassifyJoints();
     void ResolveJoints();
     void AccumulatePose(const AnimatorState& state, float normalized, float weight);
 
@@ -88,6 +93,9 @@ private:
     std::vector<std::string> setTriggers_;
     std::vector<Joint> joints_;
     const AnimatorController* jointsResolvedFor_ = nullptr;
+    static constexpr uint64_t kUnclassified = ~uint64_t{0};
+    uint64_t jointsClassifiedAt_ = kUnclassified;  // the structure version of the last classification
+    bool allJointsVisual_ = false;
 };
 
 }  // namespace platform

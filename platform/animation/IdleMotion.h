@@ -7,7 +7,8 @@ namespace platform {
 /// rotation) and bobs up and down by `bobHeight` (metres, top to bottom) once every `bobPeriod` seconds, around
 /// the local pose it had when it started. Put it on a child that carries only renderers, never on a collider.
 /// Its pose follows from the time since it started, so it is only written while some viewer could see it (within
-/// a camera's far clip plane, or always in a world without viewers) and is right again as soon as one could.
+/// a camera's far clip plane, or always in a world without viewers, never in a world nothing draws) and is right
+/// again as soon as one could.
 class IdleMotion : public Component {
     RACER_OBJECT(IdleMotion, Component)
 

@@ -19,6 +19,18 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::Sleep() {
+    if (asleep_) return;
+    asleep_ = true;
+    if (World* w = owner_ ? owner_->GetWorld() : nullptr) w->PauseComponent(this);
+}
+
+void Component::Wake() {
+    if (!asleep_) return;
+    asleep_ = false;
+    if (World* w = owner_ ? owner_->GetWorld() : nullptr) w->ResumeComponent(this);
+}
+
 void Component::EnsureAwake() {
     if (awoken_) return;
     awoken_ = true;
@@ -30,6 +42,9 @@ void Component::RunEnable() {
     if (enableRan_ || destroyRan_) return;
     enableRan_ = true;
     OnEnable();
+    // A started component comes back to the frame's lists in its place; a new one joins them once started.
+    if (started_ && enableRan_)
+        if (World* w = owner_->GetWorld()) w->ResumeComponent(this);
     if (!started_ && !startQueued_ && enableRan_) {
         if (World* w = owner_->GetWorld()) {
             startQueued_ = true;
@@ -41,6 +56,7 @@ void Component::RunEnable() {
 void Component::RunDisable() {
     if (!enableRan_) return;
     enableRan_ = false;
+    if (World* w = owner_ ? owner_->GetWorld() : nullptr) w->PauseComponent(this);
     OnDisable();
 }
 

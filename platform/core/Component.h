@@ -65,6 +65,14 @@ public:
     virtual void OnCollisionStay(const Collision&) { unhandled_ |= kCollisionStay; }
     virtual void OnCollisionExit(const Collision&) { unhandled_ |= kCollisionExit; }
 
+protected:
+    /// Leaves the frame's Update, LateUpdate and FixedUpdate until Wake: for a component whose calls would return at
+    /// once until something happens to it. Its place among the others is kept.
+    void Sleep();
+    /// Takes part in the frame's calls again; called this frame when its place comes after the one being called.
+    void Wake();
+    [[nodiscard]] bool Asleep() const { return asleep_; }
+
 private:
     friend class SceneObject;
     friend class World;
@@ -74,8 +82,13 @@ private:
     void RunDisable();
 
     SceneObject* owner_ = nullptr;
-    /// Position in each of the world's per-phase lists (fixed, update, late), -1 when not in it.
-    int32_t phaseIndex_[3] = {-1, -1, -1};
+    /// Registration order in its world (0: not registered): its place in the world's per-phase lists.
+    uint64_t order_ = 0;
+    /// Whether it stands in each of the world's per-phase lists (fixed, update, late).
+    bool inPhase_[3] = {false, false, false};
+    /// Only changes what a picture shows (see World::MarkPurelyVisual), as decided when it registered.
+    bool purelyVisual_ = false;
+    bool asleep_ = false;
     int32_t pendingStartIndex_ = -1;
     uint16_t unhandled_ = 0;
     bool enabled_ = true;

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace platform::viewers {
 
@@ -34,6 +35,8 @@ void Remove(const Component& viewer) {
 }
 
 bool AnyWithinReach(const World& world, Vec3 point) {
+    // Its cameras still run, but no picture of theirs is shown.
+    if (!world.Drawn()) return false;
     bool any = false;
     for (const Entry& e : Listed()) {
         const SceneObject& eye = e.viewer->Owner();

@@ -15,7 +15,7 @@ void Add(const Component& viewer, const float& reach);
 /// Removes `viewer`; nothing happens if it is not listed.
 void Remove(const Component& viewer);
 /// True when some listed viewer of `world` is within its reach of `point`, or when `world` has none at all
-/// (a headless tool or test sees everything).
+/// (a headless tool or test sees everything); never in a world nothing draws (World::Drawn).
 [[nodiscard]] bool AnyWithinReach(const World& world, Vec3 point);
 
 }  // namespace viewers

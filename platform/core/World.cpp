@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Component.h"
+#include "platform/reflect/TypeInfo.h"
 
 namespace platform {
 
@@ -124,28 +125,22 @@ constexpr int kFixedPhase = 0;
 constexpr int kUpdatePhase = 1;
 constexpr int kLatePhase = 2;
 constexpr uint16_t kPhaseCallback[3] = {Component::kFixedUpdate, Component::kUpdate, Component::kLateUpdate};
+
+template <class F>
+void ForEachComponent(const SceneObject& object, const F& visit) {
+    for (const auto& component : object.Components()) visit(component.get());
+    for (const auto& child : object.Children()) ForEachComponent(*child, visit);
+}
 }  // namespace
 
 void World::RegisterComponent(Component* component) {
-    for (int phase = 0; phase < 3; ++phase) {
-        if (component->phaseIndex_[phase] >= 0) continue;
-        if (!component->Handles(static_cast<Component::Callback>(kPhaseCallback[phase]))) continue;
-        component->phaseIndex_[phase] = static_cast<int32_t>(phaseLists_[phase].size());
-        phaseLists_[phase].push_back(component);
-    }
+    if (component->order_ == 0) component->order_ = nextOrder_++;
+    component->purelyVisual_ = IsPurelyVisual(*component);
+    JoinPhaseLists(component);
 }
 
 void World::UnregisterComponent(Component* component) {
-    for (int phase = 0; phase < 3; ++phase) {
-        int32_t& index = component->phaseIndex_[phase];
-        if (index < 0) continue;
-        auto& list = phaseLists_[phase];
-        if (static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)] == component) {
-            list[static_cast<size_t>(index)] = nullptr;
-            phaseListsHaveHoles_ = true;
-        }
-        index = -1;
-    }
+    LeavePhaseLists(component);
     int32_t& pending = component->pendingStartIndex_;
     if (pending >= 0 && static_cast<size_t>(pending) < pendingStarts_.size() &&
         pendingStarts_[static_cast<size_t>(pending)] == component)
@@ -158,11 +153,79 @@ void World::QueueStart(Component* component) {
     pendingStarts_.push_back(component);
 }
 
+void World::ResumeComponent(Component* component) { JoinPhaseLists(component); }
+
+void World::PauseComponent(Component* component) { LeavePhaseLists(component); }
+
+void World::SetDrawn(bool drawn) {
+    if (drawn_ == drawn) return;
+    drawn_ = drawn;
+    // Rare (a window comes or goes), so the purely visual components are found by a walk, not kept in a list.
+    for (const auto& scene : scenes_)
+        for (const auto& root : scene->RootObjects())
+            ForEachComponent(*root, [this, drawn](Component* c) {
+                if (!c->purelyVisual_) return;
+                if (drawn) JoinPhaseLists(c);
+                else LeavePhaseLists(c);
+            });
+}
+
+void World::MarkPurelyVisual(const reflect::TypeInfo& type) {
+    if (std::find(purelyVisualTypes_.begin(), purelyVisualTypes_.end(), &type) == purelyVisualTypes_.end())
+        purelyVisualTypes_.push_back(&type);
+}
+
+bool World::IsPurelyVisual(const Component& component) const {
+    const reflect::TypeInfo& type = component.GetType();
+    return std::any_of(purelyVisualTypes_.begin(), purelyVisualTypes_.end(),
+                       [&type](const reflect::TypeInfo* visual) { return type.IsA(*visual); });
+}
+
+bool World::Runnable(const Component& component) const {
+    return component.order_ != 0 && component.started_ && component.enableRan_ && !component.destroyRan_ &&
+           !component.asleep_ && (drawn_ || !component.purelyVisual_);
+}
+
+void World::JoinPhaseLists(Component* component) {
+    if (!Runnable(*component)) return;
+    for (int phase = 0; phase < 3; ++phase) {
+        if (component->inPhase_[phase]) continue;
+        if (!component->Handles(static_cast<Component::Callback>(kPhaseCallback[phase]))) continue;
+        auto& list = phaseLists_[phase];
+        // Registration order is the order of the calls: the component goes back to its own place.
+        auto at = std::lower_bound(list.begin(), list.end(), component->order_,
+                                   [](const PhaseEntry& e, uint64_t order) { return e.order < order; });
+        const size_t index = static_cast<size_t>(at - list.begin());
+        list.insert(at, PhaseEntry{component->order_, component});
+        component->inPhase_[phase] = true;
+        // Joining behind the walk keeps the component being called where it is; ahead, it is called this frame.
+        if (runningPhase_ == phase && index <= runningIndex_) ++runningIndex_;
+    }
+}
+
+void World::LeavePhaseLists(Component* component) {
+    for (int phase = 0; phase < 3; ++phase) {
+        if (!component->inPhase_[phase]) continue;
+        component->inPhase_[phase] = false;
+        auto& list = phaseLists_[phase];
+        auto at = std::lower_bound(list.begin(), list.end(), component->order_,
+                                   [](const PhaseEntry& e, uint64_t order) { return e.order < order; });
+        for (; at != list.end() && at->order == component->order_; ++at)
+            if (at->component == component) {
+                at->component = nullptr;
+                phaseListsHaveHoles_ = true;
+                break;
+            }
+    }
+}
+
 void World::RunPhase(int phase) {
     auto& list = phaseLists_[phase];
     const uint16_t callback = kPhaseCallback[phase];
-    for (size_t i = 0; i < list.size(); ++i) {  // a callback may register more components
-        Component* c = list[i];
+    runningPhase_ = phase;
+    // By a member index: a callback may pause, resume or register components, which moves the walk's place.
+    for (runningIndex_ = 0; runningIndex_ < list.size(); ++runningIndex_) {
+        Component* c = list[runningIndex_].component;
         if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
         switch (phase) {
             case kFixedPhase: c->FixedUpdate(); break;
@@ -170,27 +233,19 @@ void World::RunPhase(int phase) {
             default: c->LateUpdate(); break;
         }
         // The base version ran: this component has nothing to do in this phase, now or later.
-        if (i < list.size() && list[i] == c && (c->unhandled_ & callback) != 0) {
-            list[i] = nullptr;
-            c->phaseIndex_[phase] = -1;
+        if (runningIndex_ < list.size() && list[runningIndex_].component == c && (c->unhandled_ & callback) != 0) {
+            list[runningIndex_].component = nullptr;
+            c->inPhase_[phase] = false;
             phaseListsHaveHoles_ = true;
         }
     }
+    runningPhase_ = -1;
 }
 
 void World::CompactPhaseLists() {
     if (!phaseListsHaveHoles_) return;
     phaseListsHaveHoles_ = false;
-    for (int phase = 0; phase < 3; ++phase) {
-        auto& list = phaseLists_[phase];
-        size_t kept = 0;
-        for (Component* c : list) {
-            if (!c) continue;
-            c->phaseIndex_[phase] = static_cast<int32_t>(kept);
-            list[kept++] = c;
-        }
-        list.resize(kept);
-    }
+    for (auto& list : phaseLists_) std::erase_if(list, [](const PhaseEntry& e) { return e.component == nullptr; });
 }
 
 void World::RunPendingStarts() {
@@ -203,6 +258,7 @@ void World::RunPendingStarts() {
         if (c->started_ || !c->IsActiveAndEnabled() || c->destroyRan_) continue;
         c->started_ = true;
         c->Start();
+        JoinPhaseLists(c);
     }
     pendingStarts_.clear();
 }

@@ -18,6 +18,9 @@
 namespace platform {
 
 class Component;
+namespace reflect {
+class TypeInfo;
+}
 
 /// The frame clock: what components read as "time".
 struct FrameTime {
@@ -112,10 +115,25 @@ public:
     /// Adds a system to the loop while the returned handle lives; systems run in the order added. Not owned.
     [[nodiscard]] SystemRegistration AddSystem(System& system);
 
+    // Drawing.
+    /// False for a world whose pictures nobody sees (a headless race): work that only a picture shows may wait.
+    [[nodiscard]] bool Drawn() const { return drawn_; }
+    /// Switches drawing. While undrawn, the purely visual components get no Update, LateUpdate or FixedUpdate; when
+    /// drawn again they are called as before, in their places.
+    void SetDrawn(bool drawn);
+    /// Components of `type` or a type derived from it only change what a picture shows: nothing of the run reads what
+    /// they write. Applies to the components registered from now on.
+    void MarkPurelyVisual(const reflect::TypeInfo& type);
+    [[nodiscard]] bool IsPurelyVisual(const Component& component) const;
+
     /// Registers a component that woke up; it gets Start/Update/LateUpdate/FixedUpdate from now on.
     void RegisterComponent(Component* component);
     void UnregisterComponent(Component* component);
     void QueueStart(Component* component);
+    /// A started component became active and enabled, or woke: it goes back into the per-phase lists it handles.
+    void ResumeComponent(Component* component);
+    /// A component stopped being active and enabled, or fell asleep: it leaves the per-phase lists until resumed.
+    void PauseComponent(Component* component);
 
 private:
     friend class ServiceRegistration;
@@ -130,6 +148,9 @@ private:
     void DestroyNow(Object* object);
     void RunPhase(int phase);
     void CompactPhaseLists();
+    [[nodiscard]] bool Runnable(const Component& component) const;
+    void JoinPhaseLists(Component* component);
+    void LeavePhaseLists(Component* component);
 
     /// Handles and subscriptions hold it weakly, so that they do nothing once the world is gone.
     std::shared_ptr<World*> lifetime_ = std::make_shared<World*>(this);
@@ -140,10 +161,21 @@ private:
     TimerQueue timers_;
     std::unique_ptr<AssetDatabase> assets_;
     std::vector<std::unique_ptr<Scene>> scenes_;
-    /// Registered components in registration order, one list per phase (fixed, update, late); a component
-    /// leaves a list when it turns out not to handle that phase. Holes are null until the end of the frame.
-    std::vector<Component*> phaseLists_[3];
+    struct PhaseEntry {
+        uint64_t order;        ///< the component's registration order, kept in holes too
+        Component* component;  ///< null for a hole
+    };
+    /// The started, active and enabled components in registration order, one list per phase (fixed, update, late):
+    /// the frame walks only those that can run. A component leaves a list while paused and for good when it turns
+    /// out not to handle that phase. Holes stay until the end of the frame.
+    std::vector<PhaseEntry> phaseLists_[3];
     bool phaseListsHaveHoles_ = false;
+    /// The phase being walked (-1: none) and the walk's position, moved when a component joins before it.
+    int runningPhase_ = -1;
+    size_t runningIndex_ = 0;
+    uint64_t nextOrder_ = 1;
+    bool drawn_ = true;
+    std::vector<const reflect::TypeInfo*> purelyVisualTypes_;
     std::vector<Component*> pendingStarts_;
     std::vector<RefBase> pendingDestroy_;
     struct FrameCallback {

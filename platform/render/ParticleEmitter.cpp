@@ -82,6 +82,7 @@ void ParticleEmitter::Update() {
     // level's emitters wait like this for a hit or a pickup, and must not cost a look at their pose every frame.
     if (particles_.empty() && !emitting && !(Finite(ratePerMetre) > 0)) {
         hasLastPosition_ = false;
+        Sleep();  // until Emit, Play or a rate per metre gives it something to do
         return;
     }
     Simulate(GetWorld().Time().deltaTime);
@@ -122,6 +123,7 @@ void ParticleEmitter::Emit(int count) {
         particles_.erase(particles_.begin(),
                          particles_.begin() + static_cast<std::ptrdiff_t>(particles_.size() - room));
     for (int i = 0; i < count; ++i) Spawn();
+    Wake();
 }
 
 void ParticleEmitter::Spawn() {

@@ -42,7 +42,10 @@ public:
     /// Throws the authored `burstCount` particles: what game code calls on an event.
     void EmitBurst() { Emit(burstCount); }
     /// Starts the steady stream.
-    void Play() { emitting = true; }
+    void Play() {
+        emitting = true;
+        Wake();
+    }
     /// Stops the steady stream; particles in flight live out their lives.
     void Stop() { emitting = false; }
     /// Removes every particle in flight.
@@ -62,7 +65,10 @@ public:
     void SetSharedMaterial(Material* value) { material = value; }
     [[nodiscard]] bool IsEmitting() const { return emitting; }
     void SetRatePerSecond(float value) { ratePerSecond = value; }
-    void SetRatePerMetre(float value) { ratePerMetre = value; }
+    void SetRatePerMetre(float value) {
+        ratePerMetre = value;
+        Wake();
+    }
     void SetLifetime(Vec2 minMax) { lifetime = minMax; }
     void SetSpeed(Vec2 minMax) { speed = minMax; }
     void SetDirection(Vec3 value) { direction = value; }

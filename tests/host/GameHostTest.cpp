@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation/AnimationSystem.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/IdleMotion.h"
 #include "platform/audio/AudioRecorder.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/SceneManager.h"
@@ -217,4 +219,37 @@ TEST(GameHostTest, ASceneLoadedAloneThatDoesNotExistIsAContentErrorNamingItsFile
     EXPECT_EQ(load.Code(), platform::ErrorCode::ContentInvalid);
     EXPECT_NE(load.Errors()[0].ToString().find("Nowhere.scene.json"), std::string::npos) << load.Errors()[0].ToString();
     EXPECT_TRUE(game.GetWorld().Scenes().empty());
+}
+
+TEST(GameHostTest, AnUndrawnLevelHoldsItsPickupsStillButRunsTheCrewsStatesAndAWindowAlwaysDraws) {
+    struct Case {
+        GameHost::Mode mode;
+        bool drawn;
+        bool expectDrawn;
+    };
+    for (const Case& c : {Case{GameHost::Mode::Headless, true, true}, Case{GameHost::Mode::Headless, false, false},
+                          Case{GameHost::Mode::Windowed, false, true}}) {
+        GameHost::Options o = c.mode == GameHost::Mode::Windowed ? Windowed() : Shipped();
+        o.drawn = c.drawn;
+        GameHost host(o);
+        EXPECT_EQ(host.Drawn(), c.expectDrawn) << "drawn " << c.drawn;
+        EXPECT_EQ(host.GetWorld().Drawn(), c.expectDrawn) << "drawn " << c.drawn;
+    }
+    GameHost::Options o = Shipped();
+    o.drawn = false;
+    GameHost host(o);
+    ASSERT_TRUE(host.LoadLevel(1).Ok());
+    platform::World& world = host.GetWorld();
+    const std::vector<platform::IdleMotion*> bobbing = platform::FindComponents<platform::IdleMotion>(world);
+    ASSERT_FALSE(bobbing.empty()) << "Level1 has pickups that bob";
+    std::vector<platform::Vec3> rest;
+    for (const platform::IdleMotion* m : bobbing) rest.push_back(m->Owner().LocalPosition());
+    world.RunFrames(30, 1.0f / 60.0f);
+    for (size_t i = 0; i < bobbing.size(); ++i) EXPECT_EQ(bobbing[i]->Owner().LocalPosition(), rest[i]) << i;
+    EXPECT_GT(host.Animation().AnimatorCount(), 0u) << "the animators still advance their states";
+    host.SetDrawn(true);  // a window attaches
+    world.RunFrames(2, 1.0f / 60.0f);
+    size_t moved = 0;
+    for (size_t i = 0; i < bobbing.size(); ++i) moved += bobbing[i]->Owner().LocalPosition() != rest[i];
+    EXPECT_GT(moved, 0u) << "drawn again, the pickups bob";
 }

@@ -1,4 +1,5 @@
 #include "platform/animation/Animator.h"
+#include "platform/reflect/TypeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -320,4 +321,104 @@ TEST_F(PoseTest, AnotherControllerPutsTheOldJointsBackToRest) {
     world.Frame(0.05f);
     EXPECT_NEAR(hips.LocalPosition().y, 0.8f, 1e-5f);
     EXPECT_LT(DegreesBetween(hip.LocalRotation(), Quat::Identity()), 0.1f);
+}
+
+namespace undrawn_pose_test {
+/// Stands in for a mesh: marked purely visual in the worlds below.
+class Skin : public Component {
+    RACER_OBJECT(Skin, Component)
+};
+/// Stands in for anything the run reads (a collider, a sensor): not purely visual.
+class Probe : public Component {
+    RACER_OBJECT(Probe, Component)
+};
+}  // namespace undrawn_pose_test
+
+RACER_DEFINE_TYPE(undrawn_pose_test::Skin, "AnimatorTest.Skin") {}
+RACER_DEFINE_TYPE(undrawn_pose_test::Probe, "AnimatorTest.Probe") {}
+
+namespace {
+
+/// A figure whose shoulder carries only a mesh and whose hip carries something the run reads.
+struct Figure {
+    World world;
+    AnimationSystem animation{world};
+    AnimatorController& pose = world.Assets().Create<AnimatorController>("Pose");
+    SceneObject& member = world.CreateObject("member");
+    Animator& animator = member.AddComponent<Animator>();
+    SceneObject& model = world.CreateObject("Model", &member);
+    SceneObject& hips = world.CreateObject("Hips", &model);
+    SceneObject& shoulder = world.CreateObject("Shoulder", &hips);
+    SceneObject& hip = world.CreateObject("Hip", &hips);
+
+    explicit Figure(bool drawn) {
+        world.MarkPurelyVisual(undrawn_pose_test::Skin::StaticType());
+        shoulder.AddComponent<undrawn_pose_test::Skin>();
+        hip.AddComponent<undrawn_pose_test::Probe>();
+        pose.AddTrigger("Running");
+        pose.AddTrigger("Sit");
+        AnimatorLayer& base = pose.AddLayer("Base");
+        base.defaultState = "Idle";
+        AnimatorState run = State("Run", 1.0f);
+        JointTrack swing;
+        swing.joint = "Shoulder";
+        swing.rotations = {{-40, 0, 0}, {40, 0, 0}};
+        run.joints.push_back(swing);
+        AnimatorState sit = State("Sit", 0.5f, false);
+        JointTrack thigh;
+        thigh.joint = "Hip";
+        thigh.rotations = {{0, 0, 0}, {-90, 0, 0}};
+        thigh.offsets = {{0, 0, 0}, {0, -0.3f, 0}};
+        sit.joints = {thigh, swing};
+        base.states = {State("Idle"), run, sit};
+        AnimatorTransition toSit = Transition("", "Sit", "Sit");
+        toSit.duration = 0.2f;
+        base.transitions = {Transition("", "Run", "Running"), toSit, Transition("Sit", "Run", "", true, 1.0f)};
+        shoulder.SetLocalEulerAngles({0, 0, -10});
+        animator.SetController(&pose);
+        world.SetDrawn(drawn);
+    }
+};
+
+}  // namespace
+
+TEST(AnimatorUndrawnTest, KeepsStatesAndTransitionsButLeavesMeshOnlyJointsUnposedUntilDrawn) {
+    Figure drawn(true), undrawn(false);
+    const Quat shoulderRest = undrawn.shoulder.LocalRotation();
+    bool hipBent = false;
+    for (Figure* f : {&drawn, &undrawn}) f->animator.SetTrigger("Running");
+    for (int frame = 0; frame < 90; ++frame) {
+        if (frame == 30)
+            for (Figure* f : {&drawn, &undrawn}) f->animator.SetTrigger("Sit");
+        drawn.world.Frame(1.0f / 60.0f);
+        undrawn.world.Frame(1.0f / 60.0f);
+        ASSERT_EQ(undrawn.animator.CurrentStateName(), drawn.animator.CurrentStateName()) << "frame " << frame;
+        ASSERT_EQ(undrawn.animator.PreviousStateName(), drawn.animator.PreviousStateName()) << "frame " << frame;
+        ASSERT_EQ(undrawn.animator.NormalizedTime(), drawn.animator.NormalizedTime()) << "frame " << frame;
+        ASSERT_EQ(undrawn.animator.TransitionProgress(), drawn.animator.TransitionProgress()) << "frame " << frame;
+        // What the run can read is posed as if drawn; the mesh-only shoulder is left alone.
+        ASSERT_EQ(undrawn.hip.LocalPosition(), drawn.hip.LocalPosition()) << "frame " << frame;
+        ASSERT_EQ(undrawn.hip.LocalRotation(), drawn.hip.LocalRotation()) << "frame " << frame;
+        ASSERT_EQ(undrawn.shoulder.LocalRotation(), shoulderRest) << "frame " << frame;
+        hipBent = hipBent || drawn.hip.LocalRotation() != Quat::Identity();
+    }
+    EXPECT_EQ(drawn.animator.CurrentStateName(), "Run") << "sat down and ran on by its exit time";
+    EXPECT_NE(drawn.shoulder.LocalRotation(), shoulderRest);
+    EXPECT_TRUE(hipBent) << "the hip was bent while sitting";
+    undrawn.world.SetDrawn(true);  // a window attaches
+    drawn.world.Frame(1.0f / 60.0f);
+    undrawn.world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(undrawn.shoulder.LocalRotation(), drawn.shoulder.LocalRotation()) << "posed from its time at once";
+    EXPECT_EQ(undrawn.shoulder.LocalPosition(), drawn.shoulder.LocalPosition());
+}
+
+TEST(AnimatorUndrawnTest, AJointGivenSomethingTheRunReadsIsPosedAgainEvenUndrawn) {
+    Figure undrawn(false);
+    const Quat shoulderRest = undrawn.shoulder.LocalRotation();
+    undrawn.animator.SetTrigger("Running");
+    undrawn.world.RunFrames(20, 1.0f / 60.0f);
+    EXPECT_EQ(undrawn.shoulder.LocalRotation(), shoulderRest);
+    undrawn.shoulder.AddComponent<undrawn_pose_test::Probe>();  // the structure changes: joints are looked at again
+    undrawn.world.RunFrames(20, 1.0f / 60.0f);
+    EXPECT_NE(undrawn.shoulder.LocalRotation(), shoulderRest);
 }

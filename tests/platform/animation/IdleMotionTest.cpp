@@ -117,3 +117,29 @@ TEST(IdleMotionTest, AWorldWhoseOnlyCameraIsSwitchedOffSeesEverything) {
     for (int i = 0; i < 10; ++i) p.world.Frame(kFrame);
     EXPECT_NE(p.visual.LocalPosition(), (Vec3{0, 0.75f, 0}));
 }
+
+TEST(IdleMotionTest, AWorldNothingDrawsLeavesItStillAndDrawnAgainItIsInStepWithOneAlwaysDrawn) {
+    // Whatever its cameras see: an undrawn world shows nothing.
+    Pickup drawn({0, 90, 0}, 0.4f, 1.3f);
+    Pickup undrawn({0, 90, 0}, 0.4f, 1.3f);
+    for (Pickup* p : {&drawn, &undrawn}) {
+        SceneObject& eye = p->world.CreateObject("Eye");
+        eye.AddComponent<Camera>().SetClipPlanes(0.3f, 100.0f);
+        eye.SetPosition({3, 0, 17});
+    }
+    undrawn.world.SetDrawn(false);
+    for (int i = 0; i < 50; ++i) {
+        drawn.world.Frame(kFrame);
+        undrawn.world.Frame(kFrame);
+        EXPECT_EQ(undrawn.visual.LocalPosition(), (Vec3{0, 0.75f, 0})) << "frame " << i;
+        EXPECT_EQ(undrawn.visual.LocalRotation(), Quat::Euler(0, 0, 90)) << "frame " << i;
+    }
+    EXPECT_NE(drawn.visual.LocalPosition(), (Vec3{0, 0.75f, 0}));
+    undrawn.world.SetDrawn(true);
+    for (int i = 0; i < 3; ++i) {
+        drawn.world.Frame(kFrame);
+        undrawn.world.Frame(kFrame);
+        EXPECT_EQ(undrawn.visual.LocalPosition(), drawn.visual.LocalPosition()) << "frame " << i;
+        EXPECT_EQ(undrawn.visual.LocalRotation(), drawn.visual.LocalRotation()) << "frame " << i;
+    }
+}

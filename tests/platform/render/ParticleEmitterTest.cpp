@@ -241,3 +241,17 @@ TEST_F(ParticleEmitterTest, ParticlesBehindTheCameraAreCulled) {
 }
 
 }  // namespace
+
+TEST_F(ParticleEmitterTest, AnIdleEmitterLeftOutOfTheFramesIsWokenByABurstOrAPlayAndRunsThatFrame) {
+    world.RunFrames(5, 0.1f);  // nothing to do: it waits out of the frame's updates
+    emitter->Emit(2);
+    world.Frame(0.1f);
+    ASSERT_EQ(emitter->Particles().size(), 2u);
+    for (const Particle& p : emitter->Particles()) EXPECT_NEAR(p.age, 0.1f, 1e-6f) << "aged by the frame it woke in";
+    world.RunFrames(12, 0.1f);  // the burst dies out, and it waits again
+    EXPECT_TRUE(emitter->Particles().empty());
+    emitter->SetRatePerSecond(10);
+    emitter->Play();
+    world.RunFrames(3, 0.1f);
+    EXPECT_FALSE(emitter->Particles().empty()) << "a stream played after waiting flows";
+}
