@@ -91,4 +91,25 @@ void BM_RaceFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrame)->Arg(1)->Arg(10)->Iterations(900)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
+/// arg 0: how many times Level1's length. One iteration builds a host, loads the level and runs its first step,
+/// which puts every collider into the physics world; the host is torn down outside the timing.
+void BM_LoadLevel(benchmark::State& state) {
+    const int times = static_cast<int>(state.range(0));
+    GameHost::Options o;
+    o.contentDir = times == 1 ? std::string(RACER_CONTENT_DIR) : LongContent(times);
+    o.drawn = false;
+    for (auto _ : state) {
+        auto game = std::make_unique<GameHost>(o);
+        if (!game->LoadLevel(1).Ok()) {
+            state.SkipWithError("the level does not load");
+            return;
+        }
+        game->GetWorld().Frame(game->GetWorld().Time().fixedDeltaTime);
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadLevel)->Arg(1)->Arg(10)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
 }  // namespace
