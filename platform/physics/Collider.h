@@ -2,6 +2,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+#include <string_view>
+
 namespace platform {
 
 class PhysicsWorld;
@@ -54,6 +56,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    /// A field written by name on a live collider (its kind, centre or size) is to be rebuilt as a setter would.
+    static void FieldWritten(Object& object, std::string_view field);
     PhysicsWorld* physics_ = nullptr;  ///< the world this collider is registered with, if any
     void* proxy_ = nullptr;            ///< the physics world's record of this collider
 };

@@ -50,7 +50,8 @@ bool PhysicsWorld::Impl::ObjectsMayMeet(const btCollisionObject* o0, const btCol
     return dynamic0 || dynamic1;
 }
 
-bool PhysicsWorld::Impl::CollidersMayMeet(const ColliderProxy& c0, const ColliderProxy& c1) const {
+// Inline: asked once per manifold of every step, and only here.
+inline bool PhysicsWorld::Impl::CollidersMayMeet(const ColliderProxy& c0, const ColliderProxy& c1) const {
     if (c0.body && c0.body == c1.body) return false;
     if (!owner.matrix_.Collides(c0.layer, c1.layer)) return false;
     if (c0.trigger || c1.trigger) return c0.body || c1.body || c0.isController || c1.isController;
@@ -76,13 +77,13 @@ namespace {
 constexpr size_t kPointsPerPair = 32;
 constexpr size_t kPairsReserved = 64;
 
-size_t HashOf(const std::pair<uint64_t, uint64_t>& key) {
+inline size_t HashOf(const std::pair<uint64_t, uint64_t>& key) {
     return static_cast<size_t>((key.first * 0x9E3779B97F4A7C15ull) ^ (key.second * 0xC2B2AE3D27D4EB4Full));
 }
 
 /// The slot of `key` in an open-addressing `table` over `pairs`, or -1.
-int32_t FindSlot(const std::vector<int32_t>& table, const std::vector<ContactPair>& pairs,
-                 const std::pair<uint64_t, uint64_t>& key) {
+inline int32_t FindSlot(const std::vector<int32_t>& table, const std::vector<ContactPair>& pairs,
+                        const std::pair<uint64_t, uint64_t>& key) {
     if (table.empty()) return -1;
     const size_t mask = table.size() - 1;
     for (size_t probe = HashOf(key) & mask; table[probe] >= 0; probe = (probe + 1) & mask)
@@ -90,7 +91,7 @@ int32_t FindSlot(const std::vector<int32_t>& table, const std::vector<ContactPai
     return -1;
 }
 
-Rigidbody* BodyOf(const ColliderProxy& c) { return c.body ? c.body->body : nullptr; }
+inline Rigidbody* BodyOf(const ColliderProxy& c) { return c.body ? c.body->body : nullptr; }
 
 /// Gives `pair` the handles of its colliders and bodies, taking them over from `previous` when they are the same.
 void TakeHandles(ContactPair& pair, ContactPair* previous) {
@@ -235,27 +236,32 @@ void PhysicsWorld::Impl::RaiseContacts() {
     }
 
     // Enter, stay and exit in the order of the pairs' instance ids, so runs repeat exactly.
-    contactEvents.clear();
+    // At most one event per pair, or two for a pair that changed kind, which also takes its previous entry.
+    if (contactEvents.size() < contactCount + currentCount) contactEvents.resize(contactCount + currentCount);
+    size_t eventCount = 0;
+    auto push = [&](bool fromPrevious, size_t index, ContactPhase phase) {
+        contactEvents[eventCount++] = {fromPrevious, index, phase};
+    };
     size_t prev = 0;
     size_t cur = 0;
     while (prev < contactCount || cur < currentCount) {
         ContactPair* before = prev < contactCount ? &contacts[contactOrder[prev]] : nullptr;
         ContactPair* now = cur < currentCount ? &currentContacts[currentOrder[cur]] : nullptr;
         if (!now || (before && before->key < now->key)) {
-            contactEvents.push_back({true, contactOrder[prev], ContactPhase::Exit});
+            push(true, contactOrder[prev], ContactPhase::Exit);
             ++prev;
         } else if (!before || now->key < before->key) {
             TakeHandles(*now, nullptr);
-            contactEvents.push_back({false, currentOrder[cur], ContactPhase::Enter});
+            push(false, currentOrder[cur], ContactPhase::Enter);
             ++cur;
         } else {
             if (before->trigger == now->trigger) {
                 TakeHandles(*now, before);
-                contactEvents.push_back({false, currentOrder[cur], ContactPhase::Stay});
+                push(false, currentOrder[cur], ContactPhase::Stay);
             } else {
                 TakeHandles(*now, nullptr);
-                contactEvents.push_back({true, contactOrder[prev], ContactPhase::Exit});
-                contactEvents.push_back({false, currentOrder[cur], ContactPhase::Enter});
+                push(true, contactOrder[prev], ContactPhase::Exit);
+                push(false, currentOrder[cur], ContactPhase::Enter);
             }
             ++prev;
             ++cur;
@@ -266,9 +272,11 @@ void PhysicsWorld::Impl::RaiseContacts() {
     std::swap(contactCount, currentCount);
     std::swap(contactOrder, currentOrder);
     std::swap(contactTable, pairTable);
-    for (const ContactEvent& e : contactEvents) contactChanges += e.phase != ContactPhase::Stay ? 1 : 0;
-    for (const ContactEvent& e : contactEvents)
+    for (size_t i = 0; i < eventCount; ++i) contactChanges += contactEvents[i].phase != ContactPhase::Stay ? 1 : 0;
+    for (size_t i = 0; i < eventCount; ++i) {
+        const ContactEvent& e = contactEvents[i];
         DeliverPair(e.fromPrevious ? currentContacts[e.index] : contacts[e.index], e.phase);
+    }
     // Released pairs must not keep their objects' handles beyond the step.
     for (size_t i = 0; i < currentCount; ++i) {
         ContactPair& old = currentContacts[i];

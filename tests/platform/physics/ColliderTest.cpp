@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "platform/reflect/FieldAccess.h"
 #include "tests/platform/physics/PhysicsTestWorld.h"
 
 using physics_test::For;
@@ -157,6 +161,39 @@ TEST_F(ColliderTest, ScaleAndSizeChangesReshapeTheVolume) {
     pickup->GetComponent<BoxCollider>()->SetSize({20, 20, 20});
     Steps(1);
     EXPECT_EQ(For(log, "Pickup").back(), "Pickup TriggerEnter Racer");
+}
+
+// Fields written by name on a live collider that rests, as tools do, are seen by the next step as their setters are.
+TEST_F(ColliderTest, FieldsWrittenByNameOnARestingColliderReachTheNextStep) {
+    struct Write {
+        const char* what;
+        std::function<platform::Status(platform::FieldAccess& fields)> apply;
+    };
+    const std::vector<Write> writes = {
+        {"isTrigger off", [](platform::FieldAccess& f) { return f.Set("isTrigger", false); }},
+        {"center away",
+         [](platform::FieldAccess& f) {
+             return f.Set("center", Vec3{0, 0, 10});
+         }},
+        {"size shrunk",
+         [](platform::FieldAccess& f) {
+             return f.Set("size", Vec3{0.01f, 0.01f, 0.01f});
+         }},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.what);
+        world.Destroy(pickup);
+        Steps(1);
+        pickup = &Box("Pickup", {0, 0, 3}, {2, 2, 2}, true);
+        Record(*pickup);
+        racer->SetPosition({0, 0, 2.4f});  // inside the pickup's edge, clear of the shrunk one
+        Steps(5);                          // both rest
+        log.clear();
+        platform::FieldAccess fields(*pickup->GetComponent<BoxCollider>());
+        ASSERT_TRUE(write.apply(fields));
+        Steps(1);
+        EXPECT_EQ(For(log, "Pickup").front(), "Pickup TriggerExit Racer");
+    }
 }
 
 TEST_F(ColliderTest, ContactsReachDisabledComponentsToo) {

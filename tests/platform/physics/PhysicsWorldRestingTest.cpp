@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -225,3 +226,82 @@ TEST(PhysicsWorldRestingCourseTest, RestingObstaclesChangeNothingOfTheRace) {
 }
 
 }  // namespace
+
+/// A row of trigger obstacles on kinematic bodies, each overlapping the ground, with a racer box driven through
+/// the row; at set steps several obstacles change at once. `poke` moves every obstacle up or down a little before each
+/// step, so none of them ever rests.
+RunRecord RunChangingRow(bool poke) {
+    platform::World world;
+    platform::PhysicsWorld physics(world);
+    RunRecord record;
+    physics.IgnoreLayerCollision(0, kIgnoredLayer);
+    auto& ground = world.CreateObject("Ground");
+    ground.SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().SetSize({200, 1, 20});
+    std::vector<SceneObject*> items;
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 8; ++i) {
+        auto& o = world.CreateObject("Item" + std::to_string(i));
+        o.SetPosition({2.0f * static_cast<float>(i), 0.4f, 0});
+        auto& box = o.AddComponent<BoxCollider>();
+        box.SetSize({1, 1, 1});
+        box.SetTrigger(true);
+        auto& rb = o.AddComponent<Rigidbody>();
+        rb.SetKinematic(true);
+        bodies.push_back(&rb);
+        o.AddComponent<physics_test::ContactRecorder>().log = &record.log;
+        items.push_back(&o);
+    }
+    auto& racer = world.CreateObject("Racer");
+    racer.SetPosition({-2, 0.5f, 0});
+    racer.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+    auto& racerBody = racer.AddComponent<Rigidbody>();
+    racerBody.SetKinematic(true);
+    racer.AddComponent<physics_test::ContactRecorder>().log = &record.log;
+    const float dt = world.Time().fixedDeltaTime;
+    for (int step = 0; step < 120; ++step) {
+        if (poke)
+            for (Rigidbody* k : bodies)
+                if (k) {
+                    // Up and down by a millimetre, far from any edge that could end or begin a contact.
+                    const float lift = step % 2 == 0 ? 0.001f : -0.001f;
+                    k->Owner().SetPosition(k->Owner().Position() + Vec3{0, lift, 0});
+                }
+        // The racer crosses items 0 to 3 at 0.2 per step, entering, staying in and leaving each.
+        if (step >= 20 && step < 60) racer.SetPosition({-2.0f + 0.2f * static_cast<float>(step - 20), 0.5f, 0});
+        if (step == 40) {
+            // Several resting pairs change in one step; the rest stay as they were.
+            items[4]->SetPosition({8, 3, 0});  // lifted off the ground
+            items[5]->GetComponent<BoxCollider>()->SetEnabled(false);
+            items[6]->SetLayer(kIgnoredLayer);
+            items[7]->SetLocalScale({0.1f, 0.1f, 0.1f});
+            world.Destroy(items[3]);
+            bodies[3] = nullptr;
+        }
+        if (step == 70) {
+            items[4]->SetPosition({8, 0.4f, 0});
+            items[5]->GetComponent<BoxCollider>()->SetEnabled(true);
+            items[6]->SetLayer(0);
+            items[7]->SetLocalScale({1, 1, 1});
+        }
+        world.RunFrames(1, dt);
+        record.log.push_back("-- step " + std::to_string(step));
+        if (step == 35) record.resting = physics.RestingObjectCount();
+    }
+    return record;
+}
+
+// Resting obstacle pairs changed together in one step, or crossed by a racer, give the very callbacks, in the very
+// order, of obstacles that never rest.
+TEST(PhysicsWorldRestingCourseTest, ChangedRestingPairsGiveTheCallbacksOfPairsThatNeverRest) {
+    const RunRecord resting = RunChangingRow(false);
+    const RunRecord touched = RunChangingRow(true);
+    EXPECT_GT(resting.resting, 0u) << "the obstacles rest while nothing happens";
+    EXPECT_EQ(touched.resting, 0u);
+    ASSERT_EQ(resting.log.size(), touched.log.size());
+    for (size_t i = 0; i < resting.log.size(); ++i) ASSERT_EQ(resting.log[i], touched.log[i]) << "entry " << i;
+    for (const char* line : {"Item4 TriggerExit Ground", "Item5 TriggerExit Ground", "Item6 TriggerExit Ground",
+                             "Item7 TriggerExit Ground", "Item4 TriggerEnter Ground", "Item7 TriggerEnter Ground",
+                             "Racer TriggerEnter Item1", "Racer TriggerExit Item1", "Item2 TriggerStay Racer"})
+        EXPECT_NE(std::find(resting.log.begin(), resting.log.end(), line), resting.log.end()) << line;
+}
