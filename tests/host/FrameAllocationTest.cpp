@@ -27,6 +27,7 @@
 #include "race/MainMenuInput.h"
 #include "racers/Player.h"
 #include "racers/autopilot/Autopilot.h"
+#include "tests/host/SteadyRace.h"
 
 namespace {
 
@@ -111,11 +112,10 @@ Counted CountSteadyState(float skill, int warmFrames, int countedFrames) {
     GameHost game(o);
     EXPECT_TRUE(game.LoadLevel(1).Ok());
     platform::World& world = game.GetWorld();
+    std::unique_ptr<Autopilot> autopilot = steady_race::StartHeadless(game, skill);
+    EXPECT_NE(autopilot, nullptr);
+    if (!autopilot) return {};
     Player* player = platform::FindComponent<Player>(world);
-    EXPECT_NE(player, nullptr);
-    if (!player) return {};
-    std::unique_ptr<Autopilot> autopilot = Autopilot::Install(world, skill, 1);
-    if (!platform::FindComponent<MainMenuInput>(world)) player->GetGameManager()->StartGame();
     for (int i = 0; i < warmFrames; ++i) world.Frame(1.0f / 60.0f);
     Counted out;
     tracesLeft = std::getenv("RACER_ALLOC_TRACES") ? std::atoi(std::getenv("RACER_ALLOC_TRACES")) : 3;
@@ -125,12 +125,10 @@ Counted CountSteadyState(float skill, int warmFrames, int countedFrames) {
     counting = true;
     for (; out.frames < countedFrames; ++out.frames) {
         const long before = allocations.load();
-        const uint64_t structure = platform::SceneObject::StructureVersion();
-        const uint64_t contactChanges = game.Physics().ContactChangeCount();
+        const steady_race::EventWatch watch(game);
         world.Frame(1.0f / 60.0f);
         const long made = allocations.load() - before;
-        const bool event = platform::SceneObject::StructureVersion() != structure ||
-                           game.Physics().ContactChangeCount() != contactChanges;
+        const bool event = watch.Happened();
         counting = false;
         FlushFrameTraces(!event);
         counting = true;
@@ -172,19 +170,10 @@ TEST(FrameAllocationTest, SteadyRaceFramesAllocateNothing) {
 // tracker after each fixed frame. Its tweens grow, spin and shrink tires and obstacles with colliders, so that
 // scale changes rebuild physics shapes and bodies in the counted frames; none of the steady frames may allocate.
 TEST(FrameAllocationTest, WindowedUpdateWithScaleTweensAllocatesNothing) {
-    GameHost::Options o;
-    o.mode = GameHost::Mode::Windowed;
-    o.contentDir = RACER_CONTENT_DIR;
-    o.settingsInMemory = true;
-    o.analyticsUrl = "";
-    o.analyticsFlushSeconds = 0;
-    GameHost game(o);
+    GameHost game(steady_race::WindowedOptions());
     ASSERT_TRUE(game.LoadLevel(1).Ok());
     platform::World& world = game.GetWorld();
-    const platform::Screen& screen = *game.GetScreen();
-    Autopilot::Settings pilot;
-    pilot.pressPosition = {static_cast<float>(screen.Width()) * 0.5f, static_cast<float>(screen.Height()) * 0.5f};
-    std::unique_ptr<Autopilot> autopilot = Autopilot::Install(world, pilot);
+    std::unique_ptr<Autopilot> autopilot = steady_race::InstallCentred(game);
     ASSERT_NE(autopilot, nullptr);
     std::string error;
     RaceTracker::Settings race;
@@ -218,15 +207,13 @@ TEST(FrameAllocationTest, WindowedUpdateWithScaleTweensAllocatesNothing) {
     long steady = 0, total = 0;
     int steadyFrames = 0, steadyScaleFrames = 0;
     for (int i = 120; i < 1200 && !tracker->Over(); ++i) {
-        const uint64_t structure = platform::SceneObject::StructureVersion();
-        const uint64_t contactChanges = game.Physics().ContactChangeCount();
+        const steady_race::EventWatch watch(game);
         const long before = allocations.load();
         counting = true;
         frame();
         counting = false;
         const long made = allocations.load() - before;
-        const bool event = platform::SceneObject::StructureVersion() != structure ||
-                           game.Physics().ContactChangeCount() != contactChanges;
+        const bool event = watch.Happened();
         FlushFrameTraces(!event);
         total += made;
         const bool scaled = scaleChanged();

@@ -8,15 +8,10 @@
 
 #include "host/GameHost.h"
 #include "host/RaceTracker.h"
-#include "platform/core/FindComponents.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/SceneWalkCount.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/screen/Screen.h"
 #include "race/GameManager.h"
-#include "race/MainMenuInput.h"
 #include "racers/Player.h"
-#include "racers/autopilot/Autopilot.h"
+#include "tests/host/SteadyRace.h"
 
 namespace {
 
@@ -34,14 +29,11 @@ Walks CountWalks(GameHost& game, Frame&& frame) {
     for (int i = 0; i < 120; ++i) frame();
     Walks out;
     for (; out.frames < 240; ++out.frames) {
-        const uint64_t structure = platform::SceneObject::StructureVersion();
-        const uint64_t contactChanges = game.Physics().ContactChangeCount();
+        const steady_race::EventWatch watch(game);
         const uint64_t before = platform::SceneWalkCount();
         frame();
         const uint64_t walks = platform::SceneWalkCount() - before;
-        const bool event = platform::SceneObject::StructureVersion() != structure ||
-                           game.Physics().ContactChangeCount() != contactChanges;
-        if (event) {
+        if (watch.Happened()) {
             out.eventWalks += walks;
         } else {
             ++out.steadyFrames;
@@ -58,10 +50,9 @@ TEST(SceneWalkTest, SteadyHeadlessRaceFramesSearchNoWorld) {
         GameHost game(o);
         ASSERT_TRUE(game.LoadLevel(1).Ok());
         platform::World& world = game.GetWorld();
+        std::unique_ptr<Autopilot> autopilot = steady_race::StartHeadless(game, skill);
+        ASSERT_NE(autopilot, nullptr);
         Player* player = platform::FindComponent<Player>(world);
-        ASSERT_NE(player, nullptr);
-        std::unique_ptr<Autopilot> autopilot = Autopilot::Install(world, skill, 1);
-        if (!platform::FindComponent<MainMenuInput>(world)) player->GetGameManager()->StartGame();
         const Walks walks = CountWalks(game, [&world] { world.Frame(1.0f / 60.0f); });
         EXPECT_TRUE(player->GetGameManager()->IsGameStarted()) << "the counted frames must be frames of the race";
         EXPECT_GE(walks.steadyFrames, walks.frames * 3 / 4) << "the window must be mostly steady";
@@ -73,19 +64,10 @@ TEST(SceneWalkTest, SteadyHeadlessRaceFramesSearchNoWorld) {
 
 // The windowed game's update, short of drawing (collecting what to draw walks the scene by design).
 TEST(SceneWalkTest, SteadyWindowedUpdatesSearchNoWorld) {
-    GameHost::Options o;
-    o.mode = GameHost::Mode::Windowed;
-    o.contentDir = RACER_CONTENT_DIR;
-    o.settingsInMemory = true;
-    o.analyticsUrl = "";
-    o.analyticsFlushSeconds = 0;
-    GameHost game(o);
+    GameHost game(steady_race::WindowedOptions());
     ASSERT_TRUE(game.LoadLevel(1).Ok());
     platform::World& world = game.GetWorld();
-    const platform::Screen& screen = *game.GetScreen();
-    Autopilot::Settings pilot;
-    pilot.pressPosition = {static_cast<float>(screen.Width()) * 0.5f, static_cast<float>(screen.Height()) * 0.5f};
-    std::unique_ptr<Autopilot> autopilot = Autopilot::Install(world, pilot);
+    std::unique_ptr<Autopilot> autopilot = steady_race::InstallCentred(game);
     ASSERT_NE(autopilot, nullptr);
     std::string error;
     std::unique_ptr<RaceTracker> tracker = RaceTracker::Start(game, RaceTracker::Settings{}, error);
