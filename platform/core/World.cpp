@@ -195,9 +195,14 @@ void World::JoinPhaseLists(Component* component) {
         // Registration order is the order of the calls: the component goes back to its own place.
         auto at = std::lower_bound(list.begin(), list.end(), component->order_,
                                    [](const PhaseEntry& e, uint64_t order) { return e.order < order; });
+        component->inPhase_[phase] = true;
+        // A component that left this frame fills its own hole: a sleeping emitter that wakes moves nothing.
+        if (at != list.end() && at->order == component->order_ && at->component == nullptr) {
+            at->component = component;
+            continue;
+        }
         const size_t index = static_cast<size_t>(at - list.begin());
         list.insert(at, PhaseEntry{component->order_, component});
-        component->inPhase_[phase] = true;
         // Joining behind the walk keeps the component being called where it is; ahead, it is called this frame.
         if (runningPhase_ == phase && index <= runningIndex_) ++runningIndex_;
     }
