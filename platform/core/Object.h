@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -38,6 +39,10 @@ public:
     static const reflect::TypeInfo& StaticType();
     using Super = void;
     static void DescribeType(reflect::TypeBuilder<Object>& type);
+
+    /// Called after a field of this object was written by name (reflection); a class whose fields feed a cache
+    /// notes the change here. The base does nothing.
+    virtual void FieldWritten(std::string_view field) { (void)field; }
 
     /// True from the moment destruction was requested until the object is freed.
     [[nodiscard]] bool IsDestroyRequested() const { return destroyRequested_; }

@@ -4,7 +4,6 @@
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/reflect/FieldAccess.h"
 
 namespace platform {
 
@@ -12,10 +11,9 @@ RACER_DEFINE_TYPE(platform::Collider, "Collider") {
     type.Field("isTrigger", &Collider::isTrigger_);
     type.Field("center", &Collider::center_);
     type.Operation("SetTrigger", &Collider::SetTrigger);
-    FieldAccess::HookWrites(&Collider::StaticType, &Collider::FieldWritten);
 }
 
-void Collider::FieldWritten(Object& object, std::string_view) { static_cast<Collider&>(object).ShapeChanged(); }
+void Collider::FieldWritten(std::string_view) { ShapeChanged(); }
 
 Collider::~Collider() {
     if (physics_) physics_->Unregister(*this);

@@ -2,8 +2,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
-#include <string_view>
-
 namespace platform {
 
 class PhysicsWorld;
@@ -44,6 +42,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// A field written by name on a live collider (its kind, centre or size) is rebuilt as its setter rebuilds it.
+    void FieldWritten(std::string_view field) override;
 
 protected:
     /// Tells the physics world that Shape() changed; call after editing a size.
@@ -56,8 +56,6 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    /// A field written by name on a live collider (its kind, centre or size) is to be rebuilt as a setter would.
-    static void FieldWritten(Object& object, std::string_view field);
     PhysicsWorld* physics_ = nullptr;  ///< the world this collider is registered with, if any
     void* proxy_ = nullptr;            ///< the physics world's record of this collider
 };

@@ -1,8 +1,5 @@
 #include "platform/reflect/FieldAccess.h"
 
-#include <utility>
-#include <vector>
-
 namespace platform::reflect {
 
 std::string SlotTypeName(const SlotInfo& slot) {
@@ -33,25 +30,7 @@ std::string FieldsOfType(const TypeInfo& type, const void* cppType) {
     return names.empty() ? "it has none" : names;
 }
 
-struct HookedType {
-    const TypeInfo& (*type)();
-    FieldAccess::WriteHook hook;
-};
-
-std::vector<HookedType>& Hooks() {
-    static std::vector<HookedType> hooks;
-    return hooks;
-}
-
 }  // namespace
-
-void FieldAccess::HookWrites(const TypeInfo& (*type)(), WriteHook hook) { Hooks().push_back({type, hook}); }
-
-void FieldAccess::Written(std::string_view field) {
-    const TypeInfo& type = object_.GetType();
-    for (const HookedType& h : Hooks())
-        if (type.IsA(h.type())) h.hook(object_, field);
-}
 
 Result<void*> FieldAccess::Locate(std::string_view field, const void* cppType, const SlotInfo& wanted) const {
     const TypeInfo& type = object_.GetType();
@@ -82,7 +61,7 @@ Status FieldAccess::SetReference(std::string_view field, const Object* target) {
             ErrorCode::Usage, where,
             "the field holds a " + SlotTypeName(info->slot) + ", but the object given is a " + target->GetType().name);
     static_cast<RefBase*>(info->address(static_cast<void*>(&object_)))->Reset(target);
-    Written(field);
+    object_.FieldWritten(field);
     return Status::Success();
 }
 

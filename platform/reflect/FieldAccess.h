@@ -18,11 +18,6 @@ class FieldAccess {
 public:
     explicit FieldAccess(Object& object) : object_(object) {}
 
-    /// Called after `Set` writes `field` of `object`, so that a class whose fields feed a cache can note the change.
-    using WriteHook = void (*)(Object& object, std::string_view field);
-    /// Calls `hook` after every write to an object of the type `type()` returns or of a subclass of it.
-    static void HookWrites(const TypeInfo& (*type)(), WriteHook hook);
-
     template <class T>
     Status Set(std::string_view field, const T& value) {
         using D = std::remove_cvref_t<T>;
@@ -32,7 +27,7 @@ public:
             Result<void*> address = Locate(field, CppTypeId<D>(), MakeSlot<D>());
             if (!address) return address.Forward();
             *static_cast<D*>(*address) = value;
-            Written(field);
+            object_.FieldWritten(field);
             return Status::Success();
         }
     }
@@ -55,8 +50,6 @@ public:
 private:
     [[nodiscard]] Result<void*> Locate(std::string_view field, const void* cppType, const SlotInfo& wanted) const;
     Status SetReference(std::string_view field, const Object* target);
-    /// Runs the write hooks that apply to the object.
-    void Written(std::string_view field);
 
     Object& object_;
 };
