@@ -126,7 +126,7 @@ platform::ServiceRegistration Serve(platform::World& world, S* service) {
 GameHost::GameHost(const Options& options)
     : world_(WorldOptionsFor(options)),
       probeBefore_(options.timePhysics ? std::make_unique<StepProbe>(*this, true) : nullptr),
-      physics_(std::make_unique<platform::PhysicsWorld>(world_)),
+      physics_(std::make_unique<platform::PhysicsWorld>(world_, options.physics)),
       probeAfter_(options.timePhysics ? std::make_unique<StepProbe>(*this, false) : nullptr),
       touch_(world_),
       tweens_(std::make_unique<platform::TweenSystem>(world_)),

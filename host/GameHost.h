@@ -10,6 +10,7 @@
 #include "platform/core/Result.h"
 #include "platform/core/World.h"
 #include "platform/input/TouchService.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/screen/Screen.h"
 
 class PostBatchSender;
@@ -61,6 +62,8 @@ public:
         float fixedDeltaTime = kFixedDeltaTime;
         /// Measure the wall-clock time spent in the physics step.
         bool timePhysics = false;
+        /// The physics world's settings.
+        platform::PhysicsSettings physics;
         /// Opens the settings store; windowed runs always do.
         bool settings = false;
         /// The settings file; unset: $RACER_SETTINGS or the per-user file.

@@ -8,6 +8,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/detail/BulletWorld.h"
+#include "platform/physics/detail/IndexedBroadphase.h"
 #include "platform/physics/detail/RestingPairDispatcher.h"
 
 namespace platform {
@@ -273,7 +274,7 @@ private:
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<detail::RestingPairDispatcher>(configuration.get());
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<detail::IndexedBroadphase>(owner.settings_.broadphaseIndexFrom);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<EngineDynamicsWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(),
                                                      configuration.get());
@@ -471,6 +472,10 @@ size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
 size_t PhysicsWorld::ContactPairCount() const { return impl_->contactCount; }
 
 uint64_t PhysicsWorld::ContactChangeCount() const { return impl_->contactChanges; }
+
+bool PhysicsWorld::BroadphaseIndexed() const {
+    return static_cast<const detail::IndexedBroadphase&>(*impl_->broadphase).Indexed();
+}
 
 uint64_t PhysicsWorld::RestingPairSkipCount() const {
     return static_cast<const detail::RestingPairDispatcher&>(*impl_->dispatcher).SkippedPairs();

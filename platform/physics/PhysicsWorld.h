@@ -40,6 +40,10 @@ struct PhysicsSettings {
     bool queriesHitTriggers = true;
     /// Contacts closer than this count as touching (metres).
     float contactOffset = 0.01f;
+    /// Broadphase objects from which on its queries are answered by an index of its own instead of Bullet's trees,
+    /// which a long level grows deep. The answers, and so every step, are the same either way; below it the index
+    /// costs more than it saves.
+    int broadphaseIndexFrom = 192;
 };
 
 /// 3D physics on Bullet as a frame-loop system: one simulation step per fixed step of the world, then the
@@ -105,6 +109,8 @@ public:
     [[nodiscard]] uint64_t RestingPairSkipCount() const;
     /// Kinematic objects that did not move, which the step's bounds pass leaves out until they are moved again.
     [[nodiscard]] size_t RestingObjectCount() const;
+    /// Whether the broadphase's queries are answered by its index (see `PhysicsSettings::broadphaseIndexFrom`).
+    [[nodiscard]] bool BroadphaseIndexed() const;
 
     // Called by the components.
     void Register(Collider& collider);
