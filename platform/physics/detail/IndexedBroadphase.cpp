@@ -136,12 +136,21 @@ void IndexedBroadphase::Mirror(btDbvtProxy& proxy) {
 
 void IndexedBroadphase::Unmirror(btDbvtProxy& proxy) {
     Entry& entry = EntryOf(proxy);
-    if (entry.node) index_[entry.set].remove(entry.node);
+    if (entry.node) {
+        // Left in its tree, blank, until the next step clears the blanks out together: a level unloaded object by
+        // object does not pay for a tree update each.
+        entry.node->data = nullptr;
+        blanks_[entry.set].push_back(entry.node);
+    }
     ForgetEntry(proxy);
 }
 
 void IndexedBroadphase::KeepShallow(int set) {
     btDbvt& tree = index_[set];
+    if (blanks_[set].size() > static_cast<size_t>(std::max(kFewArrivals, tree.m_leaves / 4))) {
+        for (btDbvtNode* blank : blanks_[set]) tree.remove(blank);
+        blanks_[set].clear();
+    }
     if (arrivals_[set] < std::max(kFewArrivals, tree.m_leaves / 4)) return;
     arrivals_[set] = 0;
     tree.optimizeTopDown(kBottomUpLeaves);
@@ -163,6 +172,7 @@ void IndexedBroadphase::Overlapping(int set, const btDbvtVolume& volume, const b
             continue;
         }
         // The index's bounds may be padded: Bullet's own decide.
+        if (!n->data) continue;  // a proxy gone
         const btDbvtNode* leaf = static_cast<btDbvtProxy*>(n->data)->leaf;
         if (leaf != self && Intersect(leaf->volume, volume)) found_.push_back(leaf);
     }
@@ -211,12 +221,10 @@ void IndexedBroadphase::OfferPairs(btDbvtProxy& proxy, int set) {
 btBroadphaseProxy* IndexedBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                                   void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                                   btDispatcher* dispatcher) {
-    if (!indexed_) {
-        btBroadphaseProxy* made = btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr,
-                                                                collisionFilterGroup, collisionFilterMask, dispatcher);
-        StartIndexWhenLarge();
-        return made;
-    }
+    // A level being loaded is left to Bullet: the index starts at the first step after it has grown large.
+    if (!indexed_)
+        return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                             collisionFilterMask, dispatcher);
     bool search = false;
     btDbvtProxy* proxy = nullptr;
     {
@@ -291,8 +299,9 @@ void IndexedBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
                 if (n->isinternal()) {
                     stack_.push_back(n->childs[0]);
                     stack_.push_back(n->childs[1]);
-                } else if (const btDbvtNode* leaf = static_cast<btDbvtProxy*>(n->data)->leaf; meets(leaf->volume)) {
-                    found_.push_back(leaf);
+                } else if (n->data) {
+                    const btDbvtNode* leaf = static_cast<btDbvtProxy*>(n->data)->leaf;
+                    if (meets(leaf->volume)) found_.push_back(leaf);
                 }
             }
         }
@@ -336,6 +345,8 @@ void IndexedBroadphase::resetPool(btDispatcher* dispatcher) {
     if (m_sets[0].m_leaves + m_sets[1].m_leaves == 0) {
         index_[0].clear();
         index_[1].clear();
+        blanks_[0].clear();
+        blanks_[1].clear();
         slots_.assign(slots_.size(), Slot{});
         slotsUsed_ = 0;
         arrivals_[0] = arrivals_[1] = 0;

@@ -76,7 +76,8 @@ private:
     int indexFrom_;
     bool indexed_ = false;
     btDbvt index_[2];
-    int arrivals_[2] = {0, 0};  ///< leaves inserted into each index tree since its last build
+    int arrivals_[2] = {0, 0};            ///< leaves inserted into each index tree since its last build
+    std::vector<btDbvtNode*> blanks_[2];  ///< index leaves of proxies gone, still in their trees
     uint64_t rebuilds_ = 0;
     // Scratch, reused.
     std::vector<const btDbvtNode*> found_;

@@ -198,12 +198,19 @@ TEST(IndexedBroadphaseTest, AnswersAsBulletsOwnTreesDoOnALongCrowdedCourse) {
 
 TEST(IndexedBroadphaseTest, TakesOverFromBulletsTreesWhenTheWorldGrowsPastItsSize) {
     // Starts small, under Bullet's own walks, then grows past the size mid-course and goes on with the index.
+    // Many proxies go too, so that the index clears out the blanks they leave.
     Twins twins(300);
     RunCourse(twins, 7, 250, 60);
     EXPECT_FALSE(twins.Indexed().Indexed());
     for (int i = 0; i < 80; ++i)
         twins.Create(btVector3(0, 0, 2.0f * static_cast<float>(i)), btVector3(2, 2, 2.0f * static_cast<float>(i) + 3));
+    EXPECT_FALSE(twins.Indexed().Indexed()) << "objects being added are left to Bullet until the next step";
+    twins.Step();
     EXPECT_TRUE(twins.Indexed().Indexed());
+    for (int i = 0; i < 150; ++i) twins.Destroy(static_cast<size_t>(i));  // every other one of the first 300
+    const btVector3 middle(0, 1, 100);
+    twins.Box(middle - btVector3(10, 10, 100), middle + btVector3(10, 10, 100));
+    twins.Step();
     RunCourse(twins, 8, 10, 200);
 }
 
