@@ -233,6 +233,8 @@ void PhysicsWorld::Impl::RaiseContacts() {
     contactMatrixRevision = owner.matrix_.Revision();
     for (int i = 0; i < manifoldCount; ++i) {
         btPersistentManifold* m = manifolds.getManifoldByIndexInternal(i);
+        // Without points a manifold says nothing, whatever its objects (many pairs of boxes near the ground).
+        if (m->getNumContacts() == 0) continue;
         uint64_t* tag =
             manifolds.TaggedCount() == static_cast<size_t>(manifoldCount) ? &manifolds.TagOf(i, m) : nullptr;
         if (tagsHold && *tag != 0) {
