@@ -34,6 +34,9 @@ public:
 
 private:
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    /// NearCallback's way for a pair that does not rest.
+    [[gnu::noinline]] static void Dispatch(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                           const btDispatcherInfo& info);
     /// True when `pair` is of the kind whose manifold depends on the two poses only.
     static bool MayRest(const btCollisionObject& o0, const btCollisionObject& o1);
 

@@ -65,7 +65,8 @@ TEST_F(WorldContactsTest, RestingPairsReportEveryStayInIdOrderWhileOtherPairsCom
         Item(resting.back(), 2.0f * static_cast<float>(i));
     }
     // A row of gates off the ground that a runner crosses, each pair of them beginning and ending in turn.
-    for (int i = 0; i < 6; ++i) Box("Gate" + std::to_string(i), {1.5f * static_cast<float>(i), 3, 4}, Vec3::One(), true);
+    for (int i = 0; i < 6; ++i)
+        Box("Gate" + std::to_string(i), {1.5f * static_cast<float>(i), 3, 4}, Vec3::One(), true);
     SceneObject& runner = Box("Runner", {-2, 3, 4}, {0.5f, 0.5f, 0.5f});
     Body(runner, true);
     Record(runner);
@@ -86,7 +87,8 @@ TEST_F(WorldContactsTest, RestingPairsReportEveryStayInIdOrderWhileOtherPairsCom
             else itemLines.push_back(line);
         }
         for (const std::string& name : resting)
-            expected.push_back(name + (step % 15 == 7 && name == resting.back() ? " TriggerEnter Ground" : " TriggerStay Ground"));
+            expected.push_back(
+                name + (step % 15 == 7 && name == resting.back() ? " TriggerEnter Ground" : " TriggerStay Ground"));
         ASSERT_EQ(itemLines, expected) << "step " << step;
     }
     EXPECT_GT(gateLines, 20) << "the runner met the gates on the way";
@@ -157,7 +159,11 @@ TEST(WorldContactsHandlesTest, AnEndedRestingPairLetsGoOfItsObjectsAndAnOngoingO
         bool colliderFreed;  ///< the same for the item's collider
     };
     const std::vector<Ending> endings = {
-        {"the item moves away", [](HeldScene& s) { s.item->SetPosition({0, 5, 0}); }, false, false},
+        {"the item moves away",
+         [](HeldScene& s) {
+             s.item->SetPosition({0, 5, 0});
+         },
+         false, false},
         {"the item's collider is switched off",
          [](HeldScene& s) { s.item->GetComponent<BoxCollider>()->SetEnabled(false); }, false, false},
         {"the ground is switched off", [](HeldScene& s) { s.ground->SetActive(false); }, false, false},
