@@ -133,14 +133,17 @@ struct HeldScene {
     HeldScene() {
         ground = &world.CreateObject("Ground");
         ground->SetPosition({0, -0.5f, 0});
-        ground->AddComponent<BoxCollider>().SetSize({100, 1, 100});
+        auto& groundBox = ground->AddComponent<BoxCollider>();
+        groundBox.SetSize({100, 1, 100});
         item = &world.CreateObject("Item");
         item->SetPosition({0, 0.5f, 0});
-        item->AddComponent<BoxCollider>().SetTrigger(true);
-        item->AddComponent<Rigidbody>().SetKinematic(true);
-        groundCollider = ground->GetComponent<BoxCollider>()->Handle();
-        itemCollider = item->GetComponent<BoxCollider>()->Handle();
-        itemBody = item->GetComponent<Rigidbody>()->Handle();
+        auto& itemBox = item->AddComponent<BoxCollider>();
+        itemBox.SetTrigger(true);
+        auto& body = item->AddComponent<Rigidbody>();
+        body.SetKinematic(true);
+        groundCollider = groundBox.Handle();
+        itemCollider = itemBox.Handle();
+        itemBody = body.Handle();
         groundBefore = groundCollider.use_count();
         itemBefore = itemCollider.use_count();
         bodyBefore = itemBody.use_count();
