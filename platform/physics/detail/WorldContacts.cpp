@@ -351,7 +351,11 @@ void PhysicsWorld::Impl::RaiseContacts() {
     // Ended pairs keep their slots, and the old kinds their records, while their exits are delivered.
     for (size_t i = 0; i < eventCount; ++i) {
         const ContactEvent& e = contactEvents[i];
-        DeliverPair(e.fromKindExits ? kindExits[e.index] : contacts[e.index], e.phase);
+        ContactPair& pair = e.fromKindExits ? kindExits[e.index] : contacts[e.index];
+        // DeliverPair's own first look, as in the steady step above.
+        if (e.phase == ContactPhase::Stay && pair.trigger && pair.quietStayVersion == SceneObject::StructureVersion())
+            continue;
+        DeliverPair(pair, e.phase);
     }
     // Released pairs must not keep their objects' handles beyond the step.
     for (uint32_t slot : endedSlots) {
