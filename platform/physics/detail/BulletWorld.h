@@ -136,19 +136,25 @@ struct BodyProxy {
 };
 
 struct ContactPair {
+    // What a step reads of every pair first, together.
     std::pair<uint64_t, uint64_t> key;  ///< the instance ids of a and b
-    Ref<Collider> a, b;                 ///< a has the lower instance id
-    Ref<Rigidbody> bodyA, bodyB;        ///< attached bodies at the time of the contact
-    /// a's and b's records while the step gathers the pairs; not to be read once callbacks have run.
-    ColliderProxy* proxyA = nullptr;
-    ColliderProxy* proxyB = nullptr;
-    bool trigger = false;
-    std::vector<ContactPoint> contacts;  ///< seen from a; left empty for a trigger pair, which reports none
-    Vec3 impulse;                        ///< on a
-    Vec3 relativeVelocity;               ///< b's velocity minus a's, before the step
+    uint64_t foundStep = 0;             ///< the step that last found the pair touching
     /// A trigger pair: the scene graph's structure version at which neither side had a listener for staying.
     /// Components only ever learn that they do not listen, so that holds until the structure changes.
     uint64_t quietStayVersion = 0;
+    uint32_t generation = 0;  ///< how many pairs the slot held before: a manifold's tag names slot and generation
+    int32_t kindExit = -1;    ///< switched kind this step: its record of the old kind, for the exit
+    bool trigger = false;
+    bool touching = false;        ///< touched at the last step: on the list of pairs by key
+    bool inUse = false;           ///< holds a pair: in the table by key
+    Ref<Collider> a, b;           ///< a has the lower instance id
+    Ref<Rigidbody> bodyA, bodyB;  ///< attached bodies at the time of the contact
+    /// a's and b's records while the step gathers the pairs; not to be read once callbacks have run.
+    ColliderProxy* proxyA = nullptr;
+    ColliderProxy* proxyB = nullptr;
+    std::vector<ContactPoint> contacts;  ///< seen from a; left empty for a trigger pair, which reports none
+    Vec3 impulse;                        ///< on a
+    Vec3 relativeVelocity;               ///< b's velocity minus a's, before the step
 };
 
 }  // namespace platform::detail
@@ -252,21 +258,26 @@ struct PhysicsWorld::Impl {
     };
     std::vector<BuildPart> buildParts;
     bool listsDirty = true;
-    /// Pairs touching at the last step, in the order found; slots past the count keep their storage for reuse.
+    /// Touching pairs by slot: a pair keeps its slot while it touches, so a pair that goes on is found again
+    /// where it was instead of being made anew each step. Slots of ended pairs are reused.
     std::vector<detail::ContactPair> contacts;
-    size_t contactCount = 0;
-    std::vector<uint32_t> contactOrder;  ///< slots of `contacts` by key
-    std::vector<int32_t> contactTable;   ///< key -> slot of `contacts`, open addressing
+    std::vector<uint32_t> freeContactSlots;
+    std::vector<int32_t> contactTable;  ///< key -> slot of `contacts` in use, open addressing
+    size_t contactsInUse = 0;
+    std::vector<uint32_t> contactOrder;  ///< slots of the pairs touching at the last step, by key
+    size_t contactCount = 0;             ///< contactOrder's size
     uint64_t contactChanges = 0;
-    // The step's scratch, reused so that a steady step allocates nothing; swapped with the above after a step.
-    std::vector<detail::ContactPair> currentContacts;
-    size_t currentCount = 0;
-    std::vector<uint32_t> currentOrder;
-    std::vector<int32_t> pairTable;
-    std::vector<int32_t> previousToCurrent;  ///< slot of last step's pair -> slot of the same pair now, or -1
-    std::vector<uint32_t> newSlots;          ///< slots of pairs that did not touch last step
+    uint64_t contactStep = 0;  ///< RaiseContacts runs so far
+    /// The layer matrix revision of the last step: a trigger manifold's tag holds only while it is the same.
+    uint64_t contactMatrixRevision = UINT64_MAX;
+    // The step's scratch, reused so that a steady step allocates nothing.
+    std::vector<uint32_t> nextOrder;
+    std::vector<uint32_t> newSlots;              ///< slots of pairs that did not touch last step
+    std::vector<uint32_t> endedSlots;            ///< slots of pairs that touched last step and no longer do
+    std::vector<detail::ContactPair> kindExits;  ///< last step's records of the pairs that switched kind
+    size_t kindExitCount = 0;
     struct ContactEvent {
-        bool fromPrevious;
+        bool fromKindExits;
         size_t index;
         detail::ContactPhase phase;
     };

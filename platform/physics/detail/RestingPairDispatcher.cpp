@@ -34,6 +34,22 @@ bool SamePoint(const btManifoldPoint& a, const btManifoldPoint& b) {
 RestingPairDispatcher::RestingPairDispatcher(btCollisionConfiguration* configuration)
     : btCollisionDispatcher(configuration) {
     setNearCallback(&RestingPairDispatcher::NearCallback);
+    tags_.reserve(256);
+}
+
+btPersistentManifold* RestingPairDispatcher::getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) {
+    btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(b0, b1);
+    // Bullet appends the new manifold to the list.
+    tags_.push_back({manifold, 0});
+    return manifold;
+}
+
+void RestingPairDispatcher::releaseManifold(btPersistentManifold* manifold) {
+    // Bullet moves the last manifold of the list into the place of the one it releases.
+    const auto index = static_cast<size_t>(manifold->m_index1a);
+    btCollisionDispatcher::releaseManifold(manifold);
+    if (index + 1 < tags_.size()) tags_[index] = tags_.back();
+    tags_.pop_back();
 }
 
 bool RestingPairDispatcher::MayRest(const btCollisionObject& o0, const btCollisionObject& o1) {
@@ -48,21 +64,30 @@ bool RestingPairDispatcher::MayRest(const btCollisionObject& o0, const btCollisi
 
 void RestingPairDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                          const btDispatcherInfo& info) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const auto record = reinterpret_cast<uint64_t>(pair.m_internalInfo1);
+    // A record is only ever written for a pair that may rest, and the pair's kind is fixed while neither object
+    // changes: a new shape counts as a move, and a new kind of collider is a new object and so a new pair.
+    // When the two objects do not need a test, Bullet's own callback would leave the manifold as it is too.
+    if (record == (RevisionsOf(*o0, *o1) | kUnchanged) && pair.m_algorithm &&
+        info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
+        // Neither moved, and the last run at these poses gave back the manifold it was handed: it would again.
+        ++static_cast<RestingPairDispatcher&>(dispatcher).skipped_;
+        return;
+    }
+    // Apart, so that the look above, made for every pair of every step, stays a short one.
+    Dispatch(pair, dispatcher, info);
+}
+
+void RestingPairDispatcher::Dispatch(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                     const btDispatcherInfo& info) {
     auto& self = static_cast<RestingPairDispatcher&>(dispatcher);
     const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     auto record = reinterpret_cast<uint64_t>(pair.m_internalInfo1);
     const uint64_t revisions = RevisionsOf(*o0, *o1);
-    // A record is only ever written for a pair that may rest, and the pair's kind is fixed while neither object
-    // changes: a new shape counts as a move, and a new kind of collider is a new object and so a new pair.
-    // When the two objects do not need a test, Bullet's own callback would leave the manifold as it is too.
     const bool recorded = (record & ~kUnchanged) == revisions;
-    if (recorded && (record & kUnchanged) != 0 && pair.m_algorithm &&
-        info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
-        // Neither moved, and the last run at these poses gave back the manifold it was handed: it would again.
-        ++self.skipped_;
-        return;
-    }
     if (!pair.m_algorithm || info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE || !MayRest(*o0, *o1) ||
         !dispatcher.needsCollision(o0, o1)) {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);

@@ -6,6 +6,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/detail/BulletWorld.h"
+#include "platform/physics/detail/RestingPairDispatcher.h"
 
 namespace platform {
 
@@ -81,34 +82,22 @@ inline size_t HashOf(const std::pair<uint64_t, uint64_t>& key) {
     return static_cast<size_t>((key.first * 0x9E3779B97F4A7C15ull) ^ (key.second * 0xC2B2AE3D27D4EB4Full));
 }
 
-/// The slot of `key` in an open-addressing `table` over `pairs`, or -1.
-inline int32_t FindSlot(const std::vector<int32_t>& table, const std::vector<ContactPair>& pairs,
-                        const std::pair<uint64_t, uint64_t>& key) {
-    if (table.empty()) return -1;
-    const size_t mask = table.size() - 1;
-    for (size_t probe = HashOf(key) & mask; table[probe] >= 0; probe = (probe + 1) & mask)
-        if (pairs[static_cast<size_t>(table[probe])].key == key) return table[probe];
-    return -1;
-}
-
 inline Rigidbody* BodyOf(const ColliderProxy& c) { return c.body ? c.body->body : nullptr; }
 
-/// Gives `pair` the handles of its colliders and bodies, taking them over from `previous` when they are the same.
-void TakeHandles(ContactPair& pair, ContactPair* previous) {
+/// A manifold's tag for the pair in `slot`: slot and generation, 0 being no tag.
+inline uint64_t TagFor(uint32_t slot, const ContactPair& pair) {
+    return (static_cast<uint64_t>(pair.generation) << 32) | (static_cast<uint64_t>(slot) + 1);
+}
+
+/// Gives `pair` the handles of its colliders and bodies, keeping those it holds when they are the same.
+void TakeHandles(ContactPair& pair, bool keep) {
     Collider* a = pair.proxyA->collider;
     Collider* b = pair.proxyB->collider;
     Rigidbody* bodyA = BodyOf(*pair.proxyA);
     Rigidbody* bodyB = BodyOf(*pair.proxyB);
-    if (previous && previous->a.Get() == a && previous->b.Get() == b && previous->bodyA.Get() == bodyA &&
-        previous->bodyB.Get() == bodyB) {
-        // The pair goes on: moving the handles costs no reference counting.
-        std::swap(pair.a, previous->a);
-        std::swap(pair.b, previous->b);
-        std::swap(pair.bodyA, previous->bodyA);
-        std::swap(pair.bodyB, previous->bodyB);
-        pair.quietStayVersion = previous->quietStayVersion;
+    // The pair goes on: its handles stay, at no cost in reference counting.
+    if (keep && pair.a.Get() == a && pair.b.Get() == b && pair.bodyA.Get() == bodyA && pair.bodyB.Get() == bodyB)
         return;
-    }
     pair.quietStayVersion = 0;
     pair.a = a;
     pair.b = b;
@@ -116,63 +105,154 @@ void TakeHandles(ContactPair& pair, ContactPair* previous) {
     pair.bodyB = bodyB;
 }
 
+void DropHandles(ContactPair& pair) {
+    pair.a = nullptr;
+    pair.b = nullptr;
+    pair.bodyA = nullptr;
+    pair.bodyB = nullptr;
+}
+
+/// Puts `slot` (holding `key`) into an open-addressing `table` that has room.
+void EnterSlot(std::vector<int32_t>& table, const std::pair<uint64_t, uint64_t>& key, uint32_t slot) {
+    const size_t mask = table.size() - 1;
+    size_t probe = HashOf(key) & mask;
+    while (table[probe] >= 0) probe = (probe + 1) & mask;
+    table[probe] = static_cast<int32_t>(slot);
+}
+
+/// Takes `key` out of `table`, moving back the entries after it that probed past its place.
+void EraseKey(std::vector<int32_t>& table, const std::vector<ContactPair>& pairs,
+              const std::pair<uint64_t, uint64_t>& key) {
+    const size_t mask = table.size() - 1;
+    size_t hole = HashOf(key) & mask;
+    while (table[hole] >= 0 && pairs[static_cast<size_t>(table[hole])].key != key) hole = (hole + 1) & mask;
+    if (table[hole] < 0) return;
+    for (size_t next = (hole + 1) & mask; table[next] >= 0; next = (next + 1) & mask) {
+        const size_t home = HashOf(pairs[static_cast<size_t>(table[next])].key) & mask;
+        // The entry may fill the hole when its home is not within (hole, next], cyclically.
+        const bool between = hole < next ? (home > hole && home <= next) : (home > hole || home <= next);
+        if (between) continue;
+        table[hole] = table[next];
+        hole = next;
+    }
+    table[hole] = -1;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::RaiseContacts() {
-    // Both buffers start with room for a busy scene's pairs, so that new pairs rarely grow them mid-race.
-    for (auto* buffer : {&contacts, &currentContacts})
-        while (buffer->size() < kPairsReserved) {
-            buffer->emplace_back();
-            buffer->back().contacts.reserve(kPointsPerPair);
-        }
-    currentCount = 0;
-    // An open-addressing table from pair key to slot, reused; large enough to stay at most a quarter full.
-    size_t tableSize = 256;
-    while (tableSize < 4 * std::max(contactCount, currentContacts.size())) tableSize *= 2;
-    pairTable.assign(tableSize, -1);
-    size_t mask = tableSize - 1;
+    // Slots and the table start with room for a busy scene's pairs, so that new pairs rarely grow them mid-race.
+    while (contacts.size() < kPairsReserved) {
+        contacts.emplace_back();
+        contacts.back().contacts.reserve(kPointsPerPair);
+        freeContactSlots.push_back(static_cast<uint32_t>(contacts.size() - 1));
+    }
+    if (contactTable.empty()) contactTable.assign(256, -1);
+    const uint64_t step = ++contactStep;
+    newSlots.clear();
+    kindExitCount = 0;
+    size_t foundAgain = 0;  // pairs of the last step found touching again
     const float offset = owner.settings_.contactOffset;
-    // The slot of the pair of `a` and `b` (a has the lower id), made on first sight.
-    auto slotOf = [&](ColliderProxy* a, ColliderProxy* b) -> ContactPair& {
-        const std::pair<uint64_t, uint64_t> key{a->id, b->id};
-        size_t probe = HashOf(key) & mask;
-        while (pairTable[probe] >= 0) {
-            ContactPair& known = currentContacts[static_cast<size_t>(pairTable[probe])];
-            if (known.key == key) return known;
-            probe = (probe + 1) & mask;
-        }
-        if (4 * (currentCount + 1) > tableSize) {
-            // Too full: grow and re-enter the slots so far (rare; the table keeps its size afterwards).
-            tableSize *= 2;
-            mask = tableSize - 1;
-            pairTable.assign(tableSize, -1);
-            for (size_t k = 0; k < currentCount; ++k) {
-                size_t q = HashOf(currentContacts[k].key) & mask;
-                while (pairTable[q] >= 0) q = (q + 1) & mask;
-                pairTable[q] = static_cast<int32_t>(k);
-            }
-            probe = HashOf(key) & mask;
-            while (pairTable[probe] >= 0) probe = (probe + 1) & mask;
-        }
-        pairTable[probe] = static_cast<int32_t>(currentCount);
-        if (currentCount == currentContacts.size()) {
-            currentContacts.emplace_back();
-            currentContacts.back().contacts.reserve(kPointsPerPair);
-        }
-        ContactPair& pair = currentContacts[currentCount++];
-        const Vec3 va = a->body ? a->body->velocityBeforeStep : Vec3{};
-        const Vec3 vb = b->body ? b->body->velocityBeforeStep : Vec3{};
-        pair.key = key;
-        pair.relativeVelocity = vb - va;
+
+    // The first sight of a pair at this step: fills in what it is now.
+    auto refresh = [&](uint32_t slot, ColliderProxy* a, ColliderProxy* b) {
+        ContactPair& pair = contacts[slot];
+        const bool trigger = a->trigger || b->trigger;
+        pair.foundStep = step;
+        pair.kindExit = -1;
         pair.proxyA = a;
         pair.proxyB = b;
-        pair.trigger = a->trigger || b->trigger;
+        if (pair.touching) {
+            ++foundAgain;
+            if (pair.trigger != trigger) {
+                // Switched kind: last step's record goes to the scratch for its exit, the pair enters anew.
+                if (kindExitCount == kindExits.size()) kindExits.emplace_back();
+                ContactPair& old = kindExits[kindExitCount];
+                old.key = pair.key;
+                old.trigger = pair.trigger;
+                std::swap(old.a, pair.a);
+                std::swap(old.b, pair.b);
+                std::swap(old.bodyA, pair.bodyA);
+                std::swap(old.bodyB, pair.bodyB);
+                pair.kindExit = static_cast<int32_t>(kindExitCount++);
+                TakeHandles(pair, false);
+            } else {
+                TakeHandles(pair, true);
+            }
+        } else {
+            newSlots.push_back(slot);
+            TakeHandles(pair, false);
+        }
+        const Vec3 va = a->body ? a->body->velocityBeforeStep : Vec3{};
+        const Vec3 vb = b->body ? b->body->velocityBeforeStep : Vec3{};
+        pair.relativeVelocity = vb - va;
+        pair.trigger = trigger;
         pair.contacts.clear();
         pair.impulse = Vec3{};
-        return pair;
     };
-    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
-        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    // The slot of the pair of `a` and `b` (a has the lower id), made on first sight.
+    auto slotOf = [&](ColliderProxy* a, ColliderProxy* b) -> uint32_t {
+        const std::pair<uint64_t, uint64_t> key{a->id, b->id};
+        size_t mask = contactTable.size() - 1;
+        for (size_t probe = HashOf(key) & mask; contactTable[probe] >= 0; probe = (probe + 1) & mask) {
+            const auto slot = static_cast<uint32_t>(contactTable[probe]);
+            if (contacts[slot].key != key) continue;
+            if (contacts[slot].foundStep != step) refresh(slot, a, b);
+            return slot;
+        }
+        if (4 * (contactsInUse + 1) > contactTable.size()) {
+            // Too full: grow and re-enter the pairs held (rare; the table keeps its size afterwards).
+            contactTable.assign(contactTable.size() * 2, -1);
+            for (size_t s = 0; s < contacts.size(); ++s)
+                if (contacts[s].inUse) EnterSlot(contactTable, contacts[s].key, static_cast<uint32_t>(s));
+        }
+        if (freeContactSlots.empty()) {
+            contacts.emplace_back();
+            contacts.back().contacts.reserve(kPointsPerPair);
+            freeContactSlots.push_back(static_cast<uint32_t>(contacts.size() - 1));
+        }
+        const uint32_t slot = freeContactSlots.back();
+        freeContactSlots.pop_back();
+        ContactPair& pair = contacts[slot];
+        pair.key = key;
+        pair.inUse = true;
+        pair.touching = false;
+        ++contactsInUse;
+        EnterSlot(contactTable, key, slot);
+        refresh(slot, a, b);
+        return slot;
+    };
+
+    auto& manifolds = static_cast<detail::RestingPairDispatcher&>(*dispatcher);
+    const int manifoldCount = manifolds.getNumManifolds();
+    // A tag is kept with a manifold while its two objects stay in the world as they are: any change to a
+    // collider's kind, layer, body or shape takes its object out and so ends its manifolds. Only the layer
+    // matrix and the points can change what such a manifold says about its pair.
+    const bool tagsHold = contactMatrixRevision == owner.matrix_.Revision() &&
+                          manifolds.TaggedCount() == static_cast<size_t>(manifoldCount);
+    contactMatrixRevision = owner.matrix_.Revision();
+    for (int i = 0; i < manifoldCount; ++i) {
+        btPersistentManifold* m = manifolds.getManifoldByIndexInternal(i);
+        // Without points a manifold says nothing, whatever its objects (many pairs of boxes near the ground).
+        if (m->getNumContacts() == 0) continue;
+        uint64_t* tag =
+            manifolds.TaggedCount() == static_cast<size_t>(manifoldCount) ? &manifolds.TagOf(i, m) : nullptr;
+        if (tagsHold && *tag != 0) {
+            // The trigger pair this manifold gave at an earlier step, the slot still holding it: the same pair,
+            // with the same handles, if a point still touches (a trigger pair reports no points).
+            const auto slot = static_cast<uint32_t>(*tag & 0xffffffffu) - 1;
+            ContactPair& pair = contacts[slot];
+            if (TagFor(slot, pair) == *tag && pair.inUse && pair.touching && pair.trigger && pair.foundStep != step) {
+                bool touches = false;
+                for (int p = 0; p < m->getNumContacts() && !touches; ++p)
+                    touches = m->getContactPoint(p).getDistance() <= offset;
+                if (!touches) continue;
+                pair.foundStep = step;
+                pair.kindExit = -1;
+                ++foundAgain;
+                continue;
+            }
+        }
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         // Between two collision objects of ours every point belongs to the same two colliders.
@@ -181,7 +261,7 @@ void PhysicsWorld::Impl::RaiseContacts() {
         ColliderProxy* pairC0 = onePair ? static_cast<ColliderProxy*>(o0->getUserPointer()) : nullptr;
         ColliderProxy* pairC1 = onePair ? static_cast<ColliderProxy*>(o1->getUserPointer()) : nullptr;
         if (onePair && (pairC0 == pairC1 || !CollidersMayMeet(*pairC0, *pairC1))) continue;
-        ContactPair* lastPair = nullptr;
+        int32_t lastSlot = -1;
         ColliderProxy* lastC0 = nullptr;
         ColliderProxy* lastC1 = nullptr;
         for (int p = 0; p < m->getNumContacts(); ++p) {
@@ -191,13 +271,17 @@ void PhysicsWorld::Impl::RaiseContacts() {
             ColliderProxy* c1 = onePair ? pairC1 : ColliderOf(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             // Points of one manifold belong to one pair; look further only when the pair changes.
-            if (!lastPair || c0 != lastC0 || c1 != lastC1) {
+            if (lastSlot < 0 || c0 != lastC0 || c1 != lastC1) {
                 if (!onePair && !CollidersMayMeet(*c0, *c1)) continue;
                 lastC0 = c0;
                 lastC1 = c1;
-                lastPair = c1->id < c0->id ? &slotOf(c1, c0) : &slotOf(c0, c1);
+                lastSlot = static_cast<int32_t>(c1->id < c0->id ? slotOf(c1, c0) : slotOf(c0, c1));
+                if (onePair && tag) {
+                    const auto slot = static_cast<uint32_t>(lastSlot);
+                    *tag = contacts[slot].trigger ? TagFor(slot, contacts[slot]) : 0;
+                }
             }
-            ContactPair& pair = *lastPair;
+            ContactPair& pair = contacts[static_cast<size_t>(lastSlot)];
             // A trigger pair reports no points: that it touches is all there is to know.
             if (pair.trigger) {
                 if (onePair) break;
@@ -212,79 +296,78 @@ void PhysicsWorld::Impl::RaiseContacts() {
         }
     }
 
-    // The pairs in key order: those that went on keep last step's order, the new ones are sorted and merged in.
-    previousToCurrent.assign(contactCount, -1);
-    newSlots.clear();
-    for (size_t k = 0; k < currentCount; ++k) {
-        const int32_t previous = FindSlot(contactTable, contacts, currentContacts[k].key);
-        if (previous >= 0) previousToCurrent[static_cast<size_t>(previous)] = static_cast<int32_t>(k);
-        else newSlots.push_back(static_cast<uint32_t>(k));
-    }
-    auto byKey = [this](uint32_t x, uint32_t y) { return currentContacts[x].key < currentContacts[y].key; };
-    std::sort(newSlots.begin(), newSlots.end(), byKey);
-    currentOrder.clear();
-    {
-        size_t n = 0;
-        for (uint32_t previous : contactOrder) {
-            const int32_t k = previousToCurrent[previous];
-            if (k < 0) continue;
-            while (n < newSlots.size() && byKey(newSlots[n], static_cast<uint32_t>(k)))
-                currentOrder.push_back(newSlots[n++]);
-            currentOrder.push_back(static_cast<uint32_t>(k));
-        }
-        while (n < newSlots.size()) currentOrder.push_back(newSlots[n++]);
-    }
-
     // Enter, stay and exit in the order of the pairs' instance ids, so runs repeat exactly.
-    // At most one event per pair, or two for a pair that changed kind, which also takes its previous entry.
-    if (contactEvents.size() < contactCount + currentCount) contactEvents.resize(contactCount + currentCount);
+    if (foundAgain == contactOrder.size() && newSlots.empty() && kindExitCount == 0) {
+        // The same pairs as last step, all of the same kind: each stays, and the list by key holds.
+        for (size_t k = 0; k < contactOrder.size(); ++k) {
+            ContactPair& pair = contacts[contactOrder[k]];
+            // As DeliverPair's own first look, asked here to spare the call for the many quiet trigger pairs.
+            if (pair.trigger && pair.quietStayVersion == SceneObject::StructureVersion()) continue;
+            DeliverPair(pair, ContactPhase::Stay);
+        }
+        return;
+    }
+    // The pairs that went on keep last step's order, the new ones are sorted and merged in.
+    auto byKey = [this](uint32_t x, uint32_t y) { return contacts[x].key < contacts[y].key; };
+    std::sort(newSlots.begin(), newSlots.end(), byKey);
+    // At most one event per pair, or two for a pair that changed kind.
+    if (contactEvents.size() < contactOrder.size() + kindExitCount + newSlots.size())
+        contactEvents.resize(contactOrder.size() + kindExitCount + newSlots.size());
     size_t eventCount = 0;
-    auto push = [&](bool fromPrevious, size_t index, ContactPhase phase) {
-        contactEvents[eventCount++] = {fromPrevious, index, phase};
+    auto push = [&](bool fromKindExits, size_t index, ContactPhase phase) {
+        contactEvents[eventCount++] = {fromKindExits, index, phase};
+        if (phase != ContactPhase::Stay) ++contactChanges;
     };
-    size_t prev = 0;
-    size_t cur = 0;
-    while (prev < contactCount || cur < currentCount) {
-        ContactPair* before = prev < contactCount ? &contacts[contactOrder[prev]] : nullptr;
-        ContactPair* now = cur < currentCount ? &currentContacts[currentOrder[cur]] : nullptr;
-        if (!now || (before && before->key < now->key)) {
-            push(true, contactOrder[prev], ContactPhase::Exit);
-            ++prev;
-        } else if (!before || now->key < before->key) {
-            TakeHandles(*now, nullptr);
-            push(false, currentOrder[cur], ContactPhase::Enter);
-            ++cur;
+    nextOrder.clear();
+    endedSlots.clear();
+    size_t n = 0;
+    for (uint32_t slot : contactOrder) {
+        ContactPair& pair = contacts[slot];
+        for (; n < newSlots.size() && byKey(newSlots[n], slot); ++n) {
+            nextOrder.push_back(newSlots[n]);
+            push(false, newSlots[n], ContactPhase::Enter);
+        }
+        if (pair.foundStep != step) {
+            endedSlots.push_back(slot);
+            push(false, slot, ContactPhase::Exit);
+            continue;
+        }
+        nextOrder.push_back(slot);
+        if (pair.kindExit >= 0) {
+            push(true, static_cast<size_t>(pair.kindExit), ContactPhase::Exit);
+            push(false, slot, ContactPhase::Enter);
         } else {
-            if (before->trigger == now->trigger) {
-                TakeHandles(*now, before);
-                push(false, currentOrder[cur], ContactPhase::Stay);
-            } else {
-                TakeHandles(*now, nullptr);
-                push(true, contactOrder[prev], ContactPhase::Exit);
-                push(false, currentOrder[cur], ContactPhase::Enter);
-            }
-            ++prev;
-            ++cur;
+            push(false, slot, ContactPhase::Stay);
         }
     }
-    // The previous pairs stay alive (in the scratch) while their exits are delivered.
-    std::swap(contacts, currentContacts);
-    std::swap(contactCount, currentCount);
-    std::swap(contactOrder, currentOrder);
-    std::swap(contactTable, pairTable);
-    for (size_t i = 0; i < eventCount; ++i) contactChanges += contactEvents[i].phase != ContactPhase::Stay ? 1 : 0;
+    for (; n < newSlots.size(); ++n) {
+        nextOrder.push_back(newSlots[n]);
+        push(false, newSlots[n], ContactPhase::Enter);
+    }
+    for (uint32_t slot : newSlots) contacts[slot].touching = true;
+    for (uint32_t slot : endedSlots) contacts[slot].touching = false;
+    std::swap(contactOrder, nextOrder);
+    contactCount = contactOrder.size();
+    // Ended pairs keep their slots, and the old kinds their records, while their exits are delivered.
     for (size_t i = 0; i < eventCount; ++i) {
         const ContactEvent& e = contactEvents[i];
-        DeliverPair(e.fromPrevious ? currentContacts[e.index] : contacts[e.index], e.phase);
+        ContactPair& pair = e.fromKindExits ? kindExits[e.index] : contacts[e.index];
+        // DeliverPair's own first look, as in the steady step above.
+        if (e.phase == ContactPhase::Stay && pair.trigger && pair.quietStayVersion == SceneObject::StructureVersion())
+            continue;
+        DeliverPair(pair, e.phase);
     }
     // Released pairs must not keep their objects' handles beyond the step.
-    for (size_t i = 0; i < currentCount; ++i) {
-        ContactPair& old = currentContacts[i];
-        old.a = nullptr;
-        old.b = nullptr;
-        old.bodyA = nullptr;
-        old.bodyB = nullptr;
+    for (uint32_t slot : endedSlots) {
+        ContactPair& pair = contacts[slot];
+        DropHandles(pair);
+        EraseKey(contactTable, contacts, pair.key);
+        pair.inUse = false;
+        ++pair.generation;  // tags naming the slot for this pair no longer hold
+        --contactsInUse;
+        freeContactSlots.push_back(slot);
     }
+    for (size_t i = 0; i < kindExitCount; ++i) DropHandles(kindExits[i]);
 }
 
 namespace {
