@@ -8,6 +8,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/detail/BulletWorld.h"
+#include "platform/physics/detail/IslandPasses.h"
 #include "platform/physics/detail/RestingPairDispatcher.h"
 
 namespace platform {
@@ -68,32 +69,32 @@ BodyProxy* KinematicBodyOf(btCollisionObject& o) {
 /// ever be moved to the current stage and never flushed to the fixed set, and the pass counts it without a visit.
 /// Only the order of the proxies flushed depends on a stage list's order, and a list's other proxies keep theirs.
 /// A resting proxy goes back into a list before anything may touch it: a move, a removal from the world.
-class EngineDynamicsWorld final : public btDiscreteDynamicsWorld {
+class EngineDynamicsWorld final : public detail::IslandWorld {
 public:
-    EngineDynamicsWorld(PhysicsWorld::Impl& impl, btDispatcher* d, btDbvtBroadphase* b, btConstraintSolver* s,
-                        btCollisionConfiguration* c)
-        : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl), broadphase_(*b) {}
+    EngineDynamicsWorld(PhysicsWorld::Impl& impl, detail::IslandDispatcher* d, btDbvtBroadphase* b,
+                        btConstraintSolver* s, btCollisionConfiguration* c)
+        : detail::IslandWorld(d, b, s, c), impl_(impl), broadphase_(*b) {}
 
     void addCollisionObject(btCollisionObject* o, int group, int mask) override {
-        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        detail::IslandWorld::addCollisionObject(o, group, mask);
         listsStale_ = true;
     }
     void addRigidBody(btRigidBody* body) override {
-        btDiscreteDynamicsWorld::addRigidBody(body);
+        detail::IslandWorld::addRigidBody(body);
         listsStale_ = true;
     }
     void addRigidBody(btRigidBody* body, int group, int mask) override {
-        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        detail::IslandWorld::addRigidBody(body, group, mask);
         listsStale_ = true;
     }
     void removeRigidBody(btRigidBody* body) override {
         Unrest(*body);
-        btDiscreteDynamicsWorld::removeRigidBody(body);
+        detail::IslandWorld::removeRigidBody(body);
         listsStale_ = true;
     }
     void removeCollisionObject(btCollisionObject* o) override {
         Unrest(*o);
-        btDiscreteDynamicsWorld::removeCollisionObject(o);
+        detail::IslandWorld::removeCollisionObject(o);
         listsStale_ = true;
     }
 
@@ -149,7 +150,7 @@ protected:
     void solveConstraints(btContactSolverInfo& info) override {
         // Drops contact points between parts whose layers are ignored before the solver sees them.
         impl_.FilterMixedLayerContacts();
-        btDiscreteDynamicsWorld::solveConstraints(info);
+        detail::IslandWorld::solveConstraints(info);
     }
 
     void saveKinematicState(btScalar timeStep) override {
@@ -275,7 +276,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     dispatcher = std::make_unique<detail::RestingPairDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<EngineDynamicsWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(),
+    auto* islandDispatcher = static_cast<detail::RestingPairDispatcher*>(dispatcher.get());
+    dynamics = std::make_unique<EngineDynamicsWorld>(*this, islandDispatcher, broadphase.get(), solver.get(),
                                                      configuration.get());
     filter = std::make_unique<LayerFilter>(*this);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
