@@ -74,7 +74,7 @@ private:
     std::vector<btCollisionObject*> once_;    ///< static or kinematic, visited at the next pass only
     std::vector<btCollisionObject*> merging_;
     std::vector<const btBroadphasePair*> pairs_;
-    int known_ = 0;         ///< how many of Bullet's objects the lists have taken in
+    int known_ = 0;          ///< how many of Bullet's objects the lists have taken in
     bool fullNext_ = false;  ///< the next pass is Bullet's own, over every object
     int lastVisits_ = 0;
 };

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -144,14 +144,17 @@ void Level(Twin& t, int step) {
         }
         for (int k = 0; k < 3; ++k) t.Body({0, 0.5f + 1.01f * k, 0}, {0.5f, 0.5f, 0.5f}, 1);  // a stack
         for (int k = 0; k < 5; ++k) t.Body({3.0f + 1.5f * k, 2.0f + k, 5}, {0.5f, 0.5f, 0.5f}, 1);
+        // Two side by side, and one made between them that lands on the first later: the pairs that merge their
+        // island come in another order than the bodies.
         t.Body({-5, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, 2);
-        t.Body({-4, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, 2);  // side by side with the one before
-        t.Body({3, 0.5f, 10}, {0.5f, 0.5f, 2}, 0, true);  // the pusher
+        t.Body({-5, 4, 0}, {0.5f, 0.5f, 0.5f}, 1);
+        t.Body({-4, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, 2);
+        t.Body({3, 0.5f, 10}, {0.5f, 0.5f, 2}, 0, true);             // the pusher
         t.Collider({10, 0.5f, 8}, {0.5f, 0.5f, 0.5f}, false, true);  // a static trigger the boxes pass
         return;
     }
     const size_t stack = 86;  // the first stacked box: after the ground, 40 statics, 40 triggers and 5 bodies
-    btRigidBody& pusher = t.Made(stack + 10);
+    btRigidBody& pusher = t.Made(stack + 11);
     if (step >= 100 && step < 180) {
         // The pusher sweeps through the loose boxes.
         btTransform to = pusher.getWorldTransform();
@@ -167,7 +170,17 @@ void Level(Twin& t, int step) {
             t.Body({0, 3, 0}, {0.5f, 0.5f, 0.5f}, 1);  // onto the sleeping stack
             t.Collider({20, 0.5f, 20}, {1, 0.5f, 1}, false, false);
             t.Collider({0, 2, 0}, {0.5f, 0.5f, 0.5f}, true, true);
+            t.Body({12, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, 0);  // a rigid body without mass: static
             break;
+        case 240: {
+            btVector3 inertia;
+            btRigidBody& made = t.Made(stack + 16);
+            made.getCollisionShape()->calculateLocalInertia(1, inertia);
+            made.setMassProps(1, inertia);  // in the world, it now moves
+            made.activate(true);
+            made.setLinearVelocity({0, 4, 0});
+            break;
+        }
         case 200:
             t.Made(stack + 1).setWorldTransform(btTransform(btQuaternion::getIdentity(), {8, 1, 0}));
             t.world->addRigidBody(&t.Made(stack + 1), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
@@ -187,11 +200,8 @@ void Level(Twin& t, int step) {
             t.Made(stack + 8).activate(true);
             t.Made(stack + 8).setLinearVelocity({0, 0, 3});
             break;
-        case 360:
-            t.world->removeRigidBody(&pusher);
-            break;
-        default:
-            break;
+        case 360: t.world->removeRigidBody(&pusher); break;
+        default: break;
     }
 }
 
