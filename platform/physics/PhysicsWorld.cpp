@@ -77,25 +77,27 @@ public:
 
     void addCollisionObject(btCollisionObject* o, int group, int mask) override {
         detail::IslandWorld::addCollisionObject(o, group, mask);
-        listsStale_ = true;
+        NoteAdded();
     }
     void addRigidBody(btRigidBody* body) override {
         detail::IslandWorld::addRigidBody(body);
-        listsStale_ = true;
+        NoteAdded();
     }
     void addRigidBody(btRigidBody* body, int group, int mask) override {
         detail::IslandWorld::addRigidBody(body, group, mask);
-        listsStale_ = true;
+        NoteAdded();
     }
     void removeRigidBody(btRigidBody* body) override {
         Unrest(*body);
+        const int index = body->getWorldArrayIndex();
         detail::IslandWorld::removeRigidBody(body);
-        listsStale_ = true;
+        NoteRemoved(*body, index);
     }
     void removeCollisionObject(btCollisionObject* o) override {
         Unrest(*o);
+        const int index = o->getWorldArrayIndex();
         detail::IslandWorld::removeCollisionObject(o);
-        listsStale_ = true;
+        NoteRemoved(*o, index);
     }
 
     /// Puts a resting object back into the passes, its proxy into the stage it was last moved to.
@@ -117,12 +119,7 @@ public:
         proxy.links[1] = to;
         if (to) to->links[0] = &proxy;
         to = &proxy;
-        if (listsStale_) return;
-        // Back in its place by world index, the order of Bullet's own pass.
-        const int index = o.getWorldArrayIndex();
-        auto at = std::lower_bound(boundsVisits_.begin(), boundsVisits_.end(), index,
-                                   [](const btCollisionObject* x, int i) { return x->getWorldArrayIndex() < i; });
-        boundsVisits_.insert(at, &o);
+        if (!listsStale_) InsertInWorldOrder(o);
     }
 
     [[nodiscard]] int Resting() const { return resting_; }
@@ -134,7 +131,7 @@ public:
             for (int i = 0; i < m_collisionObjects.size(); i++) UpdateBounds(*m_collisionObjects[i]);
             return;
         }
-        if (listsStale_) RebuildLists();
+        UpdateLists();
         lastStage_ = broadphase_.m_stageCurrent;
         // What restaging each resting proxy would have counted.
         broadphase_.m_updates_call += resting_;
@@ -154,7 +151,7 @@ protected:
     }
 
     void saveKinematicState(btScalar timeStep) override {
-        if (listsStale_) RebuildLists();
+        UpdateLists();
         if (timeStep != motionStep_) {
             // Settled figures hold for one step length only.
             motionStep_ = timeStep;
@@ -211,22 +208,75 @@ private:
         return false;
     }
 
-    /// The objects each pass visits, in world order: all but static ones that sleep, and those resting.
+    /// The objects each pass visits, in world order: all but static colliders that sleep (nothing wakes those),
+    /// and those resting.
     void RebuildLists() {
         listsStale_ = false;
         boundsVisits_.clear();
         motionVisits_.clear();
-        for (int i = 0; i < m_collisionObjects.size(); i++) {
-            btCollisionObject* o = m_collisionObjects[i];
-            const BoundsRecord record = BoundsRecordOf(*o);
-            const bool asleepForGood =
-                o->isStaticObject() && !o->isKinematicObject() && o->getActivationState() == ISLAND_SLEEPING;
-            if (!asleepForGood && !(record.resting && *record.resting)) boundsVisits_.push_back(o);
-            btRigidBody* body = btRigidBody::upcast(o);
-            if (!body) continue;
-            const BodyProxy* b = KinematicBodyOf(*o);
-            if (!(b && b->motionResting)) motionVisits_.push_back(body);
+        added_.clear();
+        listed_ = m_collisionObjects.size();
+        for (int i = 0; i < m_collisionObjects.size(); i++) List(*m_collisionObjects[i], false);
+    }
+
+    /// Puts `o` on the lists of the passes that visit it; `inOrder`, by its world index, else at their ends.
+    void List(btCollisionObject& o, bool inOrder) {
+        const BoundsRecord record = BoundsRecordOf(o);
+        // Only a rigid body is ever woken by force; a static collider that sleeps does so for good.
+        const bool asleepForGood = !btRigidBody::upcast(&o) && o.isStaticObject() && !o.isKinematicObject() &&
+                                   o.getActivationState() == ISLAND_SLEEPING;
+        if (!asleepForGood && !(record.resting && *record.resting)) {
+            if (inOrder) InsertInWorldOrder(o);
+            else boundsVisits_.push_back(&o);
         }
+        btRigidBody* body = btRigidBody::upcast(&o);
+        if (!body) return;
+        const BodyProxy* b = KinematicBodyOf(o);
+        if (!(b && b->motionResting)) motionVisits_.push_back(body);
+    }
+
+    /// Puts `o` into the bounds pass at its place by world index, the order of Bullet's own pass.
+    void InsertInWorldOrder(btCollisionObject& o) {
+        const int index = o.getWorldArrayIndex();
+        auto at = std::lower_bound(boundsVisits_.begin(), boundsVisits_.end(), index,
+                                   [](const btCollisionObject* x, int i) { return x->getWorldArrayIndex() < i; });
+        boundsVisits_.insert(at, &o);
+    }
+
+    /// The lists as a rebuild would make them now: the objects added since the last pass are judged as it would.
+    void UpdateLists() {
+        if (listsStale_) {
+            RebuildLists();
+            return;
+        }
+        for (btCollisionObject* o : added_) List(*o, true);
+        added_.clear();
+    }
+
+    /// Takes note of the objects Bullet appended since the last look; a nested call has taken them already.
+    void NoteAdded() {
+        for (; listed_ < m_collisionObjects.size(); ++listed_) added_.push_back(m_collisionObjects[listed_]);
+    }
+
+    /// Takes `o` off the lists; it left the world from `index`, where Bullet moved its last object.
+    void NoteRemoved(btCollisionObject& o, int index) {
+        if (listed_ == m_collisionObjects.size()) return;  // a nested call has seen this removal
+        listed_ = m_collisionObjects.size();
+        Erase(boundsVisits_, &o);
+        Erase(motionVisits_, btRigidBody::upcast(&o));
+        Erase(added_, &o);
+        if (index < 0 || index >= m_collisionObjects.size()) return;
+        btCollisionObject& moved = *m_collisionObjects[index];
+        if (Erase(boundsVisits_, &moved)) InsertInWorldOrder(moved);
+    }
+
+    /// Removes `item` from `list`; true when it was there.
+    template <typename T>
+    static bool Erase(std::vector<T*>& list, const btCollisionObject* item) {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it == list.end()) return false;
+        list.erase(it);
+        return true;
     }
 
     /// What the broadphase does with the bounds it already has for a proxy of its dynamic set: it stays where it
@@ -261,6 +311,8 @@ private:
     btDbvtBroadphase& broadphase_;
     std::vector<btCollisionObject*> boundsVisits_;
     std::vector<btRigidBody*> motionVisits_;
+    std::vector<btCollisionObject*> added_;  ///< objects added since the last pass, to be listed at the next
+    int listed_ = 0;                         ///< how many of Bullet's objects the lists have taken note of
     bool listsStale_ = true;
     int resting_ = 0;    ///< objects out of the bounds pass and their proxies out of the stage lists
     int lastStage_ = 0;  ///< the broadphase's current stage at the last bounds pass
