@@ -245,6 +245,7 @@ private:
 
     /// The lists as a rebuild would make them now: the objects added since the last pass are judged as it would.
     void UpdateLists() {
+        listWork_ = 0;
         if (listsStale_) {
             RebuildLists();
             return;
@@ -262,6 +263,13 @@ private:
     void NoteRemoved(btCollisionObject& o, int index) {
         if (listed_ == m_collisionObjects.size()) return;  // a nested call has seen this removal
         listed_ = m_collisionObjects.size();
+        if (listsStale_) return;
+        // Many removals between two passes (a world taken down) cost more than one rebuild.
+        listWork_ += boundsVisits_.size() + motionVisits_.size() + added_.size();
+        if (listWork_ > static_cast<size_t>(m_collisionObjects.size())) {
+            listsStale_ = true;
+            return;
+        }
         Erase(boundsVisits_, &o);
         Erase(motionVisits_, btRigidBody::upcast(&o));
         Erase(added_, &o);
@@ -313,6 +321,7 @@ private:
     std::vector<btRigidBody*> motionVisits_;
     std::vector<btCollisionObject*> added_;  ///< objects added since the last pass, to be listed at the next
     int listed_ = 0;                         ///< how many of Bullet's objects the lists have taken note of
+    size_t listWork_ = 0;                    ///< list entries looked at by removals since the last pass
     bool listsStale_ = true;
     int resting_ = 0;    ///< objects out of the bounds pass and their proxies out of the stage lists
     int lastStage_ = 0;  ///< the broadphase's current stage at the last bounds pass

@@ -33,13 +33,22 @@ IslandDispatcher::IslandDispatcher(btCollisionConfiguration* configuration) : bt
 
 btPersistentManifold* IslandDispatcher::getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) {
     btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(b0, b1);
-    if (VisitedAlways(*b0) || VisitedAlways(*b1)) kept_.push_back(manifold);
+    if (!stale_ && (VisitedAlways(*b0) || VisitedAlways(*b1))) kept_.push_back(manifold);
     return manifold;
 }
 
 void IslandDispatcher::releaseManifold(btPersistentManifold* manifold) {
-    EraseFirst(kept_, manifold);
-    EraseFirst(view_, manifold);
+    if (!stale_) {
+        // Many releases between two views (a world taken down) cost more than one walk over every manifold.
+        work_ += kept_.size() + view_.size();
+        if (work_ > static_cast<size_t>(btCollisionDispatcher::getNumManifolds())) {
+            stale_ = true;
+            kept_.clear();
+            view_.clear();
+        }
+        EraseFirst(kept_, manifold);
+        EraseFirst(view_, manifold);
+    }
     btCollisionDispatcher::releaseManifold(manifold);
 }
 
@@ -57,6 +66,13 @@ btPersistentManifold** IslandDispatcher::getInternalManifoldPointer() {
 }
 
 void IslandDispatcher::BeginIslandView() {
+    work_ = 0;
+    if (stale_) {
+        stale_ = false;
+        btPersistentManifold** all = btCollisionDispatcher::getInternalManifoldPointer();
+        for (int i = 0; i < btCollisionDispatcher::getNumManifolds(); ++i)
+            if (VisitedAlways(*all[i]->getBody0()) || VisitedAlways(*all[i]->getBody1())) kept_.push_back(all[i]);
+    }
     view_.clear();
     for (btPersistentManifold* m : kept_) {
         const auto* o0 = static_cast<const btCollisionObject*>(m->getBody0());
@@ -106,6 +122,7 @@ void IslandWorld::removeCollisionObject(btCollisionObject* o) {
 }
 
 void IslandWorld::TakeAdded() {
+    if (stale_) known_ = m_collisionObjects.size();
     // Bullet appends; a nested call (a body's add goes through the object's) has taken them in already.
     for (; known_ < m_collisionObjects.size(); ++known_) {
         btCollisionObject* o = m_collisionObjects[known_];
@@ -116,6 +133,15 @@ void IslandWorld::TakeAdded() {
 void IslandWorld::TakeRemoved(btCollisionObject* o, int index) {
     if (known_ == m_collisionObjects.size()) return;  // a nested call has seen this removal
     known_ = m_collisionObjects.size();
+    if (stale_) return;
+    // Many removals between two passes (a world taken down) cost more than one walk over every object.
+    work_ += 2 * always_.size() + once_.size();
+    if (work_ > static_cast<size_t>(m_collisionObjects.size())) {
+        stale_ = true;
+        always_.clear();
+        once_.clear();
+        return;
+    }
     EraseFirst(always_, o);
     EraseFirst(once_, o);
     // Bullet fills the hole with its last object, which may move ahead of others in world order.
@@ -127,6 +153,14 @@ void IslandWorld::TakeRemoved(btCollisionObject* o, int index) {
 
 void IslandWorld::calculateSimulationIslands() {
     btSimulationIslandManager& islands = *getSimulationIslandManager();
+    work_ = 0;
+    if (stale_) {
+        // Which objects were settled is lost with the lists: Bullet's own pass settles them all again.
+        stale_ = false;
+        for (int i = 0; i < m_collisionObjects.size(); i++)
+            if (VisitedAlways(*m_collisionObjects[i])) always_.push_back(m_collisionObjects[i]);
+        fullNext_ = true;
+    }
     if (fullNext_ || !islands.getSplitIslands()) {
         // Unsplit, the solver takes in every manifold: settled objects are only known after Bullet's own pass.
         fullNext_ = !islands.getSplitIslands();

@@ -32,6 +32,8 @@ private:
     /// Every manifold made between objects of which one is a rigid body (its mass may change) or moves.
     std::vector<btPersistentManifold*> kept_;
     std::vector<btPersistentManifold*> view_;
+    size_t work_ = 0;     ///< list entries looked at by releases since the last view
+    bool stale_ = false;  ///< the kept list was given up for a walk over every manifold at the next view
     bool viewing_ = false;
 };
 
@@ -75,6 +77,8 @@ private:
     std::vector<btCollisionObject*> merging_;
     std::vector<const btBroadphasePair*> pairs_;
     int known_ = 0;          ///< how many of Bullet's objects the lists have taken in
+    size_t work_ = 0;        ///< list entries looked at by removals since the last pass
+    bool stale_ = false;     ///< the lists were given up for a walk over every object at the next pass
     bool fullNext_ = false;  ///< the next pass is Bullet's own, over every object
     int lastVisits_ = 0;
 };

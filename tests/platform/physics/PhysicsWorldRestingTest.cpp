@@ -337,6 +337,14 @@ TEST(PhysicsWorldRestingTest, ABoxFallingWhileObjectsComeAndGoLandsWhereQueriesF
              const float scale = 1.0f - 0.004f * static_cast<float>(step);
              posts.back()->SetLocalScale({scale, scale, scale});
          }},
+        {"every collider but the ground's is destroyed at once, and one is made",
+         [](platform::World& world, std::vector<SceneObject*>& posts, int step) {
+             if (step != 5) return;
+             for (SceneObject* post : posts) world.Destroy(post);
+             auto& post = world.CreateObject("Late");
+             post.SetPosition({-10, 0.5f, 4});
+             post.AddComponent<BoxCollider>();
+         }},
         {"colliders are made and destroyed every few steps",
          [](platform::World& world, std::vector<SceneObject*>& posts, int step) {
              if (step % 4 != 1 || step > 60) return;

@@ -201,6 +201,13 @@ void Level(Twin& t, int step) {
             t.Made(stack + 8).setLinearVelocity({0, 0, 3});
             break;
         case 360: t.world->removeRigidBody(&pusher); break;
+        case 380:
+            // Most of the level at once, as a world taken down; a body and a trigger join in the same step.
+            for (size_t i = 1; i < 70; ++i)
+                if (t.objects[i]->getWorldArrayIndex() >= 0) t.world->removeCollisionObject(t.objects[i].get());
+            t.Body({-5, 3, 0}, {0.5f, 0.5f, 0.5f}, 1);
+            t.Collider({-5, 0.5f, 2}, {0.5f, 0.5f, 0.5f}, true, true);
+            break;
         default: break;
     }
 }
