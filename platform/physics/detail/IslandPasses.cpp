@@ -143,7 +143,7 @@ void IslandWorld::TakeRemoved(btCollisionObject* o, int index) {
         return;
     }
     EraseFirst(always_, o);
-    EraseFirst(once_, o);
+    std::erase(once_, o);  // a body the solver took in more than once is there more than once
     // Bullet fills the hole with its last object, which may move ahead of others in world order.
     if (index >= 0 && index < m_collisionObjects.size() && VisitedAlways(*m_collisionObjects[index]))
         std::sort(always_.begin(), always_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {

@@ -151,15 +151,22 @@ void Level(Twin& t, int step) {
         t.Body({-4, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, 2);
         t.Body({3, 0.5f, 10}, {0.5f, 0.5f, 2}, 0, true);             // the pusher
         t.Collider({10, 0.5f, 8}, {0.5f, 0.5f, 0.5f}, false, true);  // a static trigger the boxes pass
+        t.Body({-4.5f, 0.5f, -4}, {1.5f, 0.5f, 1}, 0, true);         // the sweeper, as wide as the three boxes together
         return;
     }
     const size_t stack = 86;  // the first stacked box: after the ground, 40 statics, 40 triggers and 5 bodies
     btRigidBody& pusher = t.Made(stack + 11);
+    btRigidBody& sweeper = t.Made(stack + 13);
     if (step >= 100 && step < 180) {
         // The pusher sweeps through the loose boxes.
         btTransform to = pusher.getWorldTransform();
         to.setOrigin(to.getOrigin() + btVector3(0, 0, -6 * kDt));
         pusher.setWorldTransform(to);
+        if (step < 176) {
+            to = sweeper.getWorldTransform();
+            to.setOrigin(to.getOrigin() + btVector3(0, 0, 6 * kDt));
+            sweeper.setWorldTransform(to);
+        }
     }
     switch (step) {
         case 150:
@@ -174,7 +181,7 @@ void Level(Twin& t, int step) {
             break;
         case 240: {
             btVector3 inertia;
-            btRigidBody& made = t.Made(stack + 16);
+            btRigidBody& made = t.Made(stack + 17);
             made.getCollisionShape()->calculateLocalInertia(1, inertia);
             made.setMassProps(1, inertia);  // in the world, it now moves
             made.activate(true);
@@ -200,6 +207,17 @@ void Level(Twin& t, int step) {
             t.Made(stack + 8).activate(true);
             t.Made(stack + 8).setLinearVelocity({0, 0, 3});
             break;
+        case 176: {
+            // The sweeper, in the solver with several boxes, leaves and comes back as a body that moves.
+            t.world->removeRigidBody(&sweeper);
+            sweeper.setCollisionFlags(sweeper.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            btVector3 inertia;
+            sweeper.getCollisionShape()->calculateLocalInertia(1, inertia);
+            sweeper.setMassProps(1, inertia);
+            sweeper.forceActivationState(ACTIVE_TAG);
+            t.world->addRigidBody(&sweeper, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+            break;
+        }
         case 360: t.world->removeRigidBody(&pusher); break;
         case 380:
             // Most of the level at once, as a world taken down; a body and a trigger join in the same step.
