@@ -9,6 +9,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/detail/BulletWorld.h"
 #include "platform/physics/detail/IndexedBroadphase.h"
+#include "platform/physics/detail/IslandPasses.h"
 #include "platform/physics/detail/RestingPairDispatcher.h"
 
 namespace platform {
@@ -69,33 +70,35 @@ BodyProxy* KinematicBodyOf(btCollisionObject& o) {
 /// ever be moved to the current stage and never flushed to the fixed set, and the pass counts it without a visit.
 /// Only the order of the proxies flushed depends on a stage list's order, and a list's other proxies keep theirs.
 /// A resting proxy goes back into a list before anything may touch it: a move, a removal from the world.
-class EngineDynamicsWorld final : public btDiscreteDynamicsWorld {
+class EngineDynamicsWorld final : public detail::IslandWorld {
 public:
-    EngineDynamicsWorld(PhysicsWorld::Impl& impl, btDispatcher* d, btDbvtBroadphase* b, btConstraintSolver* s,
-                        btCollisionConfiguration* c)
-        : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl), broadphase_(*b) {}
+    EngineDynamicsWorld(PhysicsWorld::Impl& impl, detail::IslandDispatcher* d, btDbvtBroadphase* b,
+                        btConstraintSolver* s, btCollisionConfiguration* c)
+        : detail::IslandWorld(d, b, s, c), impl_(impl), broadphase_(*b) {}
 
     void addCollisionObject(btCollisionObject* o, int group, int mask) override {
-        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
-        listsStale_ = true;
+        detail::IslandWorld::addCollisionObject(o, group, mask);
+        NoteAdded();
     }
     void addRigidBody(btRigidBody* body) override {
-        btDiscreteDynamicsWorld::addRigidBody(body);
-        listsStale_ = true;
+        detail::IslandWorld::addRigidBody(body);
+        NoteAdded();
     }
     void addRigidBody(btRigidBody* body, int group, int mask) override {
-        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-        listsStale_ = true;
+        detail::IslandWorld::addRigidBody(body, group, mask);
+        NoteAdded();
     }
     void removeRigidBody(btRigidBody* body) override {
         Unrest(*body);
-        btDiscreteDynamicsWorld::removeRigidBody(body);
-        listsStale_ = true;
+        const int index = body->getWorldArrayIndex();
+        detail::IslandWorld::removeRigidBody(body);
+        NoteRemoved(*body, index);
     }
     void removeCollisionObject(btCollisionObject* o) override {
         Unrest(*o);
-        btDiscreteDynamicsWorld::removeCollisionObject(o);
-        listsStale_ = true;
+        const int index = o->getWorldArrayIndex();
+        detail::IslandWorld::removeCollisionObject(o);
+        NoteRemoved(*o, index);
     }
 
     /// Puts a resting object back into the passes, its proxy into the stage it was last moved to.
@@ -117,12 +120,7 @@ public:
         proxy.links[1] = to;
         if (to) to->links[0] = &proxy;
         to = &proxy;
-        if (listsStale_) return;
-        // Back in its place by world index, the order of Bullet's own pass.
-        const int index = o.getWorldArrayIndex();
-        auto at = std::lower_bound(boundsVisits_.begin(), boundsVisits_.end(), index,
-                                   [](const btCollisionObject* x, int i) { return x->getWorldArrayIndex() < i; });
-        boundsVisits_.insert(at, &o);
+        if (!listsStale_) InsertInWorldOrder(o);
     }
 
     [[nodiscard]] int Resting() const { return resting_; }
@@ -134,7 +132,7 @@ public:
             for (int i = 0; i < m_collisionObjects.size(); i++) UpdateBounds(*m_collisionObjects[i]);
             return;
         }
-        if (listsStale_) RebuildLists();
+        UpdateLists();
         lastStage_ = broadphase_.m_stageCurrent;
         // What restaging each resting proxy would have counted.
         broadphase_.m_updates_call += resting_;
@@ -150,11 +148,11 @@ protected:
     void solveConstraints(btContactSolverInfo& info) override {
         // Drops contact points between parts whose layers are ignored before the solver sees them.
         impl_.FilterMixedLayerContacts();
-        btDiscreteDynamicsWorld::solveConstraints(info);
+        detail::IslandWorld::solveConstraints(info);
     }
 
     void saveKinematicState(btScalar timeStep) override {
-        if (listsStale_) RebuildLists();
+        UpdateLists();
         if (timeStep != motionStep_) {
             // Settled figures hold for one step length only.
             motionStep_ = timeStep;
@@ -211,22 +209,83 @@ private:
         return false;
     }
 
-    /// The objects each pass visits, in world order: all but static ones that sleep, and those resting.
+    /// The objects each pass visits, in world order: all but static colliders that sleep (nothing wakes those),
+    /// and those resting.
     void RebuildLists() {
         listsStale_ = false;
         boundsVisits_.clear();
         motionVisits_.clear();
-        for (int i = 0; i < m_collisionObjects.size(); i++) {
-            btCollisionObject* o = m_collisionObjects[i];
-            const BoundsRecord record = BoundsRecordOf(*o);
-            const bool asleepForGood =
-                o->isStaticObject() && !o->isKinematicObject() && o->getActivationState() == ISLAND_SLEEPING;
-            if (!asleepForGood && !(record.resting && *record.resting)) boundsVisits_.push_back(o);
-            btRigidBody* body = btRigidBody::upcast(o);
-            if (!body) continue;
-            const BodyProxy* b = KinematicBodyOf(*o);
-            if (!(b && b->motionResting)) motionVisits_.push_back(body);
+        added_.clear();
+        listed_ = m_collisionObjects.size();
+        for (int i = 0; i < m_collisionObjects.size(); i++) List(*m_collisionObjects[i], false);
+    }
+
+    /// Puts `o` on the lists of the passes that visit it; `inOrder`, by its world index, else at their ends.
+    void List(btCollisionObject& o, bool inOrder) {
+        const BoundsRecord record = BoundsRecordOf(o);
+        // Only a rigid body is ever woken by force; a static collider that sleeps does so for good.
+        const bool asleepForGood = !btRigidBody::upcast(&o) && o.isStaticObject() && !o.isKinematicObject() &&
+                                   o.getActivationState() == ISLAND_SLEEPING;
+        if (!asleepForGood && !(record.resting && *record.resting)) {
+            if (inOrder) InsertInWorldOrder(o);
+            else boundsVisits_.push_back(&o);
         }
+        btRigidBody* body = btRigidBody::upcast(&o);
+        if (!body) return;
+        const BodyProxy* b = KinematicBodyOf(o);
+        if (!(b && b->motionResting)) motionVisits_.push_back(body);
+    }
+
+    /// Puts `o` into the bounds pass at its place by world index, the order of Bullet's own pass.
+    void InsertInWorldOrder(btCollisionObject& o) {
+        const int index = o.getWorldArrayIndex();
+        auto at = std::lower_bound(boundsVisits_.begin(), boundsVisits_.end(), index,
+                                   [](const btCollisionObject* x, int i) { return x->getWorldArrayIndex() < i; });
+        boundsVisits_.insert(at, &o);
+    }
+
+    /// The lists as a rebuild would make them now: the objects added since the last pass are judged as it would.
+    void UpdateLists() {
+        listWork_ = 0;
+        if (listsStale_) {
+            RebuildLists();
+            return;
+        }
+        for (btCollisionObject* o : added_) List(*o, true);
+        added_.clear();
+    }
+
+    /// Takes note of the objects Bullet appended since the last look; a nested call has taken them already.
+    void NoteAdded() {
+        for (; listed_ < m_collisionObjects.size(); ++listed_) added_.push_back(m_collisionObjects[listed_]);
+    }
+
+    /// Takes `o` off the lists; it left the world from `index`, where Bullet moved its last object.
+    void NoteRemoved(btCollisionObject& o, int index) {
+        if (listed_ == m_collisionObjects.size()) return;  // a nested call has seen this removal
+        listed_ = m_collisionObjects.size();
+        if (listsStale_) return;
+        // Many removals between two passes (a world taken down) cost more than one rebuild.
+        listWork_ += boundsVisits_.size() + motionVisits_.size() + added_.size();
+        if (listWork_ > static_cast<size_t>(m_collisionObjects.size())) {
+            listsStale_ = true;
+            return;
+        }
+        Erase(boundsVisits_, &o);
+        Erase(motionVisits_, btRigidBody::upcast(&o));
+        Erase(added_, &o);
+        if (index < 0 || index >= m_collisionObjects.size()) return;
+        btCollisionObject& moved = *m_collisionObjects[index];
+        if (Erase(boundsVisits_, &moved)) InsertInWorldOrder(moved);
+    }
+
+    /// Removes `item` from `list`; true when it was there.
+    template <typename T>
+    static bool Erase(std::vector<T*>& list, const btCollisionObject* item) {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it == list.end()) return false;
+        list.erase(it);
+        return true;
     }
 
     /// What the broadphase does with the bounds it already has for a proxy of its dynamic set: it stays where it
@@ -261,6 +320,9 @@ private:
     btDbvtBroadphase& broadphase_;
     std::vector<btCollisionObject*> boundsVisits_;
     std::vector<btRigidBody*> motionVisits_;
+    std::vector<btCollisionObject*> added_;  ///< objects added since the last pass, to be listed at the next
+    int listed_ = 0;                         ///< how many of Bullet's objects the lists have taken note of
+    size_t listWork_ = 0;                    ///< list entries looked at by removals since the last pass
     bool listsStale_ = true;
     int resting_ = 0;    ///< objects out of the bounds pass and their proxies out of the stage lists
     int lastStage_ = 0;  ///< the broadphase's current stage at the last bounds pass
@@ -276,7 +338,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     dispatcher = std::make_unique<detail::RestingPairDispatcher>(configuration.get());
     broadphase = std::make_unique<detail::IndexedBroadphase>(owner.settings_.broadphaseIndexFrom);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<EngineDynamicsWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(),
+    auto* islandDispatcher = static_cast<detail::RestingPairDispatcher*>(dispatcher.get());
+    dynamics = std::make_unique<EngineDynamicsWorld>(*this, islandDispatcher, broadphase.get(), solver.get(),
                                                      configuration.get());
     filter = std::make_unique<LayerFilter>(*this);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());

@@ -32,7 +32,7 @@ bool SamePoint(const btManifoldPoint& a, const btManifoldPoint& b) {
 }  // namespace
 
 RestingPairDispatcher::RestingPairDispatcher(btCollisionConfiguration* configuration)
-    : btCollisionDispatcher(configuration) {
+    : IslandDispatcher(configuration) {
     setNearCallback(&RestingPairDispatcher::NearCallback);
     tags_.reserve(256);
 }

@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/detail/IslandPasses.h"
+
 namespace platform::detail {
 
-/// Bullet's collision dispatcher, except that a pair of two box-shaped collision objects of ours, one a trigger,
+/// The island dispatcher, except that a pair of two box-shaped collision objects of ours, one a trigger,
 /// keeps its contact manifold as it is while neither object has been moved since the narrowphase last left that
 /// manifold unchanged. Bullet's own pair cache, algorithms and manifolds stay exactly as they would be, so the
 /// solver sees the same manifolds in the same order; only the repeated box-box test of a resting pair is skipped.
-class RestingPairDispatcher final : public btCollisionDispatcher {
+class RestingPairDispatcher final : public IslandDispatcher {
 public:
     explicit RestingPairDispatcher(btCollisionConfiguration* configuration);
 

@@ -305,3 +305,84 @@ TEST(PhysicsWorldRestingCourseTest, ChangedRestingPairsGiveTheCallbacksOfPairsTh
                              "Racer TriggerEnter Item1", "Racer TriggerExit Item1", "Item2 TriggerStay Racer"})
         EXPECT_NE(std::find(resting.log.begin(), resting.log.end(), line), resting.log.end()) << line;
 }
+
+namespace {
+
+/// What happens around a falling box while it falls: colliders and bodies leave and join the world, and Bullet
+/// fills each hole in its list of objects with its last one.
+struct Churn {
+    const char* what;
+    std::function<void(platform::World& world, std::vector<SceneObject*>& posts, int step)> apply;
+};
+
+}  // namespace
+
+// However the world's list of objects changes while a box falls, the box keeps its bounds current: it lands on the
+// ground, and a ray along the ground finds it there.
+TEST(PhysicsWorldRestingTest, ABoxFallingWhileObjectsComeAndGoLandsWhereQueriesFindIt) {
+    const std::vector<Churn> cases = {
+        {"a collider made before it is destroyed",
+         [](platform::World& world, std::vector<SceneObject*>& posts, int step) {
+             if (step == 5) world.Destroy(posts[1]);
+         }},
+        {"a body made after it is rebuilt at every step, as one that shrinks is",
+         [](platform::World& world, std::vector<SceneObject*>& posts, int step) {
+             if (step == 0) {
+                 auto& shrinking = world.CreateObject("Shrinking");
+                 shrinking.SetPosition({-6, 0.5f, 0});
+                 shrinking.AddComponent<BoxCollider>();
+                 shrinking.AddComponent<Rigidbody>();
+                 posts.push_back(&shrinking);
+             }
+             const float scale = 1.0f - 0.004f * static_cast<float>(step);
+             posts.back()->SetLocalScale({scale, scale, scale});
+         }},
+        {"every collider but the ground's is destroyed at once, and one is made",
+         [](platform::World& world, std::vector<SceneObject*>& posts, int step) {
+             if (step != 5) return;
+             for (SceneObject* post : posts) world.Destroy(post);
+             auto& post = world.CreateObject("Late");
+             post.SetPosition({-10, 0.5f, 4});
+             post.AddComponent<BoxCollider>();
+         }},
+        {"colliders are made and destroyed every few steps",
+         [](platform::World& world, std::vector<SceneObject*>& posts, int step) {
+             if (step % 4 != 1 || step > 60) return;
+             if (step % 8 == 1 && !posts.empty()) {
+                 world.Destroy(posts.front());
+                 posts.erase(posts.begin());
+             }
+             auto& post = world.CreateObject("Post");
+             post.SetPosition({10.0f + static_cast<float>(step), 0.5f, 4});
+             post.AddComponent<BoxCollider>().SetTrigger(step % 3 == 0);
+             posts.push_back(&post);
+         }},
+    };
+    for (const Churn& c : cases) {
+        platform::World world;
+        platform::PhysicsWorld physics(world);
+        auto& ground = world.CreateObject("Ground");
+        ground.SetPosition({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>().SetSize({100, 1, 100});
+        std::vector<SceneObject*> posts;
+        for (int i = 0; i < 6; ++i) {
+            auto& post = world.CreateObject("Post" + std::to_string(i));
+            post.SetPosition({-20.0f + 3 * static_cast<float>(i), 0.5f, -4});
+            post.AddComponent<BoxCollider>().SetTrigger(i % 2 == 0);
+            posts.push_back(&post);
+        }
+        auto& box = world.CreateObject("Box");
+        box.SetPosition({2, 3, 0});
+        box.AddComponent<BoxCollider>();
+        box.AddComponent<Rigidbody>();
+        for (int step = 0; step < 120; ++step) {
+            c.apply(world, posts, step);
+            world.RunFrames(1, world.Time().fixedDeltaTime);
+        }
+        EXPECT_NEAR(box.Position().y, 0.5f, 0.05f) << c.what << ": the box stands on the ground";
+        // From the side away from everything else on the ground's middle line.
+        const auto hit = physics.Raycast({30, 0.5f, 0}, {-1, 0, 0}, 60.0f);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_EQ(&hit->collider->Owner(), &box) << c.what;
+    }
+}
