@@ -38,7 +38,7 @@ RestingPairDispatcher::RestingPairDispatcher(btCollisionConfiguration* configura
 }
 
 btPersistentManifold* RestingPairDispatcher::getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) {
-    btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(b0, b1);
+    btPersistentManifold* manifold = IslandDispatcher::getNewManifold(b0, b1);
     // Bullet appends the new manifold to the list.
     tags_.push_back({manifold, 0});
     return manifold;
@@ -47,7 +47,7 @@ btPersistentManifold* RestingPairDispatcher::getNewManifold(const btCollisionObj
 void RestingPairDispatcher::releaseManifold(btPersistentManifold* manifold) {
     // Bullet moves the last manifold of the list into the place of the one it releases.
     const auto index = static_cast<size_t>(manifold->m_index1a);
-    btCollisionDispatcher::releaseManifold(manifold);
+    IslandDispatcher::releaseManifold(manifold);
     if (index + 1 < tags_.size()) tags_[index] = tags_.back();
     tags_.pop_back();
 }
