@@ -67,6 +67,25 @@ void IndexTagged(const platform::SceneObject& object, const platform::SceneObjec
     for (const auto& child : object.Children()) IndexTagged(*child, racer, out, count);
 }
 
+/// Sorts by (z, index). A level lists its items along the track, so the walk order is nearly sorted already:
+/// an insertion sort is linear then, and a sort of the whole takes over when the input turns out to be shuffled.
+template <class Entry>
+void SortNearlySorted(std::vector<Entry>& entries) {
+    const size_t budget = 8 * entries.size();
+    size_t shifts = 0;
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const Entry entry = entries[i];
+        size_t j = i;
+        for (; j > 0 && Entry::Before(entry, entries[j - 1]); --j) entries[j] = entries[j - 1];
+        entries[j] = entry;
+        shifts += i - j;
+        if (shifts > budget) {
+            std::sort(entries.begin(), entries.end(), Entry::Before);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<Autopilot> Autopilot::Install(platform::World& world, float skill, uint64_t seed) {
@@ -174,6 +193,40 @@ void Autopilot::RefreshIndex(const platform::SceneObject& racer) {
         perceptions_.reserve(2 * (perceptions_.size() + indexCount_));
     items_.reserve(indexCount_);
     seen_.reserve(indexCount_);
+
+    poses_.resize(indexCount_);
+    byZ_.clear();
+    byZ_.reserve(indexCount_);
+    moved_.clear();
+    moved_.reserve(indexCount_);
+    candidates_.reserve(indexCount_);
+    for (size_t i = 0; i < indexCount_; ++i) {
+        IndexedItem& item = index_[i];
+        // Read before the version is taken: a pose read since its last change is one whose next change shows.
+        item.z = item.object->Position().z;
+        poses_[i] = {item.object, item.object->PoseVersion()};
+        item.moved = std::isnan(item.z);
+        if (item.moved) moved_.push_back(static_cast<uint32_t>(i));
+        else byZ_.push_back({item.z, static_cast<uint32_t>(i)});
+    }
+    SortNearlySorted(byZ_);
+}
+
+void Autopilot::NoteMovedItems() {
+    for (size_t i = 0; i < indexCount_; ++i) {
+        PoseSeen& seen = poses_[i];
+        const uint64_t version = seen.object->PoseVersion();
+        if (version == seen.version) continue;
+        seen.version = version;
+        IndexedItem& item = index_[i];
+        if (item.moved) continue;
+        // Once moved it may move again any frame: it leaves the sorted list for good, until the next rebuild.
+        const ByZ key{item.z, static_cast<uint32_t>(i)};
+        auto it = std::lower_bound(byZ_.begin(), byZ_.end(), key, ByZ::Before);
+        if (it != byZ_.end() && it->index == key.index) byZ_.erase(it);
+        item.moved = true;
+        moved_.push_back(key.index);
+    }
 }
 
 void Autopilot::CollectItems(const Player& player, float horizon, std::vector<TrackItem>& out) {
@@ -182,9 +235,22 @@ void Autopilot::CollectItems(const Player& player, float horizon, std::vector<Tr
     RefreshIndex(racer);
     const float z = racer.Position().z;
     const float zMin = z - 10.0f, zMax = z + horizon + 10.0f;
-    for (size_t i = 0; i < indexCount_; ++i) {
+    window_ = {zMin, zMax};
+    NoteMovedItems();
+    // The unmoved items in the window and every moved one, looked at in index order as a full walk would.
+    candidates_.clear();
+    if (std::isnan(zMin) || std::isnan(zMax)) {
+        // A window with no bounds lets every item through.
+        for (size_t i = 0; i < indexCount_; ++i) candidates_.push_back(static_cast<uint32_t>(i));
+    } else {
+        auto it = std::lower_bound(byZ_.begin(), byZ_.end(), zMin, [](const ByZ& a, float v) { return a.z < v; });
+        for (; it != byZ_.end() && it->z <= zMax; ++it) candidates_.push_back(it->index);
+        candidates_.insert(candidates_.end(), moved_.begin(), moved_.end());
+        std::sort(candidates_.begin(), candidates_.end());
+    }
+    for (const uint32_t i : candidates_) {
         const IndexedItem& item = index_[i];
-        // Far items first, which is most of a long level: their activity needs no walk up the hierarchy.
+        // Moved items may stand anywhere, so the window is tested here too before their activity is.
         const platform::Vec3 p = item.object->Position();
         if (p.z < zMin || p.z > zMax) continue;
         // An item under an inactive object is out of the race, as is one switched off itself.
