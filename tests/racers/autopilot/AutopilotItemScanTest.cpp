@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,8 +31,7 @@ void ScanAll(const platform::SceneObject& object, const platform::SceneObject& r
     if (&object == &racer) return;
     TrackItemKind kind;
     const platform::Vec3 p = object.Position();
-    if (TrackItemKindFromTag(object.Tag(), kind) && !(p.z < window.x || p.z > window.y) &&
-        object.ActiveInHierarchy()) {
+    if (TrackItemKindFromTag(object.Tag(), kind) && !(p.z < window.x || p.z > window.y) && object.ActiveInHierarchy()) {
         float reachX = -1, reachZ = -1;
         for (const auto& component : object.Components()) {
             const auto* collider = dynamic_cast<const platform::Collider*>(component.get());
@@ -67,10 +68,13 @@ std::string Describe(const std::vector<TrackItem>& items) {
     return s.empty() ? "none" : s;
 }
 
+/// Bit for bit, so that an item at no number (NaN) equals itself and -0 differs from 0.
 bool Same(const std::vector<TrackItem>& a, const std::vector<TrackItem>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TrackItem& x, const TrackItem& y) {
-        return x.kind == y.kind && x.id == y.id && x.position == y.position && x.halfWidth == y.halfWidth &&
-               x.halfDepth == y.halfDepth;
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const TrackItem& x, const TrackItem& y) {
+        return x.kind == y.kind && x.id == y.id && bits(x.position.x) == bits(y.position.x) &&
+               bits(x.position.y) == bits(y.position.y) && bits(x.position.z) == bits(y.position.z) &&
+               bits(x.halfWidth) == bits(y.halfWidth) && bits(x.halfDepth) == bits(y.halfDepth);
     });
 }
 
@@ -105,8 +109,8 @@ int RaceAndCompare(RaceScene& race, const std::vector<Change>& changes, int fram
         race.Frame();
         if (!checked) continue;  // the press frame collects nothing yet
         const std::vector<TrackItem>& got = autopilot->CollectedItems();
-        EXPECT_TRUE(Same(got, expected)) << "frame " << frame << ": collected " << Describe(got) << "; a full walk finds "
-                                         << Describe(expected);
+        EXPECT_TRUE(Same(got, expected)) << "frame " << frame << ": collected " << Describe(got)
+                                         << "; a full walk finds " << Describe(expected);
         if (!Same(got, expected)) return inView;
         if (!got.empty()) ++inView;
     }
@@ -139,11 +143,20 @@ TEST(AutopilotItemScanTest, CollectsWhatAFullWalkFindsWhileItemsChangeDuringTheR
     const std::vector<Case> cases = {
         {"nothing changes", {}},
         {"a far obstacle slides on a tween into the stretch ahead",
-         {{20, [&](RaceScene& r) { platform::tween::LocalMove(find(r, "FarCone"), {1, 0, 30}, 1.0f); }}}},
+         {{20,
+           [&](RaceScene& r) {
+               platform::tween::LocalMove(find(r, "FarCone"), {1, 0, 30}, 1.0f);
+           }}}},
         {"a near obstacle slides away on a tween, out of the stretch ahead",
-         {{40, [&](RaceScene& r) { platform::tween::LocalMove(find(r, "Cone"), {0, 0, 400}, 0.5f); }}}},
+         {{40,
+           [&](RaceScene& r) {
+               platform::tween::LocalMove(find(r, "Cone"), {0, 0, 400}, 0.5f);
+           }}}},
         {"a far item jumps next to the racer without a tween",
-         {{50, [&](RaceScene& r) { find(r, "FarTire").SetPosition({-3, 0, r.Z() + 12}); }}}},
+         {{50,
+           [&](RaceScene& r) {
+               find(r, "FarTire").SetPosition({-3, 0, r.Z() + 12});
+           }}}},
         {"an item's parent moves, taking it along",
          {{10,
            [&](RaceScene& r) {
@@ -151,7 +164,10 @@ TEST(AutopilotItemScanTest, CollectsWhatAFullWalkFindsWhileItemsChangeDuringTheR
                carrier.SetPosition({0, 0, 300});
                find(r, "FarTire").SetParent(&carrier, true);
            }},
-          {30, [&](RaceScene& r) { platform::tween::LocalMove(find(r, "Carrier"), {0, 0, -260}, 1.0f); }}}},
+          {30,
+           [&](RaceScene& r) {
+               platform::tween::LocalMove(find(r, "Carrier"), {0, 0, -260}, 1.0f);
+           }}}},
         {"an item is switched off, then on again",
          {{15, [&](RaceScene& r) { find(r, "Tire").SetActive(false); }},
           {70, [&](RaceScene& r) { find(r, "Tire").SetActive(true); }}}},
@@ -164,16 +180,39 @@ TEST(AutopilotItemScanTest, CollectsWhatAFullWalkFindsWhileItemsChangeDuringTheR
            }}}},
         {"an item is destroyed", {{35, [&](RaceScene& r) { r.World().Destroy(&find(r, "Cone")); }}}},
         {"items are spawned near and far, at the root and under another item",
-         {{25, [&](RaceScene& r) { Spawn(r, "Obstacle", {2, 0, r.Z() + 15}, nullptr); }},
-          {45, [&](RaceScene& r) { Spawn(r, "CarTire", {-2, 0, 500}, nullptr); }},
-          {55, [&](RaceScene& r) { Spawn(r, "Saw", {0, 0, r.Z() + 20}, &find(r, "FarCone")); }}}},
+         {{25,
+           [&](RaceScene& r) {
+               Spawn(r, "Obstacle", {2, 0, r.Z() + 15}, nullptr);
+           }},
+          {45,
+           [&](RaceScene& r) {
+               Spawn(r, "CarTire", {-2, 0, 500}, nullptr);
+           }},
+          {55,
+           [&](RaceScene& r) {
+               Spawn(r, "Saw", {0, 0, r.Z() + 20}, &find(r, "FarCone"));
+           }}}},
         {"an item loses its tag, another object gains one",
          {{20, [&](RaceScene& r) { find(r, "Tire").SetTag("Untagged"); }},
           {40, [&](RaceScene& r) { find(r, "Ground").SetTag("Obstacle"); }}}},
+        {"an item stands at no number, then comes back",
+         {{20,
+           [&](RaceScene& r) {
+               find(r, "Cone").SetPosition({0, 0, std::nanf("")});
+           }},
+          {30, [&](RaceScene& r) { r.World().CreateObject("Marker"); }},
+          {60,
+           [&](RaceScene& r) {
+               find(r, "Cone").SetPosition({0, 0, 25});
+           }},
+          {70, [&](RaceScene& r) { r.World().CreateObject("Marker"); }}}},
         {"an item's volume is switched off and grows",
          {{20, [&](RaceScene& r) { find(r, "Cone").GetComponent<platform::Collider>()->SetEnabled(false); }},
           {50, [&](RaceScene& r) { find(r, "Cone").GetComponent<platform::Collider>()->SetEnabled(true); }},
-          {60, [&](RaceScene& r) { find(r, "Cone").SetLocalScale({3, 1, 3}); }}}},
+          {60,
+           [&](RaceScene& r) {
+               find(r, "Cone").SetLocalScale({3, 1, 3});
+           }}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,6 +222,7 @@ TEST(AutopilotItemScanTest, CollectsWhatAFullWalkFindsWhileItemsChangeDuringTheR
                         {"FarCone", kCone, 2, 350},
                         {"FarTire", kTire, -2, 420}});
         // Long enough for the racer to reach and pass the near items, so that every window holds some.
-        EXPECT_GT(RaceAndCompare(race, c.changes, 900), 100) << "the racer must meet items for the comparison to show anything";
+        EXPECT_GT(RaceAndCompare(race, c.changes, 900), 100)
+            << "the racer must meet items for the comparison to show anything";
     }
 }
