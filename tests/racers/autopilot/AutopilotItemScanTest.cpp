@@ -150,7 +150,7 @@ TEST(AutopilotItemScanTest, CollectsWhatAFullWalkFindsWhileItemsChangeDuringTheR
         {"a near obstacle slides away on a tween, out of the stretch ahead",
          {{40,
            [&](RaceScene& r) {
-               platform::tween::LocalMove(find(r, "Cone"), {0, 0, 400}, 0.5f);
+               platform::tween::LocalMove(find(r, "NearCone"), {0, 0, 400}, 0.5f);
            }}}},
         {"a far item jumps next to the racer without a tween",
          {{50,
@@ -169,16 +169,16 @@ TEST(AutopilotItemScanTest, CollectsWhatAFullWalkFindsWhileItemsChangeDuringTheR
                platform::tween::LocalMove(find(r, "Carrier"), {0, 0, -260}, 1.0f);
            }}}},
         {"an item is switched off, then on again",
-         {{15, [&](RaceScene& r) { find(r, "Tire").SetActive(false); }},
-          {70, [&](RaceScene& r) { find(r, "Tire").SetActive(true); }}}},
+         {{15, [&](RaceScene& r) { find(r, "NearTire").SetActive(false); }},
+          {70, [&](RaceScene& r) { find(r, "NearTire").SetActive(true); }}}},
         {"an item's parent is switched off",
          {{15,
            [&](RaceScene& r) {
                platform::SceneObject& holder = r.World().CreateObject("Holder");
-               find(r, "Cone").SetParent(&holder, true);
+               find(r, "NearCone").SetParent(&holder, true);
                holder.SetActive(false);
            }}}},
-        {"an item is destroyed", {{35, [&](RaceScene& r) { r.World().Destroy(&find(r, "Cone")); }}}},
+        {"an item is destroyed", {{35, [&](RaceScene& r) { r.World().Destroy(&find(r, "NearCone")); }}}},
         {"items are spawned near and far, at the root and under another item",
          {{25,
            [&](RaceScene& r) {
@@ -193,32 +193,40 @@ TEST(AutopilotItemScanTest, CollectsWhatAFullWalkFindsWhileItemsChangeDuringTheR
                Spawn(r, "Saw", {0, 0, r.Z() + 20}, &find(r, "FarCone"));
            }}}},
         {"an item loses its tag, another object gains one",
-         {{20, [&](RaceScene& r) { find(r, "Tire").SetTag("Untagged"); }},
+         {{20, [&](RaceScene& r) { find(r, "NearTire").SetTag("Untagged"); }},
           {40, [&](RaceScene& r) { find(r, "Ground").SetTag("Obstacle"); }}}},
+        {"an item gains a wider volume, then loses its own",
+         {{20,
+           [&](RaceScene& r) {
+               auto& wide = find(r, "NearTire").AddComponent<platform::BoxCollider>();
+               wide.SetSize({6, 1, 3});
+               wide.SetTrigger(true);
+           }},
+          {150, [&](RaceScene& r) { r.World().Destroy(find(r, "NearTire").GetComponent<platform::Collider>()); }}}},
         {"an item stands at no number, then comes back",
          {{20,
            [&](RaceScene& r) {
-               find(r, "Cone").SetPosition({0, 0, std::nanf("")});
+               find(r, "NearCone").SetPosition({0, 0, std::nanf("")});
            }},
           {30, [&](RaceScene& r) { r.World().CreateObject("Marker"); }},
           {60,
            [&](RaceScene& r) {
-               find(r, "Cone").SetPosition({0, 0, 25});
+               find(r, "NearCone").SetPosition({0, 0, 25});
            }},
           {70, [&](RaceScene& r) { r.World().CreateObject("Marker"); }}}},
         {"an item's volume is switched off and grows",
-         {{20, [&](RaceScene& r) { find(r, "Cone").GetComponent<platform::Collider>()->SetEnabled(false); }},
-          {50, [&](RaceScene& r) { find(r, "Cone").GetComponent<platform::Collider>()->SetEnabled(true); }},
+         {{20, [&](RaceScene& r) { find(r, "NearCone").GetComponent<platform::Collider>()->SetEnabled(false); }},
+          {50, [&](RaceScene& r) { find(r, "NearCone").GetComponent<platform::Collider>()->SetEnabled(true); }},
           {60,
            [&](RaceScene& r) {
-               find(r, "Cone").SetLocalScale({3, 1, 3});
+               find(r, "NearCone").SetLocalScale({3, 1, 3});
            }}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RaceScene race({{"Cone", kCone, 0, 25},
-                        {"Tire", kTire, 4, 30},
-                        {"Body", kCarBody, -4, 60},
+        RaceScene race({{"NearCone", kCone, 0, 25},
+                        {"NearTire", kTire, 4, 30},
+                        {"NearBody", kCarBody, -4, 60},
                         {"FarCone", kCone, 2, 350},
                         {"FarTire", kTire, -2, 420}});
         // Long enough for the racer to reach and pass the near items, so that every window holds some.
