@@ -49,10 +49,12 @@ platform::Vec2 ReachOf(const std::vector<platform::Collider*>& colliders, platfo
 }
 
 /// Appends the tagged objects below `object` in walk order, leaving out the racer's own subtree.
-/// Slots past `count` keep their storage, so that a rebuild after a pickup reuses it.
+/// Slots past `count` keep their storage, so that a rebuild after a pickup reuses it. An item of the previous index
+/// (`previous`, met in about the same order: `cursor` follows it) whose components are the same ones keeps its list
+/// of colliders, which spares a type test per component.
 template <class Item>
 void IndexTagged(const platform::SceneObject& object, const platform::SceneObject& racer, std::vector<Item>& out,
-                 size_t& count) {
+                 size_t& count, const std::vector<Item>& previous, size_t previousCount, size_t& cursor) {
     if (&object == &racer) return;  // the racer's own parts are no pickups
     TrackItemKind kind;
     if (TrackItemKindFromTag(object.Tag(), kind)) {
@@ -60,11 +62,52 @@ void IndexTagged(const platform::SceneObject& object, const platform::SceneObjec
         Item& item = out[count++];
         item.kind = kind;
         item.object = &object;
-        item.colliders.clear();
-        for (const auto& component : object.Components())
-            if (auto* c = dynamic_cast<platform::Collider*>(component.get())) item.colliders.push_back(c);
+        item.objectId = object.InstanceId();
+        // A few items ahead of the cursor are looked at: one that left (or a few) is skipped, a new one is not found.
+        const Item* before = nullptr;
+        for (size_t i = cursor; i < previousCount && i < cursor + 4; ++i)
+            if (previous[i].object == &object && previous[i].objectId == item.objectId) {
+                before = &previous[i];
+                cursor = i + 1;
+                break;
+            }
+        const auto& components = object.Components();
+        bool same = before && before->components.size() == components.size();
+        for (size_t i = 0; same && i < components.size(); ++i)
+            same = before->components[i].component == components[i].get() &&
+                   before->components[i].id == components[i]->InstanceId();
+        if (same) {
+            item.components = before->components;
+            item.colliders = before->colliders;
+        } else {
+            item.components.clear();
+            item.colliders.clear();
+            for (const auto& component : components) {
+                item.components.push_back({component.get(), component->InstanceId()});
+                if (auto* c = dynamic_cast<platform::Collider*>(component.get())) item.colliders.push_back(c);
+            }
+        }
     }
-    for (const auto& child : object.Children()) IndexTagged(*child, racer, out, count);
+    for (const auto& child : object.Children()) IndexTagged(*child, racer, out, count, previous, previousCount, cursor);
+}
+
+/// Sorts by (z, index). A level lists its items along the track, so the walk order is nearly sorted already:
+/// an insertion sort is linear then, and a sort of the whole takes over when the input turns out to be shuffled.
+template <class Entry>
+void SortNearlySorted(std::vector<Entry>& entries) {
+    const size_t budget = 8 * entries.size();
+    size_t shifts = 0;
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const Entry entry = entries[i];
+        size_t j = i;
+        for (; j > 0 && Entry::Before(entry, entries[j - 1]); --j) entries[j] = entries[j - 1];
+        entries[j] = entry;
+        shifts += i - j;
+        if (shifts > budget) {
+            std::sort(entries.begin(), entries.end(), Entry::Before);
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -165,15 +208,54 @@ RacerView Autopilot::ViewOf(const Player& player) const {
 
 void Autopilot::RefreshIndex(const platform::SceneObject& racer) {
     if (indexVersion_ == platform::SceneObject::StructureVersion() && indexRacer_ == &racer) return;
+    // The last index stays beside the new one while it is built, for the collider lists it already holds.
+    std::swap(index_, previousIndex_);
+    const size_t previousCount = indexRacer_ == &racer ? indexCount_ : 0;
+    size_t cursor = 0;
     indexCount_ = 0;
     for (size_t s = 0; s < world_.SceneCount(); ++s)
-        for (const auto& root : world_.SceneAt(s).RootObjects()) IndexTagged(*root, racer, index_, indexCount_);
+        for (const auto& root : world_.SceneAt(s).RootObjects())
+            IndexTagged(*root, racer, index_, indexCount_, previousIndex_, previousCount, cursor);
     indexVersion_ = platform::SceneObject::StructureVersion();
     indexRacer_ = &racer;
     if (perceptions_.capacity() < perceptions_.size() + indexCount_)
         perceptions_.reserve(2 * (perceptions_.size() + indexCount_));
     items_.reserve(indexCount_);
     seen_.reserve(indexCount_);
+
+    poses_.resize(indexCount_);
+    byZ_.clear();
+    byZ_.reserve(indexCount_);
+    moved_.clear();
+    moved_.reserve(indexCount_);
+    candidates_.reserve(indexCount_);
+    for (size_t i = 0; i < indexCount_; ++i) {
+        IndexedItem& item = index_[i];
+        // Read before the version is taken: a pose read since its last change is one whose next change shows.
+        item.z = item.object->Position().z;
+        poses_[i] = {item.object, item.object->PoseVersion()};
+        item.moved = std::isnan(item.z);
+        if (item.moved) moved_.push_back(static_cast<uint32_t>(i));
+        else byZ_.push_back({item.z, static_cast<uint32_t>(i)});
+    }
+    SortNearlySorted(byZ_);
+}
+
+void Autopilot::NoteMovedItems() {
+    for (size_t i = 0; i < indexCount_; ++i) {
+        PoseSeen& seen = poses_[i];
+        const uint64_t version = seen.object->PoseVersion();
+        if (version == seen.version) continue;
+        seen.version = version;
+        IndexedItem& item = index_[i];
+        if (item.moved) continue;
+        // Once moved it may move again any frame: it leaves the sorted list for good, until the next rebuild.
+        const ByZ key{item.z, static_cast<uint32_t>(i)};
+        auto it = std::lower_bound(byZ_.begin(), byZ_.end(), key, ByZ::Before);
+        if (it != byZ_.end() && it->index == key.index) byZ_.erase(it);
+        item.moved = true;
+        moved_.push_back(key.index);
+    }
 }
 
 void Autopilot::CollectItems(const Player& player, float horizon, std::vector<TrackItem>& out) {
@@ -182,9 +264,22 @@ void Autopilot::CollectItems(const Player& player, float horizon, std::vector<Tr
     RefreshIndex(racer);
     const float z = racer.Position().z;
     const float zMin = z - 10.0f, zMax = z + horizon + 10.0f;
-    for (size_t i = 0; i < indexCount_; ++i) {
+    window_ = {zMin, zMax};
+    NoteMovedItems();
+    // The unmoved items in the window and every moved one, looked at in index order as a full walk would.
+    candidates_.clear();
+    if (std::isnan(zMin) || std::isnan(zMax)) {
+        // A window with no bounds lets every item through.
+        for (size_t i = 0; i < indexCount_; ++i) candidates_.push_back(static_cast<uint32_t>(i));
+    } else {
+        auto it = std::lower_bound(byZ_.begin(), byZ_.end(), zMin, [](const ByZ& a, float v) { return a.z < v; });
+        for (; it != byZ_.end() && it->z <= zMax; ++it) candidates_.push_back(it->index);
+        candidates_.insert(candidates_.end(), moved_.begin(), moved_.end());
+        std::sort(candidates_.begin(), candidates_.end());
+    }
+    for (const uint32_t i : candidates_) {
         const IndexedItem& item = index_[i];
-        // Far items first, which is most of a long level: their activity needs no walk up the hierarchy.
+        // Moved items may stand anywhere, so the window is tested here too before their activity is.
         const platform::Vec3 p = item.object->Position();
         if (p.z < zMin || p.z > zMax) continue;
         // An item under an inactive object is out of the race, as is one switched off itself.

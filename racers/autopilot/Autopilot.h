@@ -12,6 +12,7 @@
 
 namespace platform {
 class Collider;
+class Component;
 class Rigidbody;
 class SceneObject;
 class World;
@@ -51,6 +52,11 @@ public:
     /// The drag it gave in the last frame, in pixels.
     [[nodiscard]] platform::Vec2 LastDrag() const { return lastDrag_; }
     [[nodiscard]] const Settings& GetSettings() const { return settings_; }
+    /// The pickups and obstacles it looked at in the last frame, before its perception: every active tagged item
+    /// outside the racer whose z lies in `LastWindow()`, in the order a walk of the scene graph meets them.
+    [[nodiscard]] const std::vector<TrackItem>& CollectedItems() const { return items_; }
+    /// The stretch of track along z, {nearest, farthest}, that the last frame looked at.
+    [[nodiscard]] platform::Vec2 LastWindow() const { return window_; }
     /// Lets go of the finger and stops dragging for good.
     void Stop();
 
@@ -87,14 +93,44 @@ private:
     struct IndexedItem {
         TrackItemKind kind{};
         const platform::SceneObject* object = nullptr;
+        uint64_t objectId = 0;
+        /// Its object's components when the colliders were picked out of them, told apart by instance id too.
+        struct ComponentSeen {
+            const platform::Component* component = nullptr;
+            uint64_t id = 0;
+        };
+        std::vector<ComponentSeen> components;
         std::vector<platform::Collider*> colliders;
+        float z = 0;         ///< where it stood when it was last placed in `byZ_`
+        bool moved = false;  ///< it has moved since the index was built: it is in `moved_`, not in `byZ_`
     };
     /// Rebuilt only when the scene graph's structure changes (objects, components, tags), not every frame.
     void RefreshIndex(const platform::SceneObject& racer);
+    /// Moves the items whose pose changed since the last frame out of `byZ_` into `moved_`.
+    void NoteMovedItems();
     std::vector<IndexedItem> index_;
+    std::vector<IndexedItem> previousIndex_;
     size_t indexCount_ = 0;
     uint64_t indexVersion_ = 0;
     const platform::SceneObject* indexRacer_ = nullptr;
+    /// The pose version of each indexed item's object when its position was last read, by index position.
+    struct PoseSeen {
+        const platform::SceneObject* object = nullptr;
+        uint64_t version = 0;
+    };
+    std::vector<PoseSeen> poses_;
+    /// The unmoved items with a comparable z, sorted by (z, index position): a frame looks only at its window.
+    struct ByZ {
+        float z = 0;
+        uint32_t index = 0;
+        static bool Before(const ByZ& a, const ByZ& b) { return a.z < b.z || (a.z == b.z && a.index < b.index); }
+    };
+    std::vector<ByZ> byZ_;
+    /// Index positions of the items that moved since the index was built (or stand at no number): looked at every
+    /// frame, as a window lookup by their old place would miss them.
+    std::vector<uint32_t> moved_;
+    std::vector<uint32_t> candidates_;
+    platform::Vec2 window_;
     // Per-frame scratch, kept so that a steady frame allocates nothing.
     std::vector<TrackItem> seen_;
     mutable std::vector<platform::Collider*> ownColliders_;
