@@ -93,8 +93,8 @@ struct ColliderProxy {
     const btBroadphaseProxy* boundsHandle = nullptr;
     /// Its own object rests: the bounds pass leaves it out, and its proxy is out of the broadphase's stage lists.
     bool boundsResting = false;
-    bool noted = false;    ///< on the list of colliders the next step looks at
-    bool watched = false;  ///< on its object's watch
+    int32_t noteSlot = -1;  ///< its place on the list of colliders the next step looks at, or -1
+    bool watched = false;   ///< on its object's watch
 };
 
 /// What the physics world built for one registered rigid body.
@@ -123,8 +123,8 @@ struct BodyProxy {
     bool boundsResting = false;  ///< as ColliderProxy's
     /// Kinematic and settled: the pass that takes velocities from motion leaves it out until it is moved.
     bool motionResting = false;
-    bool noted = false;    ///< on the list of bodies the next step looks at
-    bool watched = false;  ///< on its object's watch
+    int32_t noteSlot = -1;  ///< its place on the list of bodies the next step looks at, or -1
+    bool watched = false;   ///< on its object's watch
     /// Kinematic: the update revision and step of the last velocity taken from its motion, and whether that
     /// one found the body where the one before had left it (from then on the same figures come out again).
     int motionRevision = -1;
