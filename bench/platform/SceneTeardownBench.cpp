@@ -1,10 +1,12 @@
 // Building and tearing down a scene of N components (a quarter of the objects with a rigid body and a box
 // collider, the rest with a collider and a behaviour that updates every frame), in a world with physics. Both
-// should grow linearly with N: the time per component stays flat from 5,000 to 20,000.
+// should grow linearly with N: the time per component stays flat from 5,000 to 40,000, but for what a larger
+// working set costs in cache misses (the cold-cache variant takes that part out).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
@@ -38,13 +40,21 @@ struct Level {
     std::unique_ptr<platform::PhysicsWorld> physics;
 };
 
-/// Unloading the scene: OnDisable/OnDestroy, unregistering every component and body, freeing the objects.
-void BM_TearDownScene(benchmark::State& state) {
+/// Overwrites more memory than the caches hold, so that what follows finds none of the scene in them.
+void EvictCaches() {
+    static std::vector<char> junk(size_t{256} << 20);
+    for (size_t i = 0; i < junk.size(); i += 64) junk[i] = static_cast<char>(junk[i] + 1);
+    benchmark::DoNotOptimize(junk.data());
+}
+
+/// Times unloading a freshly built scene, its caches emptied first when `coldCache`.
+void TimeTearDown(benchmark::State& state, bool coldCache) {
     const int components = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         std::optional<Level> level;
         level.emplace(components);
+        if (coldCache) EvictCaches();
         state.ResumeTiming();
         level->TearDown();
         state.PauseTiming();
@@ -55,7 +65,21 @@ void BM_TearDownScene(benchmark::State& state) {
     state.counters["us_per_component"] = benchmark::Counter(
         static_cast<double>(components), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TearDownScene)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+
+/// Unloading the scene: OnDisable/OnDestroy, unregistering every component and body, freeing the objects.
+void BM_TearDownScene(benchmark::State& state) { TimeTearDown(state, false); }
+BENCHMARK(BM_TearDownScene)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();
+
+/// The same on emptied caches: every size starts cold, as a scene larger than the caches does anyway, so the time
+/// per component shows how the work itself grows, apart from how much of the scene the caches still hold.
+void BM_TearDownSceneColdCache(benchmark::State& state) { TimeTearDown(state, true); }
+BENCHMARK(BM_TearDownSceneColdCache)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 /// Building the scene and its first step: waking, enabling and registering every component.
 void BM_BuildScene(benchmark::State& state) {

@@ -401,17 +401,31 @@ void PhysicsWorld::Impl::Unrest(btCollisionObject& object) {
     static_cast<EngineDynamicsWorld&>(*dynamics).Unrest(object);
 }
 
-void PhysicsWorld::Impl::Note(ColliderProxy& c) {
-    if (c.noted) return;
-    c.noted = true;
-    colliderNotes.push_back(&c);
+namespace {
+/// Puts `record` on `notes` unless it is there already, remembering its place.
+template <class Record>
+void AddNote(std::vector<Record*>& notes, Record& record) {
+    if (record.noteSlot >= 0) return;
+    record.noteSlot = static_cast<int32_t>(notes.size());
+    notes.push_back(&record);
 }
 
-void PhysicsWorld::Impl::Note(BodyProxy& b) {
-    if (b.noted) return;
-    b.noted = true;
-    bodyNotes.push_back(&b);
+/// Takes `record` off `notes` in constant time, the last one filling its place: the step sorts the notes by id,
+/// so their order on the list never shows, and a scene that goes with every record noted stays linear.
+template <class Record>
+void DropNote(std::vector<Record*>& notes, Record& record) {
+    if (record.noteSlot < 0) return;
+    Record* last = notes.back();
+    notes[static_cast<size_t>(record.noteSlot)] = last;
+    last->noteSlot = record.noteSlot;
+    notes.pop_back();
+    record.noteSlot = -1;
 }
+}  // namespace
+
+void PhysicsWorld::Impl::Note(ColliderProxy& c) { AddNote(colliderNotes, c); }
+
+void PhysicsWorld::Impl::Note(BodyProxy& b) { AddNote(bodyNotes, b); }
 
 void PhysicsWorld::Impl::Forget(ColliderProxy& c) {
     if (c.watched) {
@@ -420,9 +434,7 @@ void PhysicsWorld::Impl::Forget(ColliderProxy& c) {
         watch.colliders.erase(std::find(watch.colliders.begin(), watch.colliders.end(), &c));
         DropIfEmpty(watch);
     }
-    if (!c.noted) return;
-    c.noted = false;
-    colliderNotes.erase(std::find(colliderNotes.begin(), colliderNotes.end(), &c));
+    DropNote(colliderNotes, c);
 }
 
 void PhysicsWorld::Impl::Forget(BodyProxy& b) {
@@ -433,9 +445,7 @@ void PhysicsWorld::Impl::Forget(BodyProxy& b) {
         watch.body = nullptr;
         DropIfEmpty(watch);
     }
-    if (!b.noted) return;
-    b.noted = false;
-    bodyNotes.erase(std::find(bodyNotes.begin(), bodyNotes.end(), &b));
+    DropNote(bodyNotes, b);
 }
 
 PhysicsWorld::Impl::ObjectWatch& PhysicsWorld::Impl::WatchOf(SceneObject& object) {

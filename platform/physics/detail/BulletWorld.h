@@ -64,6 +64,7 @@ struct ColliderProxy {
     bool dirty = true;
     bool isWheel = false;
     bool isController = false;
+    int32_t noteSlot = -1;  ///< its place on the list of colliders the next step looks at, or -1
     // As built.
     BodyProxy* body = nullptr;  ///< the rigid body it moves with, if any
     bool trigger = false;
@@ -93,7 +94,6 @@ struct ColliderProxy {
     const btBroadphaseProxy* boundsHandle = nullptr;
     /// Its own object rests: the bounds pass leaves it out, and its proxy is out of the broadphase's stage lists.
     bool boundsResting = false;
-    bool noted = false;    ///< on the list of colliders the next step looks at
     bool watched = false;  ///< on its object's watch
 };
 
@@ -119,11 +119,11 @@ struct BodyProxy {
     Vec3 velocityBeforeStep;                ///< what contacts report as the impact velocity
     uint64_t seenPoseVersion = UINT64_MAX;  ///< kinematic: the owner's pose version last pushed
     int boundsRevision = -1;                ///< as ColliderProxy's, for a body without solid parts
+    int32_t noteSlot = -1;                  ///< its place on the list of bodies the next step looks at, or -1
     const btBroadphaseProxy* boundsHandle = nullptr;
     bool boundsResting = false;  ///< as ColliderProxy's
     /// Kinematic and settled: the pass that takes velocities from motion leaves it out until it is moved.
     bool motionResting = false;
-    bool noted = false;    ///< on the list of bodies the next step looks at
     bool watched = false;  ///< on its object's watch
     /// Kinematic: the update revision and step of the last velocity taken from its motion, and whether that
     /// one found the body where the one before had left it (from then on the same figures come out again).

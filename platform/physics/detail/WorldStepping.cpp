@@ -42,7 +42,7 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
     colliderNotes.clear();
     std::sort(colliderVisits.begin(), colliderVisits.end(),
               [](const ColliderProxy* x, const ColliderProxy* y) { return x->id < y->id; });
-    for (ColliderProxy* c : colliderVisits) c->noted = false;
+    for (ColliderProxy* c : colliderVisits) c->noteSlot = -1;
     for (ColliderProxy* c : colliderVisits) {
         const SceneObject& o = c->collider->Owner();
         if (o.Layer() != c->layer || c->collider->IsTrigger() != c->trigger) {
@@ -86,7 +86,7 @@ void PhysicsWorld::Impl::SyncBeforeStep(float dt) {
     }
     bodyVisits.swap(bodyNotes);
     bodyNotes.clear();
-    for (BodyProxy* b : bodyVisits) b->noted = false;
+    for (BodyProxy* b : bodyVisits) b->noteSlot = -1;
     bodyVisits.insert(bodyVisits.end(), dynamicList.begin(), dynamicList.end());
     std::sort(bodyVisits.begin(), bodyVisits.end(),
               [](const BodyProxy* x, const BodyProxy* y) { return x->id < y->id; });

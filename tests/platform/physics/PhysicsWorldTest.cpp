@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/physics/Layers.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -330,6 +332,60 @@ TEST_F(PhysicsWorldTest, InstallingLaterAdoptsTheLiveComponents) {
     EXPECT_EQ(p->BodyCount(), 1u);
     w.RunFrames(150, w.Time().fixedDeltaTime);
     EXPECT_NEAR(crate.Position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsWorldTest, ObjectsMovedBeforeAStepArriveThereWhateverLeavesTheWorldBeforeThatStep) {
+    // Six boxes moved one after another, then some switched off before the step: those still on go where they
+    // were moved, each alone, however many left before them and in whatever order.
+    struct Case {
+        const char* name;
+        bool bodies;             ///< kinematic bodies (their body switched off) or static colliders
+        std::vector<int> leave;  ///< indices of the boxes switched off, in that order
+    };
+    const Case cases[] = {
+        {"first collider", false, {0}},
+        {"middle collider", false, {2}},
+        {"last collider", false, {5}},
+        {"first, then the last that took its place", false, {0, 5}},
+        {"last, first, a middle one", false, {5, 0, 3}},
+        {"all colliders", false, {3, 1, 5, 0, 4, 2}},
+        {"first body", true, {0}},
+        {"first, then the last body that took its place", true, {0, 5}},
+        {"last, first, a middle body", true, {5, 0, 3}},
+    };
+    constexpr int kBoxes = 6;
+    auto at = [](int i, float z) { return Vec3{10.0f * static_cast<float>(i), 0, z}; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SceneObject*> boxes;
+        for (int i = 0; i < kBoxes; ++i) {
+            SceneObject& o = Box("Box" + std::to_string(i), at(i, 0));
+            if (c.bodies) Body(o, true);
+            boxes.push_back(&o);
+        }
+        Steps(3);
+        for (int i = 0; i < kBoxes; ++i) boxes[static_cast<size_t>(i)]->SetPosition(at(i, 20));
+        std::vector<bool> left(kBoxes, false);
+        for (int i : c.leave) {
+            left[static_cast<size_t>(i)] = true;
+            if (c.bodies) boxes[static_cast<size_t>(i)]->GetComponent<Rigidbody>()->SetEnabled(false);
+            else boxes[static_cast<size_t>(i)]->GetComponent<BoxCollider>()->SetEnabled(false);
+        }
+        Steps(1);
+        for (int i = 0; i < kBoxes; ++i) {
+            const SceneObject& o = *boxes[static_cast<size_t>(i)];
+            // A box whose body went is a static collider at the spot it was moved to.
+            const bool there = c.bodies || !left[static_cast<size_t>(i)];
+            std::vector<Collider*> expected;
+            if (there) expected.push_back(o.GetComponent<BoxCollider>());
+            EXPECT_EQ(physics->OverlapBox(at(i, 20), {0.25f, 0.25f, 0.25f}), expected) << o.Name();
+            EXPECT_TRUE(physics->OverlapBox(at(i, 0), {0.25f, 0.25f, 0.25f}).empty()) << o.Name();
+        }
+        EXPECT_EQ(physics->BodyCount(), c.bodies ? kBoxes - c.leave.size() : 0u);
+        world.UnloadScene(world.ActiveScene());
+        Steps(1);
+        EXPECT_EQ(physics->ColliderCount(), 0u);
+    }
 }
 
 TEST_F(PhysicsWorldTest, TearingDownWithLiveBodiesAndContactsIsSafeInEitherPart) {
