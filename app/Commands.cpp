@@ -10,13 +10,18 @@
 #include "app/ValidateCommand.h"
 
 namespace app {
+namespace {
+
+constexpr const char* kPlaySummary = "open the game window and play (headless races without a display)";
+
+}  // namespace
 
 const std::vector<Command>& CommandTable() {
     static const std::vector<Command> table{
         {"balance", "race every level at several skills and write the win rates as CSV and a PNG chart", RunBalance},
         {"level", "copy a level's track spline between its scene and its level asset (save-points, load-points)",
          RunLevel},
-        {"play", "open the game window and play (headless races without a display)", RunPlay},
+        {"play", kPlaySummary, [](const std::vector<std::string>& args) { return RunPlay(args); }},
         {"sim", "run races headless with an autopilot or a scripted input log", RunSim},
         {"validate", "check every content file (scenes, templates, assets)", RunValidate},
         {"analytics", "list the analytics events waiting to be sent (dump)", RunAnalytics},
@@ -24,15 +29,26 @@ const std::vector<Command>& CommandTable() {
     return table;
 }
 
-const Command& DefaultCommand() {
-    for (const Command& command : CommandTable())
+const std::vector<Command>& PageCommandTable() {
+    static const std::vector<Command> table{
+        {"play", kPlaySummary, [](const std::vector<std::string>& args) { return RunPlay(args, PageCommandTable()); }},
+    };
+    return table;
+}
+
+const Command& DefaultCommand(const std::vector<Command>& commands) {
+    for (const Command& command : commands)
         if (command.name == "play") return command;
-    return CommandTable().front();  // unreachable while the table has `play`
+    return commands.front();  // unreachable while the table has `play`
 }
 
 int RunRacer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const std::vector<Command>& commands = CommandTable();
-    if (args.empty()) return DefaultCommand().run({});
+    return RunRacer(CommandTable(), args, out, err);
+}
+
+int RunRacer(const std::vector<Command>& commands, const std::vector<std::string>& args, std::ostream& out,
+             std::ostream& err) {
+    if (args.empty()) return DefaultCommand(commands).run({});
     auto cli = NewCommandLine("racer", std::string("racer ") + RACER_VERSION +
                                            ": a two-person crew races along a track, builds a car on the way, and "
                                            "beats the AI crew to the line.");

@@ -18,7 +18,9 @@
 
 namespace app {
 
-int RunPlay(const std::vector<std::string>& args) {
+int RunPlay(const std::vector<std::string>& args) { return RunPlay(args, CommandTable()); }
+
+int RunPlay(const std::vector<std::string>& args, const std::vector<Command>& commands) {
     constexpr const char* kCommand = "racer play";
     const platform::Result<PlayOptions> parsed = ParsePlayOptions(args, DefaultContentDir());
     if (!parsed) return Report(kCommand, parsed.Errors(), std::cerr);
@@ -69,8 +71,8 @@ int RunPlay(const std::vector<std::string>& args) {
                           .diagnostics,
                       std::cerr);
     }
-    if (!canDraw) return FallBackToSim(options, why);
-    return RunWindowed(options);
+    if (!canDraw) return FallBackToSim(options, why, commands);
+    return RunWindowed(options, commands);
 }
 
 }  // namespace app

@@ -83,8 +83,8 @@ GameHost::Options HostOptionsFor(const PlayOptions& o) {
 
 }  // namespace
 
-int FallBackToSim(const PlayOptions& o, const std::string& reason) {
-    for (const Command& c : CommandTable())
+int FallBackToSim(const PlayOptions& o, const std::string& reason, const std::vector<Command>& commands) {
+    for (const Command& c : commands)
         if (c.name == "sim") {
             std::fprintf(stderr, "racer play: %s; running headless races instead ('racer sim')\n", reason.c_str());
             std::vector<std::string> args{"--level", std::to_string(std::max(1, o.level)), "--seed",
@@ -281,11 +281,11 @@ int WindowedSession::Finish() {
     return kExitOk;
 }
 
-int RunWindowed(const PlayOptions& o) {
+int RunWindowed(const PlayOptions& o, const std::vector<Command>& commands) {
     platform::Result<std::unique_ptr<WindowedSession>> started = WindowedSession::Start(o);
     if (!started.Ok()) {
         if (started.Code() == platform::ErrorCode::Unavailable && o.screenshot.empty() && o.recordPath.empty())
-            return FallBackToSim(o, started.Errors().front().ToString());
+            return FallBackToSim(o, started.Errors().front().ToString(), commands);
         return Report(kCommand, started.Errors(), std::cerr);
     }
     std::unique_ptr<WindowedSession> session = std::move(started).Value();
@@ -300,7 +300,9 @@ int RunWindowed(const PlayOptions& o) {
 
 #else
 
-int RunWindowed(const PlayOptions& o) { return FallBackToSim(o, "this build has no window support"); }
+int RunWindowed(const PlayOptions& o, const std::vector<Command>& commands) {
+    return FallBackToSim(o, "this build has no window support", commands);
+}
 
 #endif
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/Commands.h"
 #include "app/PlayOptions.h"
 #include "platform/core/Result.h"
 
@@ -32,11 +34,13 @@ namespace app {
 /// Opens the window and plays the level on a windowed GameHost until the window closes or the frame count is
 /// reached; without a usable display (and no screenshot asked for) it runs headless races instead. Returns the
 /// command's exit code; a level whose scenes have no Camera is an error. In the browser the page drives the
-/// frames and this returns only when the window cannot be opened.
-[[nodiscard]] int RunWindowed(const PlayOptions& options);
+/// frames and this returns only when the window cannot be opened. The headless races are the `sim` of `commands`.
+[[nodiscard]] int RunWindowed(const PlayOptions& options, const std::vector<Command>& commands);
 
-/// Runs headless races ('racer sim') instead of the window, handing on the options that make sense without one.
-[[nodiscard]] int FallBackToSim(const PlayOptions& options, const std::string& reason);
+/// Runs headless races (the `sim` of `commands`) instead of the window, handing on the options that make sense
+/// without one; says so and does nothing when `commands` have no `sim`.
+[[nodiscard]] int FallBackToSim(const PlayOptions& options, const std::string& reason,
+                                const std::vector<Command>& commands);
 
 #ifdef RACER_HAS_WINDOW
 

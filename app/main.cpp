@@ -15,5 +15,10 @@ int main(int argc, char** argv) {
     log.SetWriteToStderr(std::find(args.begin(), args.end(), "--log") != args.end());
     platform::RunStartupHooks();
     log.SetWriteToStderr(true);
+#ifdef RACER_PAGE
+    // The page always runs `play` (web/shell.html): the other commands stay out of its download.
+    return app::RunRacer(app::PageCommandTable(), args, std::cout, std::cerr);
+#else
     return app::RunRacer(args, std::cout, std::cerr);
+#endif
 }

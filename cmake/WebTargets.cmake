@@ -42,7 +42,9 @@ endif()
 set(RACER_WEB_COMMON_LINK -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=[FS,stringToUTF8,lengthBytesUTF8])
 # The page calls the windowed session's frame from its animation frames (emscripten_set_main_loop_arg).
 set_target_properties(racer PROPERTIES SUFFIX ".html")
-target_link_options(racer PRIVATE ${RACER_WEB_COMMON_LINK} -sMINIFY_HTML=0 -lidbfs.js
+target_compile_definitions(racer PRIVATE RACER_PAGE=1)
+# The page runs in browsers only: no node or shell start-up code in its racer.js.
+target_link_options(racer PRIVATE ${RACER_WEB_COMMON_LINK} -sENVIRONMENT=web -sMINIFY_HTML=0 -lidbfs.js
   -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
   --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
   "SHELL:--preload-file ${RACER_PAGE_CONTENT}@${CMAKE_SOURCE_DIR}/content"

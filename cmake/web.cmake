@@ -7,6 +7,19 @@ get_filename_component(_racer_web_deps "${RACER_WEB_DEPS}" REALPATH)
 if(NOT EXISTS "${_racer_web_deps}/.complete")
   message(FATAL_ERROR "No wasm libraries at ${RACER_WEB_DEPS}: run tools/build-web-deps.sh first")
 endif()
+# A rebuilt prefix (new package versions or recipe) has a new name: what the last configure found in the old one
+# is forgotten, so that the build links the new libraries.
+if(DEFINED CACHE{RACER_WEB_DEPS_IN_USE} AND NOT RACER_WEB_DEPS_IN_USE STREQUAL _racer_web_deps)
+  get_cmake_property(_racer_cached CACHE_VARIABLES)
+  foreach(_racer_var IN LISTS _racer_cached)
+    string(FIND "${${_racer_var}}" "${RACER_WEB_DEPS_IN_USE}/" _racer_at)
+    # pkg-config results are looked up again only when their checked mark is gone too.
+    if(_racer_at GREATER_EQUAL 0 OR _racer_var MATCHES "^__pkg_config_checked_")
+      unset(${_racer_var} CACHE)
+    endif()
+  endforeach()
+endif()
+set(RACER_WEB_DEPS_IN_USE "${_racer_web_deps}" CACHE INTERNAL "The wasm library prefix the cache's find results are in")
 list(APPEND CMAKE_FIND_ROOT_PATH "${_racer_web_deps}")
 # pkg-config must see the wasm stb.pc only, never the host's.
 set(ENV{PKG_CONFIG_LIBDIR} "${_racer_web_deps}/lib/pkgconfig")

@@ -55,7 +55,12 @@ json_v=$(dpkg-query -W -f='${Version}' nlohmann-json3-dev)
 cli11_v=$(dpkg-query -W -f='${Version}' libcli11-dev)
 emsdk_v=$(dpkg-query -W -f='${Version}' emscripten)
 
-name="bullet-${bullet_v}_sqlite3-${sqlite_v}_stb-${stb_v}_json-${json_v}_cli11-${cli11_v}_emscripten-${emsdk_v}"
+# What the SQLite build leaves out; the prefix's name carries the recipe's revision, so a changed recipe rebuilds.
+sqlite_omit="-DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE \
+  -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_GET_TABLE \
+  -DSQLITE_DEFAULT_MEMSTATUS=0"
+recipe=2
+name="bullet-${bullet_v}_sqlite3-${sqlite_v}_stb-${stb_v}_json-${json_v}_cli11-${cli11_v}_emscripten-${emsdk_v}_recipe-${recipe}"
 name=${name//[:~]/_}
 prefix=$deps_root/$name
 if [ -f "$prefix/.complete" ]; then
@@ -91,8 +96,10 @@ sqlite_src=$(find "$work" -maxdepth 1 -type d -name 'sqlite3-*' | head -1)
 mkdir -p "$work/sqlite-build"
 (cd "$work/sqlite-build" && "$sqlite_src/configure" --disable-tcl >configure.log 2>&1 && make -j "$jobs" sqlite3.c >make.log 2>&1) \
   || { cat "$work/sqlite-build/configure.log" "$work/sqlite-build/make.log" >&2 2>/dev/null; exit 1; }
+# Without the parts the game never calls (SQL JSON functions, UTF-16 and deprecated APIs, shared cache, progress
+# callbacks, statement completion, column declared types, get_table): the same files and SQL, less to download.
 emcc -Os -c "$work/sqlite-build/sqlite3.c" -o "$work/sqlite-build/sqlite3.o" \
-  -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION
+  -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION $sqlite_omit
 emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite-build/sqlite3.o"
 cp "$work/sqlite-build/sqlite3.h" "$work/sqlite-build/sqlite3ext.h" "$prefix/include/" 2>/dev/null \
   || cp "$work/sqlite-build/sqlite3.h" "$prefix/include/"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,15 +16,33 @@ struct RacerRun {
     std::string err;  ///< the command's own standard error and RunRacer's `err` together
 };
 
-RacerRun Racer(const std::vector<std::string>& args) {
+RacerRun Racer(const std::vector<std::string>& args, const std::vector<app::Command>& commands = app::CommandTable()) {
     std::ostringstream out, err;
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    const int code = app::RunRacer(args, out, err);
+    const int code = app::RunRacer(commands, args, out, err);
     const std::string stdoutText = testing::internal::GetCapturedStdout();
     const std::string stderrText = testing::internal::GetCapturedStderr();
     return {code, out.str() + stdoutText, err.str() + stderrText};
 }
+
+/// Unsets a variable for the test's scope and puts it back after.
+class UnsetVariable {
+public:
+    explicit UnsetVariable(const char* name) : name_(name) {
+        if (const char* value = std::getenv(name)) saved_ = value;
+        ::unsetenv(name);
+    }
+    ~UnsetVariable() {
+        if (saved_) ::setenv(name_, saved_->c_str(), 1);
+    }
+    UnsetVariable(const UnsetVariable&) = delete;
+    UnsetVariable& operator=(const UnsetVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
 
 }  // namespace
 
@@ -89,4 +109,39 @@ TEST(CommandsTest, TheCommandGetsTheArgumentsAfterItsName) {
     const RacerRun run = Racer({"validate", "--content", RACER_CONTENT_DIR});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.rfind("content OK: ", 0), 0u) << run.out;
+}
+
+TEST(CommandsTest, ThePageRacerHasPlayAloneAndRefusesTheOtherCommandsAsUnknown) {
+    ASSERT_EQ(app::PageCommandTable().size(), 1u);
+    EXPECT_EQ(app::DefaultCommand(app::PageCommandTable()).name, "play");
+    for (const app::Command& c : app::CommandTable()) {
+        if (c.name == "play") continue;
+        const RacerRun run = Racer({c.name}, app::PageCommandTable());
+        EXPECT_EQ(run.exitCode, 2) << c.name;
+        EXPECT_EQ(run.err, "racer: unknown command '" + c.name + "' (see 'racer --help')\n");
+    }
+}
+
+TEST(CommandsTest, ThePageRacersPlayTakesTheSameFlagsAndHelpAsTheFullRacers) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"play", "--help"}, {"play", "--frob"}, {"play", "--level", "0"}, {"play", "--fixed-step", "--width", "x"}};
+    for (const std::vector<std::string>& args : cases) {
+        const RacerRun page = Racer(args, app::PageCommandTable());
+        const RacerRun full = Racer(args);
+        EXPECT_EQ(page.exitCode, full.exitCode) << args.back();
+        EXPECT_EQ(page.out, full.out) << args.back();
+        EXPECT_EQ(page.err, full.err) << args.back();
+    }
+}
+
+TEST(CommandsTest, WithoutADisplayThePageRacersPlaySaysItHasNoHeadlessRunner) {
+    const UnsetVariable x11("DISPLAY");
+    const UnsetVariable wayland("WAYLAND_DISPLAY");
+    const RacerRun run = Racer({"play", "--content", RACER_CONTENT_DIR, "--level", "1"}, app::PageCommandTable());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("racer play: no display (DISPLAY and WAYLAND_DISPLAY are unset), and this build has no "
+                           "headless runner ('racer sim'); nothing to do\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("race 1:"), std::string::npos) << run.out;
 }
