@@ -106,11 +106,11 @@ struct Counted {
 };
 
 /// Loads Level1 as `racer sim` does, warms up for `warmFrames`, then counts allocations over `countedFrames`.
-Counted CountSteadyState(float skill, int warmFrames, int countedFrames) {
+Counted CountSteadyState(int level, float skill, int warmFrames, int countedFrames) {
     GameHost::Options o;
     o.contentDir = RACER_CONTENT_DIR;
     GameHost game(o);
-    EXPECT_TRUE(game.LoadLevel(1).Ok());
+    EXPECT_TRUE(game.LoadLevel(level).Ok());
     platform::World& world = game.GetWorld();
     std::unique_ptr<Autopilot> autopilot = steady_race::StartHeadless(game, skill);
     EXPECT_NE(autopilot, nullptr);
@@ -150,28 +150,33 @@ Counted CountSteadyState(float skill, int warmFrames, int countedFrames) {
 
 TEST(FrameAllocationTest, SteadyRaceFramesAllocateNothing) {
     struct Case {
+        int level;
         float skill;
         int warmFrames;
         int countedFrames;
     };
-    // Two seconds into the race, for four seconds, with the autopilot steering, at both skills the traces are kept for.
-    for (const Case& c : {Case{1.0f, 120, 240}, Case{0.7f, 120, 240}}) {
-        const Counted counted = CountSteadyState(c.skill, c.warmFrames, c.countedFrames);
+    // Two seconds into the race, for four seconds, with the autopilot steering, at both skills the traces are kept for;
+    // and on a level large enough for the broadphase's own index.
+    for (const Case& c : {Case{1, 1.0f, 120, 240}, Case{1, 0.7f, 120, 240}, Case{24, 0.7f, 120, 240}}) {
+        const Counted counted = CountSteadyState(c.level, c.skill, c.warmFrames, c.countedFrames);
         EXPECT_EQ(counted.frames, c.countedFrames);
         EXPECT_GE(counted.frames - counted.eventFrames, c.countedFrames * 3 / 4) << "the window must be mostly steady";
         EXPECT_EQ(counted.steadyAllocations, 0)
-            << "skill " << c.skill << ": " << counted.allocations << " allocations in " << counted.frames << " frames, "
-            << counted.framesThatAllocated << " of them allocating; " << counted.eventAllocations << " in the "
-            << counted.eventFrames << " event frames (call stacks of the first ones above)";
+            << "level " << c.level << ", skill " << c.skill << ": " << counted.allocations << " allocations in "
+            << counted.frames << " frames, " << counted.framesThatAllocated << " of them allocating; "
+            << counted.eventAllocations << " in the " << counted.eventFrames
+            << " event frames (call stacks of the first ones above)";
     }
 }
 
 // The windowed game's update, as `racer play --autopilot` runs it: a windowed host, the centred autopilot, the race
 // tracker after each fixed frame. Its tweens grow, spin and shrink tires and obstacles with colliders, so that
 // scale changes rebuild physics shapes and bodies in the counted frames; none of the steady frames may allocate.
-TEST(FrameAllocationTest, WindowedUpdateWithScaleTweensAllocatesNothing) {
+// Level 24 also holds enough broadphase objects for the broadphase's own index, which it rebuilds as they change.
+void CheckWindowedUpdateAllocatesNothing(int level) {
+    SCOPED_TRACE("level " + std::to_string(level));
     GameHost game(steady_race::WindowedOptions());
-    ASSERT_TRUE(game.LoadLevel(1).Ok());
+    ASSERT_TRUE(game.LoadLevel(level).Ok());
     platform::World& world = game.GetWorld();
     std::unique_ptr<Autopilot> autopilot = steady_race::InstallCentred(game);
     ASSERT_NE(autopilot, nullptr);
@@ -229,6 +234,12 @@ TEST(FrameAllocationTest, WindowedUpdateWithScaleTweensAllocatesNothing) {
     EXPECT_GE(steadyScaleFrames, 10) << "scale tweens must resize colliders in the steady frames";
     EXPECT_EQ(steady, 0) << total << " allocations in the windowed update's frames, " << steadyScaleFrames
                          << " steady frames resizing colliders (call stacks of the first ones above)";
+    if (level != 1) EXPECT_TRUE(game.Physics().BroadphaseIndexed());
+}
+
+TEST(FrameAllocationTest, WindowedUpdateWithScaleTweensAllocatesNothing) {
+    CheckWindowedUpdateAllocatesNothing(1);
+    CheckWindowedUpdateAllocatesNothing(24);
 }
 
 // What the window does with each frame, short of the GL calls: collect the scene into the kept draw list, batch

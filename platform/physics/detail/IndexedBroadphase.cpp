@@ -109,6 +109,24 @@ void IndexedBroadphase::StartIndexWhenLarge() {
     arrivals_[0] = arrivals_[1] = 0;
     for (btDbvt& tree : index_) tree.optimizeTopDown(kBottomUpLeaves);
     ++rebuilds_;
+    RoomFor(m_sets[0].m_leaves + m_sets[1].m_leaves);
+}
+
+void IndexedBroadphase::RoomFor(int leaves) {
+    // A race's steady frames then find their scratch as large as they need: the walk order's paths run as deep as
+    // Bullet's trees, which can be as deep as they have leaves. Twice that, so that a world a little larger later on
+    // does not grow it again.
+    const auto n = static_cast<size_t>(leaves);
+    auto room = [](auto& v, size_t size) {
+        if (v.capacity() < size) v.reserve(2 * size);
+    };
+    room(found_, 64);
+    room(ranked_, 64);
+    room(stack_, 256);
+    room(pathBits_, 8 * n);
+    room(flushing_, n);
+    // Blanks are cleared out once they pass a quarter of a tree (and at least kFewArrivals).
+    for (auto& blanks : blanks_) room(blanks, n / 4 + kFewArrivals + 1);
 }
 
 void IndexedBroadphase::Mirror(btDbvtProxy& proxy) {
@@ -155,6 +173,7 @@ void IndexedBroadphase::KeepShallow(int set) {
     arrivals_[set] = 0;
     tree.optimizeTopDown(kBottomUpLeaves);
     ++rebuilds_;
+    RoomFor(m_sets[0].m_leaves + m_sets[1].m_leaves);
 }
 
 void IndexedBroadphase::Overlapping(int set, const btDbvtVolume& volume, const btDbvtNode* self) {

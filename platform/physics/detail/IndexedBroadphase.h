@@ -55,6 +55,8 @@ private:
     /// Brings the proxy's index leaf to its Bullet leaf: same tree, same bounds.
     void Mirror(btDbvtProxy& proxy);
     void Unmirror(btDbvtProxy& proxy);
+    /// Makes the scratch large enough for trees of `leaves` leaves.
+    void RoomFor(int leaves);
     /// Rebuilds an index tree once enough leaves have come in since its last build.
     void KeepShallow(int set);
     /// Bullet's leaves of tree `set` whose bounds meet `volume`, into `found_`, in no particular order.
@@ -83,7 +85,7 @@ private:
     std::vector<const btDbvtNode*> found_;
     std::vector<const btDbvtNode*> stack_;
     std::vector<btDbvtProxy*> flushing_;
-    std::vector<uint32_t> pathBits_;
+    std::vector<uint8_t> pathBits_;
     struct Ranked {
         const btDbvtNode* leaf;
         uint32_t first;  ///< its path in pathBits_, from the root down
