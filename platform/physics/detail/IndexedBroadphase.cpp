@@ -91,6 +91,7 @@ void IndexedBroadphase::ForgetEntry(const btBroadphaseProxy& proxy) {
 void IndexedBroadphase::StartIndexWhenLarge() {
     if (indexed_ || m_sets[0].m_leaves + m_sets[1].m_leaves < indexFrom_) return;
     indexed_ = true;
+    flushing_.clear();
     for (btDbvt& tree : m_sets) {
         if (!tree.m_root) continue;
         stack_.clear();
@@ -102,14 +103,28 @@ void IndexedBroadphase::StartIndexWhenLarge() {
                 stack_.push_back(n->childs[0]);
                 stack_.push_back(n->childs[1]);
             } else {
-                Mirror(*static_cast<btDbvtProxy*>(n->data));
+                flushing_.push_back(static_cast<btDbvtProxy*>(n->data));
             }
         }
     }
+    MirrorAll(flushing_);
     arrivals_[0] = arrivals_[1] = 0;
     for (btDbvt& tree : index_) tree.optimizeTopDown(kBottomUpLeaves);
     ++rebuilds_;
     RoomFor(m_sets[0].m_leaves + m_sets[1].m_leaves);
+}
+
+void IndexedBroadphase::MirrorAll(const std::vector<btDbvtProxy*>& proxies) {
+    // Leaves inserted one after another along a line make a chain of the tree, and each insertion walks it; in the
+    // order of the bit-reversed positions they go in halves, quarters, eighths of the line, and the tree stays shallow.
+    const size_t count = proxies.size();
+    size_t bits = 0;
+    while ((size_t{1} << bits) < count) ++bits;
+    for (size_t i = 0; i < (size_t{1} << bits); ++i) {
+        size_t reversed = 0;
+        for (size_t b = 0; b < bits; ++b) reversed |= ((i >> b) & 1) << (bits - 1 - b);
+        if (reversed < count) Mirror(*proxies[reversed]);
+    }
 }
 
 void IndexedBroadphase::RoomFor(int leaves) {
@@ -354,7 +369,7 @@ void IndexedBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     flushing_.clear();
     for (btDbvtProxy* p = m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]; p; p = p->links[1]) flushing_.push_back(p);
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
-    for (btDbvtProxy* p : flushing_) Mirror(*p);
+    MirrorAll(flushing_);
     KeepShallow(DYNAMIC_SET);
     KeepShallow(FIXED_SET);
 }

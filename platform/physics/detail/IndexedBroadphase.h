@@ -55,6 +55,8 @@ private:
     /// Brings the proxy's index leaf to its Bullet leaf: same tree, same bounds.
     void Mirror(btDbvtProxy& proxy);
     void Unmirror(btDbvtProxy& proxy);
+    /// Mirrors each of `proxies`, in an order that keeps the index shallow however they lie.
+    void MirrorAll(const std::vector<btDbvtProxy*>& proxies);
     /// Makes the scratch large enough for trees of `leaves` leaves.
     void RoomFor(int leaves);
     /// Rebuilds an index tree once enough leaves have come in since its last build.
