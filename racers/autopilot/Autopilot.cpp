@@ -49,12 +49,10 @@ platform::Vec2 ReachOf(const std::vector<platform::Collider*>& colliders, platfo
 }
 
 /// Appends the tagged objects below `object` in walk order, leaving out the racer's own subtree.
-/// Slots past `count` keep their storage, so that a rebuild after a pickup reuses it. An item of the previous index
-/// (`previous`, met in about the same order: `cursor` follows it) whose components are the same ones keeps its list
-/// of colliders, which spares a type test per component.
+/// Slots past `count` keep their storage, so that a rebuild after a pickup reuses it.
 template <class Item>
 void IndexTagged(const platform::SceneObject& object, const platform::SceneObject& racer, std::vector<Item>& out,
-                 size_t& count, const std::vector<Item>& previous, size_t previousCount, size_t& cursor) {
+                 size_t& count) {
     if (&object == &racer) return;  // the racer's own parts are no pickups
     TrackItemKind kind;
     if (TrackItemKindFromTag(object.Tag(), kind)) {
@@ -62,33 +60,11 @@ void IndexTagged(const platform::SceneObject& object, const platform::SceneObjec
         Item& item = out[count++];
         item.kind = kind;
         item.object = &object;
-        item.objectId = object.InstanceId();
-        // A few items ahead of the cursor are looked at: one that left (or a few) is skipped, a new one is not found.
-        const Item* before = nullptr;
-        for (size_t i = cursor; i < previousCount && i < cursor + 4; ++i)
-            if (previous[i].object == &object && previous[i].objectId == item.objectId) {
-                before = &previous[i];
-                cursor = i + 1;
-                break;
-            }
-        const auto& components = object.Components();
-        bool same = before && before->components.size() == components.size();
-        for (size_t i = 0; same && i < components.size(); ++i)
-            same = before->components[i].component == components[i].get() &&
-                   before->components[i].id == components[i]->InstanceId();
-        if (same) {
-            item.components = before->components;
-            item.colliders = before->colliders;
-        } else {
-            item.components.clear();
-            item.colliders.clear();
-            for (const auto& component : components) {
-                item.components.push_back({component.get(), component->InstanceId()});
-                if (auto* c = dynamic_cast<platform::Collider*>(component.get())) item.colliders.push_back(c);
-            }
-        }
+        item.colliders.clear();
+        for (const auto& component : object.Components())
+            if (auto* c = dynamic_cast<platform::Collider*>(component.get())) item.colliders.push_back(c);
     }
-    for (const auto& child : object.Children()) IndexTagged(*child, racer, out, count, previous, previousCount, cursor);
+    for (const auto& child : object.Children()) IndexTagged(*child, racer, out, count);
 }
 
 /// Sorts by (z, index). A level lists its items along the track, so the walk order is nearly sorted already:
@@ -208,14 +184,9 @@ RacerView Autopilot::ViewOf(const Player& player) const {
 
 void Autopilot::RefreshIndex(const platform::SceneObject& racer) {
     if (indexVersion_ == platform::SceneObject::StructureVersion() && indexRacer_ == &racer) return;
-    // The last index stays beside the new one while it is built, for the collider lists it already holds.
-    std::swap(index_, previousIndex_);
-    const size_t previousCount = indexRacer_ == &racer ? indexCount_ : 0;
-    size_t cursor = 0;
     indexCount_ = 0;
     for (size_t s = 0; s < world_.SceneCount(); ++s)
-        for (const auto& root : world_.SceneAt(s).RootObjects())
-            IndexTagged(*root, racer, index_, indexCount_, previousIndex_, previousCount, cursor);
+        for (const auto& root : world_.SceneAt(s).RootObjects()) IndexTagged(*root, racer, index_, indexCount_);
     indexVersion_ = platform::SceneObject::StructureVersion();
     indexRacer_ = &racer;
     if (perceptions_.capacity() < perceptions_.size() + indexCount_)

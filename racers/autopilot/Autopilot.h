@@ -12,7 +12,6 @@
 
 namespace platform {
 class Collider;
-class Component;
 class Rigidbody;
 class SceneObject;
 class World;
@@ -93,13 +92,6 @@ private:
     struct IndexedItem {
         TrackItemKind kind{};
         const platform::SceneObject* object = nullptr;
-        uint64_t objectId = 0;
-        /// Its object's components when the colliders were picked out of them, told apart by instance id too.
-        struct ComponentSeen {
-            const platform::Component* component = nullptr;
-            uint64_t id = 0;
-        };
-        std::vector<ComponentSeen> components;
         std::vector<platform::Collider*> colliders;
         float z = 0;         ///< where it stood when it was last placed in `byZ_`
         bool moved = false;  ///< it has moved since the index was built: it is in `moved_`, not in `byZ_`
@@ -109,7 +101,6 @@ private:
     /// Moves the items whose pose changed since the last frame out of `byZ_` into `moved_`.
     void NoteMovedItems();
     std::vector<IndexedItem> index_;
-    std::vector<IndexedItem> previousIndex_;
     size_t indexCount_ = 0;
     uint64_t indexVersion_ = 0;
     const platform::SceneObject* indexRacer_ = nullptr;
